@@ -1,0 +1,336 @@
+#include "engine/app/preferences.h"
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace Engine {
+
+// File layout, all lengths in bytes so that keys and text may hold any byte:
+//   FarmyardPrefs 1\n
+//   <kind i|f|s> <key length> <value length>\n<key><value>\n     (one per key, sorted)
+//   end\n
+// Numbers are written in the C locale's shortest exact form; the end line catches a cut-off file.
+namespace {
+
+constexpr std::string_view kHeader = "FarmyardPrefs 1\n";
+constexpr std::string_view kHeaderName = "FarmyardPrefs ";
+constexpr std::string_view kEnd = "end\n";
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+template <typename T>
+std::string NumberText(T value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& value) {
+    if (text.empty()) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view data) : _data(data) {}
+
+    bool AtEnd() const { return _position == _data.size(); }
+    std::size_t Position() const { return _position; }
+    bool Skip(std::string_view expected) {
+        if (_data.substr(_position, expected.size()) != expected) return false;
+        _position += expected.size();
+        return true;
+    }
+    // Text up to (not including) the delimiter, which is consumed.
+    bool Until(char delimiter, std::size_t maxLength, std::string_view& text) {
+        const std::size_t end = _data.find(delimiter, _position);
+        if (end == std::string_view::npos || end - _position > maxLength) return false;
+        text = _data.substr(_position, end - _position);
+        _position = end + 1;
+        return true;
+    }
+    bool Bytes(std::size_t count, std::string_view& bytes) {
+        if (count > _data.size() - _position) return false;
+        bytes = _data.substr(_position, count);
+        _position += count;
+        return true;
+    }
+
+private:
+    std::string_view _data;
+    std::size_t _position = 0;
+};
+
+bool ReadWholeFile(const std::string& path, std::string& contents, bool& missing, std::string& reason) {
+    missing = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        reason = ErrnoText(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    contents.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof(buffer));
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            reason = ErrnoText(errno);
+            ::close(fd);
+            return false;
+        }
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t count = ::write(fd, data.data(), data.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+std::string ParentFolder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(std::string path) : _path(std::move(path)) {}
+
+template <typename T>
+const T* PreferenceStore::Find(std::string_view key) const {
+    const auto it = _values.find(key);
+    return it == _values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+void PreferenceStore::Load() {
+    _values.clear();
+    std::string contents;
+    bool missing = false;
+    std::string reason;
+    if (!ReadWholeFile(_path, contents, missing, reason)) {
+        if (!missing) Debug::LogWarning(format("[PreferenceStore] could not read {}: {}", _path, reason));
+        return;
+    }
+
+    // Parsed aside and swapped in only when the whole file is sound.
+    std::map<std::string, Value, std::less<>> values;
+    Reader reader(contents);
+    auto damaged = [&](std::string_view what) {
+        Debug::LogWarning(
+            format("[PreferenceStore] could not read {}: {} at byte {}", _path, what, reader.Position()));
+    };
+    if (!reader.Skip(kHeader)) {
+        std::string_view start = std::string_view(contents).substr(0, kHeaderName.size());
+        Debug::LogWarning(format("[PreferenceStore] could not read {}: {}", _path,
+                                 start == kHeaderName ? "unsupported version" : "not a preferences file"));
+        return;
+    }
+    constexpr std::size_t kMaxLengthDigits = 20;
+    while (!reader.Skip(kEnd)) {
+        std::string_view kind, keyLengthText, valueLengthText, key, value;
+        std::size_t keyLength = 0, valueLength = 0;
+        if (!reader.Until(' ', 1, kind) || kind.size() != 1 || !reader.Until(' ', kMaxLengthDigits, keyLengthText) ||
+            !reader.Until('\n', kMaxLengthDigits, valueLengthText) || !ParseNumber(keyLengthText, keyLength) ||
+            !ParseNumber(valueLengthText, valueLength)) {
+            damaged("bad entry header");
+            return;
+        }
+        if (!reader.Bytes(keyLength, key) || !reader.Bytes(valueLength, value) || !reader.Skip("\n")) {
+            damaged("entry cut short");
+            return;
+        }
+        Value parsed;
+        if (kind == "i") {
+            int number = 0;
+            if (!ParseNumber(value, number)) {
+                damaged("bad int");
+                return;
+            }
+            parsed = number;
+        } else if (kind == "f") {
+            float number = 0.0f;
+            if (!ParseNumber(value, number)) {
+                damaged("bad float");
+                return;
+            }
+            parsed = number;
+        } else if (kind == "s") {
+            parsed = std::string(value);
+        } else {
+            damaged("unknown kind");
+            return;
+        }
+        if (!values.emplace(std::string(key), std::move(parsed)).second) {
+            damaged("repeated key");
+            return;
+        }
+    }
+    if (!reader.AtEnd()) {
+        damaged("data after the end");
+        return;
+    }
+    _values = std::move(values);
+}
+
+bool PreferenceStore::Save() const {
+    std::string data(kHeader);
+    for (const auto& [key, value] : _values) {
+        std::string text;
+        char kind = 's';
+        if (const int* number = std::get_if<int>(&value)) {
+            kind = 'i';
+            text = NumberText(*number);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            kind = 'f';
+            text = NumberText(*real);
+        } else {
+            text = std::get<std::string>(value);
+        }
+        data += format("{} {} {}\n", kind, key.size(), text.size());
+        data += key;
+        data += text;
+        data += '\n';
+    }
+    data += kEnd;
+
+    const std::string tempPath = _path + ".tmp";
+    auto fail = [&](std::string_view step, int error, bool removeTemp) {
+        Debug::LogWarning(format("[PreferenceStore] could not save {}: {} failed: {}", _path, step, ErrnoText(error)));
+        if (removeTemp) ::unlink(tempPath.c_str());
+        return false;
+    };
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("open", errno, false);
+    if (!WriteAll(fd, data)) {
+        const int error = errno;
+        ::close(fd);
+        return fail("write", error, true);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail("fsync", error, true);
+    }
+    if (::close(fd) != 0) return fail("close", errno, true);
+    if (::rename(tempPath.c_str(), _path.c_str()) != 0) return fail("rename", errno, true);
+
+    // The rename itself is only durable once the folder is flushed.
+    const int folder = ::open(ParentFolder(_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return fail("open folder", errno, false);
+    const bool synced = ::fsync(folder) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(folder);
+    if (!synced) return fail("fsync folder", error, false);
+    return true;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) { _values.insert_or_assign(std::string(key), value); }
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    const int* value = Find<int>(key);
+    return value ? *value : defaultValue;
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    _values.insert_or_assign(std::string(key), value);
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    const float* value = Find<float>(key);
+    return value ? *value : defaultValue;
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    _values.insert_or_assign(std::string(key), std::string(value));
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* value = Find<std::string>(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    const auto it = _values.find(key);
+    if (it != _values.end()) _values.erase(it);
+}
+
+void PreferenceStore::DeleteAll() { _values.clear(); }
+
+void Preferences::Bind(PreferenceStore* store) { _store = store; }
+
+PreferenceStore* Preferences::Writable(std::string_view operation) {
+    if (!_store) Debug::LogWarning(format("[Preferences] no store bound; {} ignored", operation));
+    return _store;
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    if (PreferenceStore* store = Writable("SetInt")) store->SetInt(key, value);
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    return _store ? _store->GetInt(key, defaultValue) : defaultValue;
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    if (PreferenceStore* store = Writable("SetFloat")) store->SetFloat(key, value);
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    return _store ? _store->GetFloat(key, defaultValue) : defaultValue;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    if (PreferenceStore* store = Writable("SetString")) store->SetString(key, value);
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    return _store ? _store->GetString(key, defaultValue) : std::string(defaultValue);
+}
+
+bool Preferences::HasKey(std::string_view key) { return _store && _store->HasKey(key); }
+
+void Preferences::DeleteKey(std::string_view key) {
+    if (PreferenceStore* store = Writable("DeleteKey")) store->DeleteKey(key);
+}
+
+void Preferences::DeleteAll() {
+    if (PreferenceStore* store = Writable("DeleteAll")) store->DeleteAll();
+}
+
+bool Preferences::Save() {
+    PreferenceStore* store = Writable("Save");
+    return store && store->Save();
+}
+
+} // namespace Engine

@@ -1,0 +1,54 @@
+#include "engine/core/component.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime_state.h"
+
+namespace Engine {
+
+namespace internal {
+void MarkBaseHookRan();
+}
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    auto* state = internal::TryState();
+    if (!state || !_gameObject || !_created || _destroying || _gameObject->_awaitingBuild) return;
+    if (!_gameObject->ActiveInHierarchy()) return;
+    if (enabled)
+        state->EnableComponent(this);
+    else
+        state->DisableComponent(this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _enableHookActive && _gameObject && _gameObject->ActiveInHierarchy();
+}
+
+bool Component::CompareTag(std::string_view tag) const { return _gameObject && _gameObject->CompareTag(tag); }
+
+void Component::OnFixedUpdate() { internal::MarkBaseHookRan(); }
+void Component::OnUpdate() { internal::MarkBaseHookRan(); }
+void Component::OnLateUpdate() { internal::MarkBaseHookRan(); }
+
+void Component::DestroyNow() {
+    if (_destroying || !_gameObject) return;
+    if (_gameObject->GetTransform() == this) {
+        Debug::LogError("[Component] a transform cannot be destroyed on its own; destroy its object");
+        return;
+    }
+    auto* state = internal::TryState();
+    // Freeing a component inside its own hook would pull the ground from under it: wait for the frame's end.
+    if (state && state->IsRunningHook(this)) {
+        Object::Destroy(this);
+        return;
+    }
+    _gameObject->DestroyComponentNow(this);
+}
+
+} // namespace Engine

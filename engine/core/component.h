@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/core/object.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Runtime;
+namespace internal {
+struct RuntimeState;
+}
+
+// A behaviour attached to a scene object. The engine calls the hooks below, in the order
+// they are listed, as the object is built, enabled, stepped and destroyed.
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* GetGameObject() const { return _gameObject; }
+    Transform* GetTransform() const;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return _started; }
+
+    template <typename T> T* GetComponent() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <typename T> void GetComponents(std::vector<T*>& result) const;
+
+    bool CompareTag(std::string_view tag) const;
+
+protected:
+    // At creation: once, when the object is first active in the hierarchy.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    // Once in the component's life, before its first frame call.
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate();
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnFocusChanged(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    void DestroyNow() override;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend struct internal::RuntimeState;
+
+    enum HookList : int { FixedList, UpdateList, LateList, HookListCount };
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _started = false;
+    bool _enableHookActive = false; // OnEnable ran and OnDisable has not since
+    bool _inStartQueue = false;
+    bool _destroying = false;
+    // Hooks found to be the base's empty ones are dropped from their list for good.
+    bool _hookUnused[HookListCount] = {false, false, false};
+    std::int32_t _listIndex[HookListCount] = {-1, -1, -1};
+
+public:
+    // Engine-internal: set by the systems that keep per-component state (routines), so that
+    // deactivation and destruction notify them only when there is something to stop.
+    std::uint32_t engineFlags = 0;
+};
+
+} // namespace Engine
+
+// Component templates need the complete scene object.
+#include "engine/core/game_object.h"

@@ -1,0 +1,196 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime_state.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+GameObject::GameObject(Token) {
+    auto transform = std::make_unique<Transform>();
+    _transform = transform.get();
+    _transform->_gameObject = this;
+    // A transform has no hooks of its own.
+    _transform->_created = true;
+    _transform->_started = true;
+    for (bool& unused : _transform->_hookUnused) unused = true;
+    _components.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string_view name, Transform* parent) {
+    auto& state = internal::State();
+    auto object = std::make_unique<GameObject>(Token{});
+    GameObject* raw = object.get();
+    raw->SetName(name);
+    raw->_transform->SetName(name);
+    state.AddToRegistry(raw);
+    if (state.buildDepth > 0) {
+        raw->_awaitingBuild = true;
+        state.buildPending.emplace_back(raw);
+    }
+    if (parent && !parent->IsDestroyed()) {
+        raw->_sceneHandle = parent->GetGameObject()->_sceneHandle;
+        raw->_transform->_parent = parent;
+        parent->_children.push_back(std::move(object));
+        raw->_activeInHierarchy = parent->GetGameObject()->ActiveInHierarchy();
+    } else {
+        internal::SceneData* scene = state.FindScene(state.buildingScene);
+        if (!scene) scene = state.ActiveSceneData();
+        if (!scene) scene = state.KeptScene();
+        raw->_sceneHandle = scene->handle;
+        scene->roots.push_back(std::move(object));
+    }
+    return raw;
+}
+
+int GameObject::ChildCount() const { return _transform->ChildCount(); }
+
+GameObject* GameObject::ChildAt(int index) const {
+    Transform* child = _transform->GetChild(index);
+    return child ? child->GetGameObject() : nullptr;
+}
+
+GameObject* GameObject::ParentObject() const {
+    Transform* parent = _transform->Parent();
+    return parent ? parent->GetGameObject() : nullptr;
+}
+
+Scene GameObject::GetScene() const { return Scene(_sceneHandle); }
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active || _destroying) return;
+    _activeSelf = active;
+    if (auto* state = internal::TryState()) state->SetHierarchyActive(this);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    if (auto* state = internal::TryState()) state->SetHierarchyActive(this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->_gameObject = this;
+    raw->SetName(GetName());
+    _components.push_back(std::move(component));
+    if (_awaitingBuild || !_activeInHierarchy || _destroying) return;
+    if (auto* state = internal::TryState()) state->ActivateComponent(raw);
+}
+
+void GameObject::DestroyComponentNow(Component* c) {
+    auto& state = internal::State();
+    c->_destroying = true;
+    state.DisableComponent(c);
+    state.NotifyDeactivated(c, true);
+    if (c->_created) state.Invoke(c, [c] { c->OnDestroy(); });
+    auto it = std::find_if(_components.begin(), _components.end(), [c](auto& p) { return p.get() == c; });
+    if (it != _components.end()) _components.erase(it);
+}
+
+namespace {
+void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    Transform* t = object->GetTransform();
+    for (int i = 0; i < t->ChildCount(); ++i) CollectSubtree(t->GetChild(i)->GetGameObject(), out);
+}
+} // namespace
+
+void GameObject::DestroyNow() {
+    if (_destroying) return;
+    auto& state = internal::State();
+    if (state.IsRunningHookIn(this)) {
+        Object::Destroy(this); // never free an object whose hook is on the stack
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    CollectSubtree(this, subtree);
+    for (GameObject* object : subtree) object->_destroying = true;
+
+    // Disable hooks root down, then destruction hooks children first.
+    for (GameObject* object : subtree) {
+        for (std::size_t i = 0; i < object->_components.size(); ++i) {
+            Component* c = object->_components[i].get();
+            state.DisableComponent(c);
+            state.NotifyDeactivated(c, true);
+        }
+        object->_activeInHierarchy = false;
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* object = *it;
+        for (std::size_t i = 0; i < object->_components.size(); ++i) {
+            Component* c = object->_components[i].get();
+            c->_destroying = true;
+            if (c->_created && c != object->_transform) state.Invoke(c, [c] { c->OnDestroy(); });
+        }
+    }
+    for (GameObject* object : subtree) {
+        state.RemoveFromRegistry(object);
+        for (auto& c : object->_components) c->CutLifeline();
+        object->CutLifeline();
+    }
+    // Freeing the root frees the whole subtree.
+    auto& siblings = _transform->SiblingList();
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+    if (it != siblings.end()) {
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        siblings.erase(it);
+        owned.reset();
+    }
+}
+
+void GameObject::KeepAcrossLoads() {
+    if (_transform->Parent()) {
+        Debug::LogWarning("[GameObject] only root objects can be kept across scene loads");
+        return;
+    }
+    auto& state = internal::State();
+    internal::SceneData* kept = state.KeptScene();
+    if (_sceneHandle == kept->handle) return;
+    auto& siblings = _transform->SiblingList();
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+    if (it == siblings.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    kept->roots.push_back(std::move(owned));
+    std::vector<GameObject*> subtree;
+    CollectSubtree(this, subtree);
+    for (GameObject* object : subtree) object->_sceneHandle = kept->handle;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    auto* state = internal::TryState();
+    if (!state) return nullptr;
+    for (GameObject* object : state->registry)
+        if (object && object->ActiveInHierarchy() && object->GetName() == name) return object;
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    auto* state = internal::TryState();
+    if (!state) return nullptr;
+    for (GameObject* object : state->registry)
+        if (object && object->ActiveInHierarchy() && object->CompareTag(tag)) return object;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> result;
+    auto* state = internal::TryState();
+    if (!state) return result;
+    for (GameObject* object : state->registry)
+        if (object && object->ActiveInHierarchy() && object->CompareTag(tag)) result.push_back(object);
+    return result;
+}
+
+namespace internal {
+const std::vector<GameObject*>& AllObjects() {
+    static const std::vector<GameObject*> empty;
+    auto* state = TryState();
+    return state ? state->registry : empty;
+}
+} // namespace internal
+
+} // namespace Engine

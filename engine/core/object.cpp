@@ -1,0 +1,52 @@
+#include "engine/core/object.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime_state.h"
+
+#include <atomic>
+
+namespace Engine {
+
+namespace {
+std::atomic<std::int64_t> gNextInstanceId{1};
+}
+
+Object::Object() : _instanceId(gNextInstanceId++), _lifeline(std::make_shared<internal::Lifeline>()) {
+    _lifeline->target = this;
+}
+
+Object::~Object() { CutLifeline(); }
+
+void Object::CutLifeline() {
+    if (_lifeline) _lifeline->target = nullptr;
+}
+
+void Object::MarkForDestruction() { _markedForDestruction = true; }
+
+void Object::KeepAcrossLoads() {}
+
+void Object::Destroy(Object* object, float delaySeconds) {
+    if (!object || object->IsDestroyed()) return;
+    auto* state = internal::TryState();
+    if (!state) return;
+    if (delaySeconds > 0) {
+        state->delayedDestroy.emplace_back(state->time + delaySeconds, Weak<Object>(object));
+        return;
+    }
+    if (object->_markedForDestruction) return;
+    object->MarkForDestruction();
+    state->destroyQueue.emplace_back(object);
+}
+
+void Object::DestroyImmediate(Object* object) {
+    if (!object || object->IsDestroyed()) return;
+    object->DestroyNow();
+}
+
+void Object::DontDestroyOnLoad(Object* object) {
+    if (!object || object->IsDestroyed()) return;
+    object->KeepAcrossLoads();
+}
+
+} // namespace Engine

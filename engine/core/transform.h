@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+// Position, rotation and scale of a scene object relative to its parent; owns the children.
+class Transform final : public Component {
+public:
+    Transform() = default;
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const Vector3& position);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const Quaternion& rotation);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(const Vector3& scale);
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    // World scale, exact without skew.
+    Vector3 LossyScale() const;
+
+    Vector3 Right() const { return Rotation() * Vector3(1, 0, 0); }
+    Vector3 Up() const { return Rotation() * Vector3(0, 1, 0); }
+    Vector3 Forward() const { return Rotation() * Vector3(0, 0, 1); }
+
+    const Matrix4x4& LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Vector3 TransformPoint(const Vector3& point) const { return LocalToWorldMatrix().MultiplyPoint3x4(point); }
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    Vector3 TransformDirection(const Vector3& direction) const { return Rotation() * direction; }
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    Vector3 TransformVector(const Vector3& vector) const { return LocalToWorldMatrix().MultiplyVector(vector); }
+    Vector3 InverseTransformVector(const Vector3& vector) const;
+
+    void Translate(const Vector3& delta, bool inWorldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool inWorldSpace = false);
+
+    Transform* Parent() const { return _parent; }
+    // Moves the object under `parent` (none: a root of its scene), keeping its world pose
+    // when `worldPositionStays`, else its local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root() const;
+    bool IsChildOf(const Transform* ancestor) const;
+
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    // A child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+    // Set when the world pose changes; whoever reads it clears it (physics sync).
+    bool HasChanged() const { return _hasChanged; }
+    void SetHasChanged(bool changed) { _hasChanged = changed; }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+
+    void MarkDirty();
+    std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
+
+    Vector3 _localPosition{0, 0, 0};
+    Quaternion _localRotation = Quaternion::Identity();
+    Vector3 _localScale{1, 1, 1};
+    Transform* _parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
+    mutable bool _dirty = true;
+    bool _hasChanged = true;
+};
+
+} // namespace Engine

@@ -1,0 +1,25 @@
+# Sourced by test.sh and play.sh: installs the Debian packages the build needs, once.
+FARMYARD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfmt-dev fonts-dejavu-core)
+
+farmyard_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${FARMYARD_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+farmyard_configure_and_build() {
+  local buildDir="$1"; shift
+  cmake -S "$FARMYARD_ROOT" -B "$buildDir" -G Ninja "$@" >/dev/null
+  cmake --build "$buildDir" -j "$(nproc)"
+}

@@ -20,6 +20,7 @@ class Component : public Object {
 public:
     Component();
     ~Component() override;
+    Component(const Component&) = delete;
 
     GameObject* GetGameObject() const { return _gameObject; }
     Transform* GetTransform() const;

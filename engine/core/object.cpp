@@ -16,6 +16,8 @@ Object::Object() : _instanceId(gNextInstanceId++), _lifeline(std::make_shared<in
     _lifeline->target = this;
 }
 
+Object::Object(const Object& other) : Object() { _name = other._name; }
+
 Object::~Object() { CutLifeline(); }
 
 void Object::CutLifeline() {

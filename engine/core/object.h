@@ -23,7 +23,6 @@ class Object {
 public:
     Object();
     virtual ~Object();
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     const std::string& GetName() const { return _name; }
@@ -43,6 +42,9 @@ public:
     const std::shared_ptr<internal::Lifeline>& Lifeline() const { return _lifeline; }
 
 protected:
+    // A copy is a new object: same name, its own identity (clones of data assets).
+    Object(const Object& other);
+
     // Called by owners just before the memory goes: every weak reference tests as none from here.
     void CutLifeline();
     virtual void DestroyNow() = 0;

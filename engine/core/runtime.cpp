@@ -427,6 +427,12 @@ Runtime::~Runtime() {
     for (int handle : handles) s.UnloadNow(handle);
     s.destroyQueue.clear();
     s.delayedDestroy.clear();
+    while (!s.services.empty()) {
+        // A service may still reach the others while it goes, so pop before destroying.
+        auto service = std::move(s.services.back().second);
+        s.services.pop_back();
+        service.reset();
+    }
     Preferences::Bind(nullptr);
     if (s.ownsDataPath) {
         std::error_code error;
@@ -440,6 +446,16 @@ Runtime& Runtime::Current() { return *internal::State().runtime; }
 Runtime* Runtime::TryCurrent() { return internal::gState ? internal::gState->runtime : nullptr; }
 
 PreferenceStore& Runtime::Preferences() { return *_state->preferences; }
+
+RuntimeService* Runtime::FindService(const std::type_info& type) const {
+    for (auto& [key, service] : _state->services)
+        if (key == std::type_index(type)) return service.get();
+    return nullptr;
+}
+
+void Runtime::AddService(const std::type_info& type, std::unique_ptr<RuntimeService> service) {
+    _state->services.emplace_back(std::type_index(type), std::move(service));
+}
 
 void Runtime::Step(double deltaSeconds) {
     auto& s = *_state;

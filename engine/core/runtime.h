@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -36,6 +38,13 @@ public:
     virtual void OnComponentDeactivated(Component* /*component*/, bool /*destroyed*/) {}
     // A scene is about to be unloaded.
     virtual void OnSceneUnloading(Scene /*scene*/) {}
+};
+
+// Per-runtime state of an engine subsystem (routines, physics worlds, assets). Made on first
+// use through Runtime::Service<T>() and destroyed, newest first, after the scenes are torn down.
+class RuntimeService {
+public:
+    virtual ~RuntimeService() = default;
 };
 
 struct RuntimeSettings {
@@ -84,10 +93,26 @@ public:
     const RuntimeSettings& Settings() const { return _settings; }
     PreferenceStore& Preferences();
 
+    template <typename T> static T& Service() {
+        Runtime& runtime = Current();
+        if (RuntimeService* found = runtime.FindService(typeid(T))) return static_cast<T&>(*found);
+        auto created = std::make_unique<T>();
+        T& ref = *created;
+        runtime.AddService(typeid(T), std::move(created));
+        return ref;
+    }
+    template <typename T> static T* TryService() {
+        Runtime* runtime = TryCurrent();
+        return runtime ? static_cast<T*>(runtime->FindService(typeid(T))) : nullptr;
+    }
+
     // Engine-internal.
     internal::RuntimeState& State() { return *_state; }
 
 private:
+    RuntimeService* FindService(const std::type_info& type) const;
+    void AddService(const std::type_info& type, std::unique_ptr<RuntimeService> service);
+
     RuntimeSettings _settings;
     std::unique_ptr<internal::RuntimeState> _state;
     internal::RuntimeState* _previous = nullptr;

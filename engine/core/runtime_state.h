@@ -76,6 +76,7 @@ struct RuntimeState {
     std::string dataPath;
     bool ownsDataPath = false;
     std::unique_ptr<PreferenceStore> preferences;
+    std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeService>>> services;
 
     SceneData* FindScene(int handle) const;
     SceneData* ActiveSceneData() const { return FindScene(activeScene); }

@@ -33,7 +33,7 @@ Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& for
 }
 
 float WrapDegrees(double degrees) {
-    double wrapped = std::fmod(degrees, 360.0);
+    double wrapped = std::fmod(degrees, 360.0) + 0.0; // + 0.0 turns -0 into 0
     if (wrapped < 0.0) wrapped += 360.0;
     const auto result = static_cast<float>(wrapped);
     return result >= 360.0f ? 0.0f : result;

@@ -68,9 +68,15 @@ TEST(Mathf, SmoothDampReachesTargetWithoutOvershoot) {
     }
     EXPECT_NEAR(value, 10.0f, 1e-3f);
 
+    // maxSpeed caps how fast it moves, in units per second.
     velocity = 0.0f;
-    EXPECT_NEAR(Mathf::SmoothDamp(0.0f, 100.0f, velocity, 1.0f, 2.0f, 0.1f), 0.2f, 0.2f);
-    EXPECT_LE(velocity, 2.0f + 1e-4f);
+    value = 0.0f;
+    for (int frame = 0; frame < 100; ++frame) {
+        const float next = Mathf::SmoothDamp(value, 100.0f, velocity, 1.0f, 2.0f, 0.1f);
+        ASSERT_LE(next - value, 2.0f * 0.1f + 1e-4f);
+        value = next;
+    }
+    EXPECT_GT(value, 15.0f);
 }
 
 TEST(Mathf, SmoothDampWithPausedTimeKeepsVelocityFinite) {

@@ -10,10 +10,16 @@
 
 namespace Engine {
 
+// What every collection asset answers, whatever its element type.
+class CollectionBase : public Asset {
+public:
+    virtual int Count() const = 0;
+};
+
 // An ordered list asset. Members are held weakly where they are engine objects, so a
 // member destroyed without leaving simply drops out.
 template <typename T>
-class ListCollection : public AssetType<ListCollection<T>> {
+class ListCollection : public AssetType<ListCollection<T>, CollectionBase> {
 public:
     static constexpr bool kWeak = std::is_base_of_v<Object, T>;
     using Slot = std::conditional_t<kWeak, Weak<T>, T*>;
@@ -32,7 +38,7 @@ public:
     bool Contains(const T* item) const {
         return std::any_of(_items.begin(), _items.end(), [item](const Slot& s) { return Get(s) == item; });
     }
-    int Count() const {
+    int Count() const override {
         return static_cast<int>(std::count_if(_items.begin(), _items.end(), [](const Slot& s) { return Get(s); }));
     }
     // Live members in order.

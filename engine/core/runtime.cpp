@@ -384,7 +384,8 @@ void RuntimeState::RunStage(FrameStage stage) {
 
 namespace {
 std::atomic<int> gDataFolderCounter{0};
-}
+std::atomic<std::uint64_t> gNextRuntimeId{1};
+} // namespace
 
 Runtime::Runtime(RuntimeSettings settings) : _settings(std::move(settings)), _state(std::make_unique<internal::RuntimeState>()) {
     if (internal::gState) {
@@ -392,6 +393,7 @@ Runtime::Runtime(RuntimeSettings settings) : _settings(std::move(settings)), _st
     }
     auto& s = *_state;
     s.runtime = this;
+    s.id = gNextRuntimeId++;
     s.settings = _settings;
     s.fixedDeltaTime = _settings.fixedDeltaTime;
     s.dataPath = _settings.dataPath;
@@ -442,6 +444,8 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() { return *internal::State().runtime; }
+
+std::uint64_t Runtime::CurrentId() { return internal::gState ? internal::gState->id : 0; }
 
 Runtime* Runtime::TryCurrent() { return internal::gState ? internal::gState->runtime : nullptr; }
 

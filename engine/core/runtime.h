@@ -75,6 +75,9 @@ public:
 
     static Runtime& Current();
     static Runtime* TryCurrent();
+    // Never reused within a process (0: no runtime). Statics that cache engine objects
+    // compare it to know that the runtime they cached from has ended.
+    static std::uint64_t CurrentId();
 
     // One whole frame of `deltaSeconds` (headless default 1/60 s).
     void Step(double deltaSeconds = 1.0 / 60.0);

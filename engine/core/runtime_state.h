@@ -34,6 +34,7 @@ struct SceneOperation {
 
 struct RuntimeState {
     Runtime* runtime = nullptr;
+    std::uint64_t id = 0;
     RuntimeSettings settings;
 
     // Clocks

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/assets/game_event.h"
+#include "engine/assets/object_template.h"
+#include "flow/game_modes/inventory_counter_template.h"
+
+#include <string>
+
+namespace Veltra {
+
+// Carries settings for content; it has no behaviour of its own.
+class MyProduceUnroller : public Engine::Component {
+public:
+    Engine::Weak<Engine::ObjectTemplate> ItemPF;
+    Engine::Weak<Engine::GameEventListener<std::string>> BaseListener;
+    Engine::Weak<InventoryCounterTemplate> Inventory;
+    bool OverrideNativeSize = false;
+};
+
+} // namespace Veltra

@@ -1,0 +1,409 @@
+#include "flow/save/storage_chunk.h"
+
+#include "flow/save/storage_stream.h"
+
+#include "core/timing/ovistat.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+
+#include <cmath>
+#include <random>
+#include <utility>
+
+namespace Veltra {
+namespace {
+
+using PropertyType = StorageChunk::PropertyType;
+
+std::string NewGuidText() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uint64_t high = generator();
+    std::uint64_t low = generator();
+    high = (high & 0xffffffffffff0fffull) | 0x0000000000004000ull;
+    low = (low & 0x3fffffffffffffffull) | 0x8000000000000000ull;
+    return Engine::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xffff, high & 0xffff,
+                          low >> 48, low & 0xffffffffffffull);
+}
+
+const char* KindName(PropertyType kind) {
+    switch (kind) {
+    case PropertyType::Int: return "Int";
+    case PropertyType::Float: return "Float";
+    case PropertyType::Bool: return "Bool";
+    case PropertyType::String: return "String";
+    case PropertyType::Long: return "Long";
+    case PropertyType::Unknown: break;
+    }
+    return "Unknown";
+}
+
+// Iterative, so that no tree shape can exhaust the stack.
+bool SubtreeContains(const StorageChunk& root, const StorageChunk* target) {
+    std::vector<const StorageChunk*> pending{&root};
+    while (!pending.empty()) {
+        const StorageChunk* chunk = pending.back();
+        pending.pop_back();
+        if (chunk == target) return true;
+        for (const auto& child : chunk->GetAllChunks()) pending.push_back(child.get());
+    }
+    return false;
+}
+
+std::shared_ptr<StorageChunk> CopyTree(const StorageChunk& source) {
+    auto copy = std::make_shared<StorageChunk>(source.Parent(), source.ID());
+    copy->Combine(source, true);
+    return copy;
+}
+
+} // namespace
+
+// ---- ValueTable ----
+
+std::ptrdiff_t StorageChunk::ValueTable::IndexOf(std::string_view key) const {
+    if (_entries.size() > kLinearLimit) {
+        const auto found = _index.find(key);
+        return found == _index.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+    }
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (_entries[i].key == key) return static_cast<std::ptrdiff_t>(i);
+    }
+    return -1;
+}
+
+const StorageChunk::Value* StorageChunk::ValueTable::Find(std::string_view key) const {
+    const std::ptrdiff_t index = IndexOf(key);
+    return index < 0 ? nullptr : &_entries[static_cast<std::size_t>(index)].value;
+}
+
+void StorageChunk::ValueTable::Append(std::string key, Value value) {
+    _entries.push_back({std::move(key), std::move(value)});
+    if (_entries.size() == kLinearLimit + 1) {
+        Reindex();
+    } else if (_entries.size() > kLinearLimit) {
+        _index.emplace(_entries.back().key, static_cast<std::uint32_t>(_entries.size() - 1));
+    }
+}
+
+void StorageChunk::ValueTable::Set(std::string_view key, Value value) {
+    const std::ptrdiff_t index = IndexOf(key);
+    if (index >= 0) {
+        _entries[static_cast<std::size_t>(index)].value = std::move(value);
+    } else {
+        Append(std::string(key), std::move(value));
+    }
+}
+
+bool StorageChunk::ValueTable::Add(std::string key, Value value) {
+    if (IndexOf(key) >= 0) return false;
+    Append(std::move(key), std::move(value));
+    return true;
+}
+
+bool StorageChunk::ValueTable::Erase(std::string_view key) {
+    const std::ptrdiff_t index = IndexOf(key);
+    if (index < 0) return false;
+    _entries.erase(_entries.begin() + index);
+    Reindex();
+    return true;
+}
+
+void StorageChunk::ValueTable::Clear() {
+    _entries.clear();
+    _index.clear();
+}
+
+void StorageChunk::ValueTable::Reindex() {
+    _index.clear();
+    if (_entries.size() <= kLinearLimit) return;
+    _index.reserve(_entries.size());
+    for (std::size_t i = 0; i < _entries.size(); ++i) _index.emplace(_entries[i].key, static_cast<std::uint32_t>(i));
+}
+
+// ---- StorageChunk ----
+
+StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent, std::string id)
+    : _id(std::move(id)), _parent(std::move(parent)) {}
+
+StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent) : StorageChunk(std::move(parent), NewGuidText()) {}
+
+void StorageChunk::Store(std::string_view key, Value value) {
+    _table.Set(key, std::move(value));
+    _changed = true;
+}
+
+void StorageChunk::SetInt(std::string_view key, std::int32_t value) { Store(key, value); }
+void StorageChunk::SetFloat(std::string_view key, float value) { Store(key, value); }
+void StorageChunk::SetBool(std::string_view key, bool value) { Store(key, value); }
+void StorageChunk::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+void StorageChunk::SetLong(std::string_view key, std::int64_t value) { Store(key, value); }
+
+template <typename V>
+V StorageChunk::GetTyped(std::string_view key, PropertyType kind) const {
+    const Value* value = _table.Find(key);
+    if (!value) return V{};
+    if (const V* typed = std::get_if<V>(value)) return *typed;
+    throw StorageTypeError(Engine::format("Value under key '{}' of chunk '{}' is a {}, not a {}", key, _id,
+                                          KindName(static_cast<PropertyType>(value->index())), KindName(kind)));
+}
+
+template <typename V>
+V StorageChunk::GetOrStore(std::string_view key, PropertyType kind, V defaultValue) {
+    if (!_table.Find(key)) {
+        Store(key, defaultValue);
+        return defaultValue;
+    }
+    return GetTyped<V>(key, kind);
+}
+
+std::int32_t StorageChunk::GetInt(std::string_view key) const { return GetTyped<std::int32_t>(key, PropertyType::Int); }
+float StorageChunk::GetFloat(std::string_view key) const { return GetTyped<float>(key, PropertyType::Float); }
+bool StorageChunk::GetBool(std::string_view key) const { return GetTyped<bool>(key, PropertyType::Bool); }
+std::int64_t StorageChunk::GetLong(std::string_view key) const { return GetTyped<std::int64_t>(key, PropertyType::Long); }
+
+std::string StorageChunk::GetString(std::string_view key) const {
+    const Value* value = _table.Find(key);
+    return value ? ValueText(*value) : std::string();
+}
+
+std::int32_t StorageChunk::GetInt(std::string_view key, std::int32_t defaultValue) {
+    return GetOrStore(key, PropertyType::Int, defaultValue);
+}
+float StorageChunk::GetFloat(std::string_view key, float defaultValue) {
+    return GetOrStore(key, PropertyType::Float, defaultValue);
+}
+bool StorageChunk::GetBool(std::string_view key, bool defaultValue) {
+    return GetOrStore(key, PropertyType::Bool, defaultValue);
+}
+std::int64_t StorageChunk::GetLong(std::string_view key, std::int64_t defaultValue) {
+    return GetOrStore(key, PropertyType::Long, defaultValue);
+}
+
+std::string StorageChunk::GetString(std::string_view key, std::string_view defaultValue) {
+    if (const Value* value = _table.Find(key)) return ValueText(*value);
+    Store(key, std::string(defaultValue));
+    return std::string(defaultValue);
+}
+
+bool StorageChunk::HasKey(std::string_view key) const { return _table.Find(key) != nullptr; }
+void StorageChunk::DeleteKey(std::string_view key) { _table.Erase(key); }
+void StorageChunk::DeleteAll() { _table.Clear(); }
+
+StorageChunk::PropertyType StorageChunk::GetPropertyType(std::string_view key) const {
+    const Value* value = _table.Find(key);
+    return value ? static_cast<PropertyType>(value->index()) : PropertyType::Unknown;
+}
+
+void StorageChunk::SetValues(ValueTable values) {
+    _table = std::move(values);
+    _changed = false;
+}
+
+std::string StorageChunk::ValueText(const Value& value) {
+    struct Text {
+        std::string operator()(std::int32_t number) const { return Engine::format("{}", number); }
+        std::string operator()(std::int64_t number) const { return Engine::format("{}", number); }
+        std::string operator()(bool flag) const { return flag ? "True" : "False"; }
+        std::string operator()(const std::string& text) const { return text; }
+        std::string operator()(float number) const {
+            if (std::isnan(number)) return "NaN";
+            if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
+            return Engine::format("{}", number);
+        }
+    };
+    return std::visit(Text{}, value);
+}
+
+// ---- children ----
+
+void StorageChunk::AppendChild(std::shared_ptr<StorageChunk> chunk) {
+    _stringsToChunks.emplace(chunk->_id, chunk);
+    _chunks.push_back(std::move(chunk));
+}
+
+std::shared_ptr<StorageChunk> StorageChunk::GetChunk(std::string_view id) {
+    if (const auto found = _stringsToChunks.find(id); found != _stringsToChunks.end()) return found->second;
+    Quillfen::Ovistat::CountInstance("StorageHelper_GetChunkCacheMiss_AddedChunk");
+    auto child = std::make_shared<StorageChunk>(_parent, std::string(id));
+    AppendChild(child);
+    return child;
+}
+
+bool StorageChunk::HasChunk(std::string_view id) const { return _stringsToChunks.contains(id); }
+
+bool StorageChunk::WouldContainItself(const StorageChunk& chunk) const { return SubtreeContains(chunk, this); }
+
+void StorageChunk::AddChunk(std::shared_ptr<StorageChunk> chunk) {
+    if (!chunk) {
+        Engine::Debug::LogError(Engine::format("[StorageChunk] AddChunk on chunk {} was given no chunk", _id));
+        return;
+    }
+    if (HasChunk(chunk->_id)) throw std::invalid_argument(Engine::format("Chunk with ID {} already exists", chunk->_id));
+    if (WouldContainItself(*chunk)) {
+        Engine::Debug::LogError(
+            Engine::format("[StorageChunk] AddChunk refused chunk {}: chunk {} would become its own child", chunk->_id, _id));
+        return;
+    }
+    AppendChild(std::move(chunk));
+}
+
+void StorageChunk::RemoveChunk(std::string_view id) {
+    const auto found = _stringsToChunks.find(id);
+    if (found == _stringsToChunks.end()) return;
+    std::erase(_chunks, found->second);
+    _stringsToChunks.erase(found);
+}
+
+void StorageChunk::ClearChunks() {
+    _chunks.clear();
+    _stringsToChunks.clear();
+}
+
+std::shared_ptr<StorageChunk> StorageChunk::GetChunk(int index) const {
+    if (index < 0 || index >= ChunkCount()) return nullptr;
+    return _chunks[static_cast<std::size_t>(index)];
+}
+
+bool StorageChunk::TryGetChunkFromPath(std::string_view path, std::shared_ptr<StorageChunk>& chunk, std::string& key) {
+    const std::size_t lastDot = path.rfind('.');
+    if (lastDot == std::string_view::npos) {
+        chunk = nullptr;
+        key.clear();
+        return false;
+    }
+    std::size_t dot = path.find('.');
+    std::shared_ptr<StorageChunk> current = GetChunk(path.substr(0, dot));
+    while (dot != lastDot) {
+        const std::size_t start = dot + 1;
+        dot = path.find('.', start);
+        current = current->GetChunk(path.substr(start, dot - start));
+    }
+    chunk = std::move(current);
+    key = std::string(path.substr(lastDot + 1));
+    return true;
+}
+
+// ---- merging ----
+
+void StorageChunk::Combine(const StorageChunk& other, bool overwriteValues) {
+    if (&other == this) return;
+    // Merging a chunk with one of its own ancestors or descendants would feed the merge its
+    // own output; it merges from a copy of the other tree taken before anything changes.
+    if (SubtreeContains(other, this) || SubtreeContains(*this, &other)) {
+        const auto snapshot = CopyTree(other);
+        Combine(*snapshot, overwriteValues);
+        return;
+    }
+    for (const auto& entry : other._table) {
+        if (!overwriteValues && _table.Find(entry.key)) continue;
+        Store(entry.key, entry.value);
+    }
+    for (const auto& child : other._chunks) GetChunk(child->_id)->Combine(*child, overwriteValues);
+}
+
+// ---- persistence ----
+
+void StorageChunk::WriteBody(internal::StorageWriter& writer, int depth) const {
+    if (depth > internal::kMaxChunkDepth) {
+        throw StorageIOError(Engine::format("Storage tree nests chunks deeper than {} at chunk {}",
+                                            internal::kMaxChunkDepth, _id));
+    }
+    writer.WriteInt32(static_cast<std::int32_t>(_table.size()));
+    for (const auto& entry : _table) {
+        writer.WriteInt32(static_cast<std::int32_t>(entry.value.index()));
+        writer.WriteString(entry.key);
+        switch (static_cast<PropertyType>(entry.value.index())) {
+        case PropertyType::Int: writer.WriteInt32(std::get<std::int32_t>(entry.value)); break;
+        case PropertyType::Float: writer.WriteFloat(std::get<float>(entry.value)); break;
+        case PropertyType::Bool: writer.WriteBool(std::get<bool>(entry.value)); break;
+        case PropertyType::String: writer.WriteString(std::get<std::string>(entry.value)); break;
+        case PropertyType::Long: writer.WriteInt64(std::get<std::int64_t>(entry.value)); break;
+        case PropertyType::Unknown: break;
+        }
+    }
+    writer.WriteInt32(static_cast<std::int32_t>(_chunks.size()));
+    for (const auto& child : _chunks) {
+        writer.WriteString(child->_id);
+        child->WriteBody(writer, depth + 1);
+    }
+}
+
+void StorageChunk::ClearChangedFlags() {
+    _changed = false;
+    for (const auto& child : _chunks) child->ClearChangedFlags();
+}
+
+void StorageChunk::ReadBody(internal::StorageReader& reader, int depth) {
+    if (depth > internal::kMaxChunkDepth) reader.Fail(Engine::format("nests chunks deeper than {}", internal::kMaxChunkDepth));
+
+    const std::int32_t valueCount = reader.ReadCount(internal::kMinValueEntrySize);
+    _table.Reserve(static_cast<std::size_t>(valueCount));
+    for (std::int32_t i = 0; i < valueCount; ++i) {
+        const std::int32_t tag = reader.ReadInt32();
+        std::string key = reader.ReadString();
+        Value value;
+        switch (tag) {
+        case 0: value = reader.ReadInt32(); break;
+        case 1: value = reader.ReadFloat(); break;
+        case 2: value = reader.ReadBool(); break;
+        case 3: value = reader.ReadString(); break;
+        case 4: value = reader.ReadInt64(); break;
+        default: continue; // an unknown kind carries no value; the entry is dropped
+        }
+        if (_table.Find(key)) reader.Fail(Engine::format("repeats key {} in chunk {}", key, _id));
+        _table.Add(std::move(key), std::move(value));
+    }
+
+    const std::int32_t childCount = reader.ReadCount(internal::kMinChunkSize);
+    _chunks.reserve(static_cast<std::size_t>(childCount));
+    for (std::int32_t i = 0; i < childCount; ++i) {
+        std::string id = reader.ReadString();
+        if (HasChunk(id)) throw StorageIOError(Engine::format("Chunk with ID {} already exists", id));
+        auto child = std::make_shared<StorageChunk>(_parent, std::move(id));
+        AppendChild(child);
+        child->ReadBody(reader, depth + 1);
+    }
+}
+
+std::vector<std::uint8_t> StorageChunk::Save() {
+    std::vector<std::uint8_t> body;
+    body.reserve(1024);
+    internal::StorageWriter writer(body);
+    WriteBody(writer, 1);
+    ClearChangedFlags();
+    return body;
+}
+
+void StorageChunk::Load(std::span<const std::uint8_t> body) {
+    DeleteAll();
+    ClearChunks();
+    _changed = false;
+    // Read aside and swapped in whole, so a damaged body leaves the chunk empty, never half read.
+    StorageChunk fresh(_parent, _id);
+    internal::StorageReader reader(body);
+    fresh.ReadBody(reader, 1);
+    _table = std::move(fresh._table);
+    _chunks = std::move(fresh._chunks);
+    _stringsToChunks = std::move(fresh._stringsToChunks);
+}
+
+// ---- diagnostics ----
+
+void StorageChunk::AppendDebugText(std::string& text) const {
+    text += _id;
+    text += '\n';
+    for (const auto& entry : _table) {
+        text += entry.key;
+        text += ": ";
+        text += ValueText(entry.value);
+        text += '\n';
+    }
+    for (const auto& child : _chunks) child->AppendDebugText(text);
+}
+
+std::string StorageChunk::GetDebugString() const {
+    std::string text;
+    AppendDebugText(text);
+    return text;
+}
+
+} // namespace Veltra

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "flow/save/storage_chunk.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Veltra {
+
+// One save slot's contents: an ordered list of top-level chunks, turned into one slot file.
+// Own it through a std::shared_ptr: its chunks name it as their Parent only then.
+class StorageContainer : public std::enable_shared_from_this<StorageContainer> {
+public:
+    static constexpr std::int32_t magicNumber = 1337;
+    static constexpr std::int32_t versionNumber = 2;
+
+    struct LoadResult {
+        bool loaded = false;
+        std::string error;
+        explicit operator bool() const { return loaded; }
+    };
+
+    StorageContainer() = default;
+    StorageContainer(const StorageContainer&) = delete;
+    StorageContainer& operator=(const StorageContainer&) = delete;
+
+    const StorageChunk::ChunkList& Chunks() const { return _chunks; }
+    int ChunkCount() const { return static_cast<int>(_chunks.size()); }
+    // Whether a top-level chunk is changed; children are not consulted.
+    bool IsChanged() const;
+
+    // Creates and appends the chunk when there is none with that id; never returns none.
+    std::shared_ptr<StorageChunk> GetChunk(std::string_view id);
+    bool HasChunk(std::string_view id) const;
+    // None for an index outside 0 to ChunkCount() - 1.
+    std::shared_ptr<StorageChunk> GetChunk(int index) const;
+    // Appends without a duplicate check; lookups by the id then find the newest such chunk.
+    void AddChunk(std::shared_ptr<StorageChunk> chunk);
+    // Removes the first chunk in list order with that id.
+    void RemoveChunk(std::string_view id);
+    void ClearChunks();
+
+    // "chunk.key", "chunk.child.key", ...: creates every chunk on the path, also when only
+    // reading. Logs a warning and gives false for a path of fewer than two parts.
+    bool TryGetChunkFromPath(std::string_view path, std::shared_ptr<StorageChunk>& chunk, std::string& key);
+    // The defaulted getter of the chunk a path names (storing the default when missing); the
+    // default alone when the path does not parse.
+    std::string GetString(std::string_view path, std::string_view defaultValue);
+    std::int32_t GetInt(std::string_view path, std::int32_t defaultValue);
+    std::int64_t GetLong(std::string_view path, std::int64_t defaultValue);
+    float GetFloat(std::string_view path, float defaultValue);
+    bool GetBool(std::string_view path, bool defaultValue);
+
+    // Merges each top-level chunk of the other container into this one's chunk of that id.
+    void Combine(const StorageContainer& other, bool overwriteValues);
+
+    // The slot file image; clears the changed flag of every chunk written. Throws StorageIOError
+    // for a tree nested deeper than a file may be.
+    std::vector<std::uint8_t> Save();
+    // Replaces the file at filePath atomically with the image; the old file stays whole when the
+    // write fails. Failures are logged and thrown as StorageIOError, and leave the flags set.
+    void Save(const std::string& filePath);
+
+    // Replaces the contents with an image's. All or nothing: a malformed image ("Storage stream
+    // is not the correct format" for a wrong magic number) throws StorageIOError and leaves the
+    // container empty. The version is not checked.
+    void Load(std::span<const std::uint8_t> image);
+    // Load without throwing: the error text instead.
+    LoadResult TryLoad(std::span<const std::uint8_t> image);
+    // Loads the file at filePath; a missing file changes nothing. An unreadable or malformed file
+    // throws StorageIOError and leaves the container empty.
+    void Load(const std::string& filePath);
+
+private:
+    std::vector<std::uint8_t> BuildImage() const;
+    void ClearChangedFlags();
+
+    StorageChunk::ChunkList _chunks;
+    // Each id to the chunk a lookup gives: the newest one added, or after a removal the first
+    // one left in list order. Kept complete, so a miss means there is no such chunk.
+    std::unordered_map<std::string, std::shared_ptr<StorageChunk>, internal::StringHash, std::equal_to<>>
+        _stringToChunks;
+};
+
+} // namespace Veltra

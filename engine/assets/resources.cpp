@@ -1,5 +1,7 @@
 #include "engine/assets/resources.h"
 
+#include "engine/assets/addressables.h"
+
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -55,6 +57,35 @@ std::vector<Asset*> Resources::Under(std::string_view folder) {
         if (path.compare(0, prefix.size(), prefix) == 0)
             if (Asset* asset = weak.Get()) result.push_back(asset);
     return result;
+}
+
+ResourceRequest::ResourceRequest() : _state(std::make_shared<State>()) {}
+
+ResourceRequest Resources::LoadAsync(std::string_view path) {
+    ResourceRequest request;
+    auto state = request._state;
+    Asset* asset = LoadAsset(path);
+    if (!asset) {
+        std::string message = format("[Resources] nothing is registered at '{}'", path);
+        Debug::LogError(message);
+        state->operation.Fail(message);
+        return request;
+    }
+    state->asset = asset;
+    Addressables::Enqueue(state->percent, [state] {
+        if (state->asset)
+            state->operation.Finish();
+        else
+            state->operation.Fail("[Resources] the asset went before its load finished");
+    });
+    return request;
+}
+
+AsyncOperation Resources::UnloadUnusedAssets() {
+    ResourceRequest request;
+    auto state = request._state;
+    Addressables::Enqueue(state->percent, [state] { state->operation.Finish(); });
+    return state->operation;
 }
 
 std::string Resources::PathOf(const Asset* asset) {

@@ -43,6 +43,7 @@ struct ValueReference {
 using IntReference = ValueReference<int>;
 using FloatReference = ValueReference<float>;
 using BoolReference = ValueReference<bool>;
+using StringReference = ValueReference<std::string>;
 
 // A text asset, for texts that several places show.
 class TextAsset : public AssetType<TextAsset> {

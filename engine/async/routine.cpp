@@ -76,22 +76,28 @@ private:
         std::uint32_t lastWaiter = kNone;
         std::uint32_t ownerPrev = kNone;
         std::uint32_t ownerNext = kNone;
+        bool (*poll)(const void*) = nullptr;
         std::vector<std::function<void(const std::string&)>> bindings;
     };
 
-    // A parked wait carries what its check needs, so that a walk reads the list alone.
+    // A parked wait carries what its check needs, so that a walk reads the list alone; kept
+    // to 32 bytes, as walking 10,000 of them each frame is bound by memory.
     struct Parked {
         std::uint32_t slot;
         std::uint32_t generation;
-        WaitKind kind;
         std::int64_t frame;
-        double until;
-        bool (*poll)(const void*);
-        const void* pollArgument;
+        union {
+            double until;              // seconds waits
+            const void* pollArgument; // polls; the check itself is in the slot
+        };
+        WaitKind kind;
     };
 
+    // Two buffers in turn: a walk reads one while the waits still pending, and those parked
+    // meanwhile, go to the other, so no entry moves twice and neither buffer reallocates.
     struct ParkedList {
         std::vector<Parked> items;
+        std::vector<Parked> walk;
         bool walking = false;
     };
 
@@ -240,17 +246,20 @@ void RoutineSystem::StopAll(Component* owner) {
 
 void RoutineSystem::Park(std::uint32_t slot, WaitKind kind, double seconds, bool (*poll)(const void*),
                          const void* argument) {
-    const Slot& s = _slots[slot];
-    if (s.state != SlotState::Live) return;
+    if (_slots[slot].state != SlotState::Live) return;
     if (std::isnan(seconds)) {
         Debug::LogWarning(format("[Routine] a wait of NaN seconds on '{}' waits no time", OwnerName(slot)));
         seconds = 0;
     }
     if (seconds < 0) seconds = 0;
-    Parked parked{slot, s.generation, kind, _state->frameCount, 0.0, poll, argument};
+    Parked parked{slot, _slots[slot].generation, _state->frameCount, {0.0}, kind};
     switch (kind) {
     case WaitKind::GameSeconds: parked.until = _state->time + seconds; break;
     case WaitKind::RealSeconds: parked.until = _state->realtime + seconds; break;
+    case WaitKind::Poll:
+        parked.pollArgument = argument;
+        _slots[slot].poll = poll;
+        break;
     default: break;
     }
     switch (kind) {
@@ -383,11 +392,9 @@ void RoutineSystem::RunParked(ParkedList& list, bool polled) {
     if (list.walking) return;
     list.walking = true;
     ++_busy;
-    // Waits parked during the walk sit past `count` and wait for the next walk.
-    const std::size_t count = list.items.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Parked parked = list.items[i];
+    list.walk.swap(list.items);
+    for (std::size_t i = 0; i < list.walk.size(); ++i) {
+        const Parked parked = list.walk[i];
         if (!IsCurrent(parked.slot, parked.generation)) continue;
         if (polled) {
             bool ready = false;
@@ -400,15 +407,14 @@ void RoutineSystem::RunParked(ParkedList& list, bool polled) {
                 continue;
             }
             if (!ready) {
-                list.items[kept++] = parked;
+                list.items.push_back(parked);
                 continue;
             }
             if (!IsCurrent(parked.slot, parked.generation)) continue; // the check stopped it
         }
         Resume(parked.slot);
     }
-    list.items.erase(list.items.begin() + static_cast<std::ptrdiff_t>(kept),
-                     list.items.begin() + static_cast<std::ptrdiff_t>(count));
+    list.walk.clear();
     --_busy;
     list.walking = false;
 }
@@ -418,7 +424,7 @@ bool RoutineSystem::IsReady(const Parked& parked) const {
     switch (parked.kind) {
     case WaitKind::GameSeconds: return _state->time + kTimeEpsilon >= parked.until;
     case WaitKind::RealSeconds: return _state->realtime + kTimeEpsilon >= parked.until;
-    case WaitKind::Poll: return parked.poll(parked.pollArgument);
+    case WaitKind::Poll: return _slots[parked.slot].poll(parked.pollArgument);
     default: return true;
     }
 }

@@ -30,6 +30,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace Engine {
 

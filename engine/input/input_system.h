@@ -30,6 +30,8 @@ public:
     int Order() const override { return kOrder; }
 
     InputQueue queue;
+    // Where the last injected pointer event left the mouse, for button events without a position.
+    Vector2 injectedMousePosition;
 
     std::array<bool, KeyCodeCount> keyHeld{}, keyDown{}, keyUp{};
     std::array<bool, MouseButtonCount> mouseHeld{}, mouseDown{}, mouseUp{};
@@ -63,7 +65,6 @@ private:
     bool IsBlocked(Item item, int code) const;
 
     Runtime* _runtime = nullptr;
-    Runtime* _registeredWith = nullptr;
     std::vector<InputEvent> _working;
     std::vector<InputEvent> _carried;
     std::vector<std::pair<Item, int>> _blocked;

@@ -215,20 +215,42 @@ std::string StorageChunk::ValueText(const Value& value) {
 
 // ---- children ----
 
+std::ptrdiff_t StorageChunk::IndexOfChild(std::string_view id) const {
+    if (_chunks.size() > kLinearChildLimit) {
+        const auto found = _stringsToChunks.find(id);
+        return found == _stringsToChunks.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+    }
+    for (std::size_t i = 0; i < _chunks.size(); ++i) {
+        if (_chunks[i]->_id == id) return static_cast<std::ptrdiff_t>(i);
+    }
+    return -1;
+}
+
+void StorageChunk::ReindexChildren() {
+    _stringsToChunks.clear();
+    if (_chunks.size() <= kLinearChildLimit) return;
+    _stringsToChunks.reserve(_chunks.size());
+    for (std::size_t i = 0; i < _chunks.size(); ++i) _stringsToChunks.emplace(_chunks[i]->_id, static_cast<std::uint32_t>(i));
+}
+
 void StorageChunk::AppendChild(std::shared_ptr<StorageChunk> chunk) {
-    _stringsToChunks.emplace(chunk->_id, chunk);
     _chunks.push_back(std::move(chunk));
+    if (_chunks.size() == kLinearChildLimit + 1) {
+        ReindexChildren();
+    } else if (_chunks.size() > kLinearChildLimit) {
+        _stringsToChunks.emplace(_chunks.back()->_id, static_cast<std::uint32_t>(_chunks.size() - 1));
+    }
 }
 
 std::shared_ptr<StorageChunk> StorageChunk::GetChunk(std::string_view id) {
-    if (const auto found = _stringsToChunks.find(id); found != _stringsToChunks.end()) return found->second;
+    if (const std::ptrdiff_t index = IndexOfChild(id); index >= 0) return _chunks[static_cast<std::size_t>(index)];
     Quillfen::Ovistat::CountInstance("StorageHelper_GetChunkCacheMiss_AddedChunk");
     auto child = std::make_shared<StorageChunk>(_parent, std::string(id));
     AppendChild(child);
     return child;
 }
 
-bool StorageChunk::HasChunk(std::string_view id) const { return _stringsToChunks.contains(id); }
+bool StorageChunk::HasChunk(std::string_view id) const { return IndexOfChild(id) >= 0; }
 
 bool StorageChunk::WouldContainItself(const StorageChunk& chunk) const { return SubtreeContains(chunk, this); }
 
@@ -247,10 +269,10 @@ void StorageChunk::AddChunk(std::shared_ptr<StorageChunk> chunk) {
 }
 
 void StorageChunk::RemoveChunk(std::string_view id) {
-    const auto found = _stringsToChunks.find(id);
-    if (found == _stringsToChunks.end()) return;
-    std::erase(_chunks, found->second);
-    _stringsToChunks.erase(found);
+    const std::ptrdiff_t index = IndexOfChild(id);
+    if (index < 0) return;
+    _chunks.erase(_chunks.begin() + index);
+    ReindexChildren();
 }
 
 void StorageChunk::ClearChunks() {
@@ -258,7 +280,7 @@ void StorageChunk::ClearChunks() {
     _stringsToChunks.clear();
 }
 
-std::shared_ptr<StorageChunk> StorageChunk::GetChunk(int index) const {
+std::shared_ptr<StorageChunk> StorageChunk::GetChunk(int index) {
     if (index < 0 || index >= ChunkCount()) return nullptr;
     return _chunks[static_cast<std::size_t>(index)];
 }

@@ -133,7 +133,7 @@ public:
     void RemoveChunk(std::string_view id);
     void ClearChunks();
     // None for an index outside 0 to ChunkCount() - 1.
-    std::shared_ptr<StorageChunk> GetChunk(int index) const;
+    std::shared_ptr<StorageChunk> GetChunk(int index);
     int ChunkCount() const { return static_cast<int>(_chunks.size()); }
     const ChunkList& GetAllChunks() const { return _chunks; }
 
@@ -175,7 +175,11 @@ private:
     template <typename V>
     V GetOrStore(std::string_view key, PropertyType kind, V defaultValue);
     void Store(std::string_view key, Value value);
+    static constexpr std::size_t kLinearChildLimit = 8;
+
+    std::ptrdiff_t IndexOfChild(std::string_view id) const;
     void AppendChild(std::shared_ptr<StorageChunk> chunk);
+    void ReindexChildren();
     bool WouldContainItself(const StorageChunk& chunk) const;
     void AppendDebugText(std::string& text) const;
 
@@ -186,9 +190,9 @@ private:
     void ReadBody(internal::StorageReader& reader, int depth);
 
     ChunkList _chunks;
-    // Kept complete: every child in _chunks is in here, so a miss means there is no such child.
-    std::unordered_map<std::string, std::shared_ptr<StorageChunk>, internal::StringHash, std::equal_to<>>
-        _stringsToChunks;
+    // Child id to its place in _chunks, built once there are more children than a short scan
+    // handles. Kept complete, so a miss means there is no such child.
+    std::unordered_map<std::string, std::uint32_t, internal::StringHash, std::equal_to<>> _stringsToChunks;
     ValueTable _table;
     bool _changed = false;
     std::string _id;

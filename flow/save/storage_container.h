@@ -38,7 +38,7 @@ public:
     std::shared_ptr<StorageChunk> GetChunk(std::string_view id);
     bool HasChunk(std::string_view id) const;
     // None for an index outside 0 to ChunkCount() - 1.
-    std::shared_ptr<StorageChunk> GetChunk(int index) const;
+    std::shared_ptr<StorageChunk> GetChunk(int index);
     // Appends without a duplicate check; lookups by the id then find the newest such chunk.
     void AddChunk(std::shared_ptr<StorageChunk> chunk);
     // Removes the first chunk in list order with that id.

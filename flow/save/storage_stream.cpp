@@ -14,12 +14,16 @@ namespace Veltra::internal {
 
 void StorageWriter::WriteInt32(std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) _out.push_back(static_cast<std::uint8_t>(bits >> shift));
+    std::uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    _out.insert(_out.end(), bytes, bytes + 4);
 }
 
 void StorageWriter::WriteInt64(std::int64_t value) {
     const auto bits = static_cast<std::uint64_t>(value);
-    for (int shift = 0; shift < 64; shift += 8) _out.push_back(static_cast<std::uint8_t>(bits >> shift));
+    std::uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    _out.insert(_out.end(), bytes, bytes + 8);
 }
 
 void StorageWriter::WriteFloat(float value) { WriteInt32(std::bit_cast<std::int32_t>(value)); }

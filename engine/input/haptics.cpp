@@ -1,0 +1,9 @@
+#include "engine/input/haptics.h"
+
+namespace Engine {
+
+bool Haptics::IsSupported() { return false; }
+
+void Haptics::Play(HapticKind /*kind*/) {}
+
+} // namespace Engine

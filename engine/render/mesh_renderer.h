@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/render/renderer.h"
+
+namespace Engine {
+
+class Mesh;
+
+// Draws the mesh of the mesh filter on its object as flat, vertex-coloured triangles.
+class MeshRenderer : public Renderer {
+public:
+    // The filter's mesh; none without a filter or a mesh.
+    Mesh* GetMesh() const;
+
+    Bounds GetLocalBounds() const override;
+    bool Draws() const override;
+};
+
+} // namespace Engine

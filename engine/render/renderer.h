@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/bounds.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class Material;
+class MaterialPropertyBlock;
+namespace internal {
+class RenderSystem;
+}
+
+// Base of everything drawn: where it sorts (sorting layer, then order within the layer), what
+// material it is drawn with, and whether a camera saw it in the last frame drawn.
+class Renderer : public Component {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    // World-space box around what is drawn.
+    virtual Bounds GetBounds() const;
+    // The same in the object's own space.
+    virtual Bounds GetLocalBounds() const { return Bounds(); }
+    // Whether some enabled camera saw it at the last draw stage.
+    bool IsVisible() const { return _isVisible; }
+    // Whether it puts anything on screen itself (masks and particle renderers do not).
+    virtual bool Draws() const { return true; }
+
+    int SortingLayerID() const { return _sortingLayerId; }
+    // An unknown id or name is refused with a warning and the layer stays.
+    void SetSortingLayerID(int id);
+    std::string SortingLayerName() const;
+    void SetSortingLayerName(std::string_view name);
+    int SortingOrder() const { return _sortingOrder; }
+    // Clamped to -32768..32767.
+    void SetSortingOrder(int order);
+
+    Material* SharedMaterial() const;
+    void SetSharedMaterial(Material* material);
+    // This renderer's own copy of its shared material, made on first use; changing it changes
+    // no other renderer.
+    Material* GetMaterial();
+
+    bool HasPropertyBlock() const;
+    // Copies the block (empty when none is set) into `block`.
+    void GetPropertyBlock(MaterialPropertyBlock& block) const;
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    // None when no block is set.
+    const MaterialPropertyBlock* PropertyBlock() const { return _propertyBlock.get(); }
+
+protected:
+    // Renderers that override these call them.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class internal::RenderSystem;
+
+    int _sortingLayerId = 0;
+    int _sortingOrder = 0;
+    Weak<Material> _sharedMaterial;
+    std::unique_ptr<Material> _ownMaterial;
+    std::unique_ptr<MaterialPropertyBlock> _propertyBlock;
+    bool _isVisible = false;
+    std::int32_t _registryIndex = -1;
+};
+
+} // namespace Engine

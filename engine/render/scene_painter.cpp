@@ -1,0 +1,309 @@
+#include "engine/render/scene_painter.h"
+
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/render/shader.h"
+#include "engine/render/sprite_mask.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_2d.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine::internal {
+
+namespace {
+
+SDL_Color ToSdl(const Color& color) {
+    const Color32 c(color);
+    return {c.r, c.g, c.b, c.a};
+}
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The renderer's tint from its property block, else its material.
+Color MaterialTint(const Renderer& renderer) {
+    static const int colorId = Shader::PropertyToID("_Color");
+    if (const MaterialPropertyBlock* block = renderer.PropertyBlock(); block && block->Properties().Has(colorId))
+        return block->Properties().GetColor(colorId, Color::White());
+    if (const Material* material = renderer.SharedMaterial())
+        return material->Properties().GetColor(colorId, Color::White());
+    return Color::White();
+}
+
+} // namespace
+
+struct ScenePainter::Impl {
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        Weak<Texture2D> source;
+    };
+
+    // Where one camera draws: world to clip, then clip to target pixels.
+    struct View {
+        Matrix4x4 worldToClip;
+        Rect pixels;  // the camera's rect in screen pixels
+        float scaleX = 1, scaleY = 1;
+        int targetHeight = 0;
+        Vector3 forward;
+        SDL_Rect clip{};
+    };
+
+    SDL_Renderer* renderer;
+    std::unordered_map<std::int64_t, CachedTexture> textures;
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> renderers;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<std::uint8_t> upload;
+
+    explicit Impl(SDL_Renderer* r) : renderer(r) {}
+    ~Impl() {
+        for (auto& [id, cached] : textures) SDL_DestroyTexture(cached.texture);
+    }
+
+    bool Project(const View& view, const Vector3& world, SDL_FPoint& out) const {
+        const Matrix4x4& m = view.worldToClip;
+        const float x = m(0, 0) * world.x + m(0, 1) * world.y + m(0, 2) * world.z + m(0, 3);
+        const float y = m(1, 0) * world.x + m(1, 1) * world.y + m(1, 2) * world.z + m(1, 3);
+        const float w = m(3, 0) * world.x + m(3, 1) * world.y + m(3, 2) * world.z + m(3, 3);
+        if (!(w > 1e-6f)) return false; // behind the eye
+        const float vx = (x / w + 1.0f) * 0.5f, vy = (y / w + 1.0f) * 0.5f;
+        out.x = (view.pixels.x + vx * view.pixels.width) * view.scaleX;
+        out.y = static_cast<float>(view.targetHeight) - (view.pixels.y + vy * view.pixels.height) * view.scaleY;
+        return std::isfinite(out.x) && std::isfinite(out.y);
+    }
+
+    SDL_Texture* TextureFor(Texture2D* texture) {
+        if (!texture || !texture->HasPixels() || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
+        CachedTexture& cached = textures[texture->GetInstanceID()];
+        if (cached.texture && cached.version == texture->Version()) return cached.texture;
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+        cached.source = texture;
+        cached.version = texture->Version();
+        const int width = texture->Width(), height = texture->Height();
+        cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!cached.texture) return nullptr;
+        // Our rows run bottom-up, SDL's top-down.
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        upload.resize(rowBytes * static_cast<std::size_t>(height));
+        const auto* source = reinterpret_cast<const std::uint8_t*>(texture->Pixels().data());
+        for (int row = 0; row < height; ++row)
+            std::memcpy(&upload[static_cast<std::size_t>(height - 1 - row) * rowBytes],
+                        source + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+        SDL_UpdateTexture(cached.texture, nullptr, upload.data(), static_cast<int>(rowBytes));
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(cached.texture,
+                                texture->GetFilterMode() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        return cached.texture;
+    }
+
+    void ForgetDeadTextures() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.IsNone()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void Submit(SDL_Texture* texture) {
+        if (vertices.empty() || indices.empty()) return;
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+
+    // The screen rectangle of a world box, clipped to the camera's; false when nothing is left.
+    bool ScreenRect(const View& view, const Bounds& bounds, SDL_Rect& out) const {
+        const Vector3 min = bounds.Min(), max = bounds.Max();
+        float left = 1e30f, right = -1e30f, top = 1e30f, bottom = -1e30f;
+        for (int corner = 0; corner < 8; ++corner) {
+            SDL_FPoint p;
+            if (!Project(view, {corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y, corner & 4 ? max.z : min.z}, p))
+                return false;
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+        const SDL_Rect box{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                           static_cast<int>(std::ceil(right) - std::floor(left)),
+                           static_cast<int>(std::ceil(bottom) - std::floor(top))};
+        return SDL_IntersectRect(&box, &view.clip, &out) == SDL_TRUE;
+    }
+
+    void DrawSprite(const View& view, const SpriteRenderer& sprite, const RenderSystem& system) {
+        const Sprite* picture = sprite.GetSprite();
+        if (!picture) return;
+        bool clipped = false;
+        if (sprite.MaskInteraction() == SpriteMaskInteraction::VisibleInsideMask) {
+            // Shown inside the first mask over it, as the mask's screen rectangle.
+            const Bounds bounds = sprite.GetBounds();
+            SDL_Rect maskRect{};
+            bool found = false;
+            for (const SpriteMask* mask : system.masks) {
+                const Bounds maskBounds = mask->GetBounds();
+                if (maskBounds.Min().x > bounds.Max().x || maskBounds.Max().x < bounds.Min().x ||
+                    maskBounds.Min().y > bounds.Max().y || maskBounds.Max().y < bounds.Min().y)
+                    continue;
+                found = ScreenRect(view, maskBounds, maskRect);
+                break;
+            }
+            if (!found) return;
+            SDL_RenderSetClipRect(renderer, &maskRect);
+            clipped = true;
+        }
+
+        Vector2 min, size;
+        sprite.LocalRect(min, size);
+        const Matrix4x4& toWorld = sprite.GetTransform()->LocalToWorldMatrix();
+        Texture2D* texture = picture->GetTexture();
+        SDL_Texture* sdlTexture = TextureFor(texture);
+        const SDL_Color color = ToSdl(Multiply(sprite.GetColor(), MaterialTint(sprite)));
+        const Rect& rect = picture->GetRect();
+        static constexpr float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        vertices.clear();
+        indices.assign({0, 1, 2, 0, 2, 3});
+        bool ok = true;
+        for (const auto& corner : corners) {
+            float x = min.x + corner[0] * size.x, y = min.y + corner[1] * size.y;
+            if (sprite.FlipX()) x = -x;
+            if (sprite.FlipY()) y = -y;
+            SDL_Vertex vertex{};
+            ok = ok && Project(view, toWorld.MultiplyPoint3x4({x, y, 0}), vertex.position);
+            vertex.color = color;
+            if (sdlTexture) {
+                vertex.tex_coord.x = (rect.x + corner[0] * rect.width) / static_cast<float>(texture->Width());
+                vertex.tex_coord.y = 1.0f - (rect.y + corner[1] * rect.height) / static_cast<float>(texture->Height());
+            }
+            vertices.push_back(vertex);
+        }
+        if (ok) Submit(sdlTexture);
+        if (clipped) SDL_RenderSetClipRect(renderer, &view.clip);
+    }
+
+    void DrawLine(const View& view, const LineRenderer& line) {
+        const int count = line.PositionCount();
+        const int segments = line.Loop() ? count : count - 1;
+        if (count < 2) return;
+        float total = 0;
+        for (int i = 0; i < segments; ++i)
+            total += Vector3::Distance(line.WorldPosition(i), line.WorldPosition((i + 1) % count));
+        const Color tint = MaterialTint(line);
+        vertices.clear();
+        indices.clear();
+        float along = 0;
+        for (int i = 0; i < segments; ++i) {
+            const Vector3 a = line.WorldPosition(i), b = line.WorldPosition((i + 1) % count);
+            const float length = Vector3::Distance(a, b);
+            const float t0 = total > 0 ? along / total : 0, t1 = total > 0 ? (along + length) / total : 1;
+            along += length;
+            const Vector3 side = Vector3::Cross(b - a, view.forward).Normalized();
+            if (side == Vector3::Zero()) continue;
+            const float w0 = Mathf::LerpUnclamped(line.StartWidth(), line.EndWidth(), t0) * line.WidthMultiplier() * 0.5f;
+            const float w1 = Mathf::LerpUnclamped(line.StartWidth(), line.EndWidth(), t1) * line.WidthMultiplier() * 0.5f;
+            const SDL_Color c0 = ToSdl(Multiply(Color::Lerp(line.StartColor(), line.EndColor(), t0), tint));
+            const SDL_Color c1 = ToSdl(Multiply(Color::Lerp(line.StartColor(), line.EndColor(), t1), tint));
+            const Vector3 quad[4] = {a - side * w0, a + side * w0, b + side * w1, b - side * w1};
+            const SDL_Color colors[4] = {c0, c0, c1, c1};
+            const int first = static_cast<int>(vertices.size());
+            bool ok = true;
+            SDL_Vertex corner[4]{};
+            for (int k = 0; k < 4; ++k) {
+                ok = ok && Project(view, quad[k], corner[k].position);
+                corner[k].color = colors[k];
+            }
+            if (!ok) continue;
+            vertices.insert(vertices.end(), corner, corner + 4);
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+        Submit(nullptr);
+    }
+
+    void DrawMesh(const View& view, const MeshRenderer& meshRenderer) {
+        const Mesh* mesh = meshRenderer.GetMesh();
+        if (!mesh) return;
+        const Matrix4x4& toWorld = meshRenderer.GetTransform()->LocalToWorldMatrix();
+        const Color tint = MaterialTint(meshRenderer);
+        const auto& colors = mesh->Colors();
+        vertices.clear();
+        for (std::size_t i = 0; i < mesh->Vertices().size(); ++i) {
+            SDL_Vertex vertex{};
+            if (!Project(view, toWorld.MultiplyPoint3x4(mesh->Vertices()[i]), vertex.position)) return;
+            vertex.color = ToSdl(colors.empty() ? tint : Multiply(colors[i], tint));
+            vertices.push_back(vertex);
+        }
+        indices.assign(mesh->Triangles().begin(), mesh->Triangles().end());
+        Submit(nullptr);
+    }
+
+    void Paint(int width, int height) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        RenderSystem* system = RenderSystem::Find();
+        const int screenWidth = Screen::Width(), screenHeight = Screen::Height();
+        if (system && screenWidth > 0 && screenHeight > 0 && width > 0 && height > 0) {
+            system->CollectCameras(0, cameras);
+            for (Camera* camera : cameras) PaintCamera(*camera, *system, width, height, screenWidth, screenHeight);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderFlush(renderer);
+        ForgetDeadTextures();
+    }
+
+    void PaintCamera(const Camera& camera, RenderSystem& system, int width, int height, int screenWidth, int screenHeight) {
+        View view;
+        view.pixels = camera.PixelRect();
+        view.scaleX = static_cast<float>(width) / static_cast<float>(screenWidth);
+        view.scaleY = static_cast<float>(height) / static_cast<float>(screenHeight);
+        view.targetHeight = height;
+        view.worldToClip = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+        view.forward = camera.GetTransform()->Forward();
+        const int left = static_cast<int>(std::lround(view.pixels.x * view.scaleX));
+        const int right = static_cast<int>(std::lround(view.pixels.XMax() * view.scaleX));
+        const int top = height - static_cast<int>(std::lround(view.pixels.YMax() * view.scaleY));
+        const int bottom = height - static_cast<int>(std::lround(view.pixels.y * view.scaleY));
+        view.clip = {left, top, right - left, bottom - top};
+        if (view.clip.w <= 0 || view.clip.h <= 0) return;
+        SDL_RenderSetClipRect(renderer, &view.clip);
+        if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
+            // The screen itself is opaque whatever the background's alpha.
+            const Color32 background(camera.BackgroundColor());
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+            SDL_RenderFillRect(renderer, &view.clip);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        renderers.clear();
+        system.Collect(camera, renderers);
+        for (const Renderer* item : renderers) {
+            if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(item))
+                DrawSprite(view, *sprite, system);
+            else if (const auto* line = dynamic_cast<const LineRenderer*>(item))
+                DrawLine(view, *line);
+            else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(item))
+                DrawMesh(view, *mesh);
+        }
+    }
+};
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>(renderer)) {}
+
+ScenePainter::~ScenePainter() = default;
+
+void ScenePainter::Paint(int width, int height) { _impl->Paint(width, height); }
+
+} // namespace Engine::internal

@@ -1,0 +1,23 @@
+#include "engine/render/screen_capture.h"
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/render/frame_drawer.h"
+#include "engine/render/screen.h"
+
+namespace Engine {
+
+bool ScreenCapture::CaptureScreenshot(std::string_view path) {
+    const int width = Screen::Width(), height = Screen::Height();
+    if (width <= 0 || height <= 0) {
+        Debug::LogError(format("[ScreenCapture] the screen is {} x {}: no picture to write to '{}'", width, height, path));
+        return false;
+    }
+    // Drawing the scene again gives the last frame: nothing changes between a frame's drawing and the next frame.
+    FrameDrawer drawer(width, height);
+    if (!drawer.IsValid()) return false;
+    drawer.Draw();
+    return drawer.SavePng(path);
+}
+
+} // namespace Engine

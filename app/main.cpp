@@ -3,8 +3,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/render/screen_capture.h"
+#include "engine/window/window.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -12,7 +15,7 @@
 namespace {
 
 struct Options {
-    bool headless = true;
+    bool headless = false;
     long frames = -1;
     std::string dataDir;
     std::string screenshot;
@@ -59,17 +62,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: farmyard [--headless] [--frames N] [--data-dir DIR] [--screenshot FILE]\n");
         return 2;
     }
+    const bool windowed = !options.headless && Engine::Window::IsDisplayAvailable();
     Engine::RuntimeSettings settings;
     settings.dataPath = options.dataDir;
-    settings.headless = options.headless;
+    settings.headless = !windowed;
     Engine::Runtime runtime(settings);
     Farmyard::Content::RegisterAll();
     Engine::Scenes::Load(0);
 
-    // Headless frames run back to back, each 1/60 s of the engine's clock.
-    const long frames = options.frames >= 0 ? options.frames : 3600;
-    for (long frame = 0; frame < frames && !runtime.QuitRequested(); ++frame) runtime.Step(1.0 / 60.0);
+    if (windowed && Engine::Window::Open()) {
+        // Real time at the target frame rate, until the window closes or the frames run out.
+        for (long frame = 0; (options.frames < 0 || frame < options.frames) && !runtime.QuitRequested(); ++frame)
+            runtime.Step(Engine::Window::WaitForNextFrame());
+    } else {
+        // Headless frames run back to back, each 1/60 s of the engine's clock.
+        const long frames = options.frames >= 0 ? options.frames : 3600;
+        for (long frame = 0; frame < frames && !runtime.QuitRequested(); ++frame) runtime.Step(1.0 / 60.0);
+    }
+
+    bool ok = true;
+    if (!options.screenshot.empty()) ok = Engine::ScreenCapture::CaptureScreenshot(options.screenshot);
     runtime.Quit();
     Engine::Debug::Log(Engine::format("[Farmyard] stopped after {} frames", Engine::Time::FrameCount()));
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -121,7 +121,8 @@ void BM_CallbackList_100Callbacks(benchmark::State& state) {
     Engine::CallbackList<Engine::Object*, const NotificationArgument&> callbacks;
     for (int i = 0; i < 100; ++i) {
         auto* listener = Engine::GameObject::Create("listener")->AddComponent<Listener>();
-        callbacks.Add([listener](Engine::Object* sender, const NotificationArgument& e) { listener->OnNote(sender, e); });
+        callbacks.Add(
+            [listener](Engine::Object* sender, const NotificationArgument& e) { listener->OnNote(sender, e); });
     }
     auto* sender = Engine::GameObject::Create("sprinkler");
     for (auto _ : state) callbacks.Invoke(sender, {});

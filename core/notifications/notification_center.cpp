@@ -37,7 +37,8 @@ NotificationCenter::HandlerList& NotificationCenter::Writable(SenderEntry& entry
 void NotificationCenter::AddObserver(const NotificationHandler& handler, std::string_view notificationName,
                                      Engine::Object* sender) {
     if (handler.IsNone()) {
-        Engine::Debug::LogError(Engine::format("Can't add a null event handler for notification, {}", notificationName));
+        Engine::Debug::LogError(
+            Engine::format("Can't add a null event handler for notification, {}", notificationName));
         return;
     }
     if (notificationName.empty()) {

@@ -57,7 +57,8 @@ public:
     NotificationHandler() = default;
 
     // NotificationHandler::Bind<&Barn::OnRain>(barn)
-    template <auto Method> static NotificationHandler Bind(typename internal::HandlerMethod<decltype(Method)>::Class* target) {
+    template <auto Method>
+    static NotificationHandler Bind(typename internal::HandlerMethod<decltype(Method)>::Class* target) {
         using C = typename internal::HandlerMethod<decltype(Method)>::Class;
         static_assert(std::is_base_of_v<Engine::Object, C>, "notification handlers are methods of engine objects");
         NotificationHandler handler;

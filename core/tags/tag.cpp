@@ -44,6 +44,7 @@ void Tag::Refresh() {
     const Tag* parent = _parent.Get();
     _path = parent && parent != this ? parent->Path() + "." + GetName() : GetName();
     _pathHash = HashPath(_path);
+    ++_pathGeneration;
 }
 
 Tag* Tag::CreateTag(std::string_view path) {

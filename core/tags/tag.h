@@ -3,6 +3,7 @@
 #include "engine/assets/asset.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,8 @@ private:
     mutable std::size_t _pathHash = 0;
     mutable bool _init = false;
     mutable bool _initialising = false;
+    // Bumped whenever an initialised tag's path changes, so copies of hashes know they are stale.
+    static inline std::uint64_t _pathGeneration = 0;
 };
 
 } // namespace Veltra::Tags

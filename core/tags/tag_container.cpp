@@ -25,14 +25,28 @@ TagContainer::TagContainer(std::vector<Tag*> initialTags, std::vector<TagContain
 
 void TagContainer::OnEnable() {
     _tags = _initialTags;
-    for (const auto& tag : _tags)
-        if (const Tag* t = tag.Get()) t->Init();
+    RebuildHashes(); // reading the hashes initialises the tags
     _parentContainers = _initialParents;
+}
+
+void TagContainer::RebuildHashes() const {
+    _pathHashes.resize(_tags.size());
+    for (std::size_t i = 0; i < _tags.size(); ++i) {
+        const Tag* t = _tags[i].Get();
+        _pathHashes[i] = t ? t->GetHashCode() : 0;
+    }
+    _hashGeneration = Tag::_pathGeneration;
+}
+
+void TagContainer::Clear() {
+    _tags.clear();
+    _pathHashes.clear();
 }
 
 Tag* TagContainer::GetTag(int index) const {
     if (index < 0 || index >= TagCount()) {
-        Engine::Debug::LogError(Engine::format("[TagContainer] tag index {} is out of range ({} tags)", index, TagCount()));
+        Engine::Debug::LogError(
+            Engine::format("[TagContainer] tag index {} is out of range ({} tags)", index, TagCount()));
         return nullptr;
     }
     return _tags[index].Get();
@@ -53,6 +67,7 @@ void TagContainer::AddTag(Tag* tag) {
     for (const auto& own : _tags)
         if (const Tag* t = own.Get(); t && t->Equals(tag, TagComparisonOperation::Match)) return;
     _tags.emplace_back(tag);
+    _pathHashes.push_back(tag->GetHashCode());
 }
 
 void TagContainer::RemoveTag(const Tag* tag) {
@@ -61,7 +76,9 @@ void TagContainer::RemoveTag(const Tag* tag) {
         const Tag* t = own.Get();
         return t && t->Equals(tag, TagComparisonOperation::Match);
     });
-    if (found != _tags.end()) _tags.erase(found);
+    if (found == _tags.end()) return;
+    _pathHashes.erase(_pathHashes.begin() + (found - _tags.begin()));
+    _tags.erase(found);
 }
 
 void TagContainer::AddAll(const TagContainer* tags) {
@@ -100,14 +117,27 @@ void TagContainer::Collect(std::vector<Tag*>& result, std::uint64_t search) cons
         if (const TagContainer* p = parent.Get(); p && p->_visitedBy != search) p->Collect(result, search);
 }
 
-template <typename Matches> bool TagContainer::Search(std::uint64_t search, const Matches& matches) const {
+template <typename OwnMatch> bool TagContainer::Search(std::uint64_t search, const OwnMatch& ownMatch) const {
     // A container seen before in this search answered already (or is an ancestor still being asked).
     _visitedBy = search;
-    for (const auto& own : _tags)
-        if (const Tag* t = own.Get(); t && matches(*t)) return true;
+    if (ownMatch(*this)) return true;
     for (const auto& parent : _parentContainers)
-        if (const TagContainer* p = parent.Get(); p && p->_visitedBy != search && p->Search(search, matches))
+        if (const TagContainer* p = parent.Get(); p && p->_visitedBy != search && p->Search(search, ownMatch))
             return true;
+    return false;
+}
+
+bool TagContainer::OwnHasPath(const Tag& wanted) const {
+    if (_hashGeneration != Tag::_pathGeneration) RebuildHashes();
+    for (std::size_t i = 0; i < _pathHashes.size(); ++i)
+        if (_pathHashes[i] == wanted._pathHash)
+            if (const Tag* t = _tags[i].Get(); t && t->_path == wanted._path) return true;
+    return false;
+}
+
+bool TagContainer::OwnHasDescendantOf(const Tag& wanted) const {
+    for (const auto& own : _tags)
+        if (const Tag* t = own.Get(); t && t->HasAncestor(wanted)) return true;
     return false;
 }
 
@@ -115,21 +145,26 @@ bool TagContainer::HasTag(const Tag* tag, TagComparisonOperation tagOperation) c
     if (!tag || tag->IsDestroyed()) return false;
     tag->Init();
     const Tag& wanted = *tag;
-    // Own tags are initialised when they join the list.
     switch (tagOperation) {
     case TagComparisonOperation::Match:
-        return Search(NextSearch(), [&wanted](const Tag& own) { return own.SamePath(wanted); });
+        return Search(NextSearch(), [&wanted](const TagContainer& c) { return c.OwnHasPath(wanted); });
     case TagComparisonOperation::HasParent:
-        return Search(NextSearch(), [&wanted](const Tag& own) { return own.HasAncestor(wanted); });
+        return Search(NextSearch(), [&wanted](const TagContainer& c) { return c.OwnHasDescendantOf(wanted); });
     case TagComparisonOperation::MatchOrHasParent:
-        return Search(NextSearch(),
-                      [&wanted](const Tag& own) { return own.SamePath(wanted) || own.HasAncestor(wanted); });
+        return Search(NextSearch(), [&wanted](const TagContainer& c) {
+            return c.OwnHasPath(wanted) || c.OwnHasDescendantOf(wanted);
+        });
     }
     return false;
 }
 
 bool TagContainer::HasTag(std::string_view tag) const {
-    return Search(NextSearch(), [tag](const Tag& own) { return own.Equals(tag); });
+    return Search(NextSearch(), [tag](const TagContainer& c) {
+        return std::any_of(c._tags.begin(), c._tags.end(), [tag](const Engine::Weak<Tag>& own) {
+            const Tag* t = own.Get();
+            return t && t->Path() == tag;
+        });
+    });
 }
 
 bool TagContainer::HasAny(const TagContainer* tags, TagComparisonOperation tagOperation) const {
@@ -172,6 +207,7 @@ TagContainer* TagContainer::Clone() const {
     if (!copy) return nullptr;
     // Enabling the copy rebuilt its lists from the authored arrays.
     copy->_tags = _tags;
+    copy->RebuildHashes();
     copy->_parentContainers = _parentContainers;
     return copy;
 }

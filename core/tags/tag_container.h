@@ -31,7 +31,7 @@ public:
     void AddAll(const TagContainer* tags);
     void RemoveAll(const TagContainer* tags);
     // Own tags only; the parents stay.
-    void Clear() { _tags.clear(); }
+    void Clear();
 
     // Own tags in order, then the parents' tags whose paths are not in the list yet.
     std::vector<Tag*> GetAllTags() const;
@@ -59,12 +59,19 @@ protected:
     void OnEnable() override;
 
 private:
-    template <typename Matches> bool Search(std::uint64_t search, const Matches& matches) const;
+    // `ownMatch` answers for one container's own tags.
+    template <typename OwnMatch> bool Search(std::uint64_t search, const OwnMatch& ownMatch) const;
     void Collect(std::vector<Tag*>& result, std::uint64_t search) const;
+    bool OwnHasPath(const Tag& wanted) const;
+    bool OwnHasDescendantOf(const Tag& wanted) const;
+    void RebuildHashes() const;
 
     std::vector<Engine::Weak<Tag>> _initialTags;
     std::vector<Engine::Weak<TagContainer>> _initialParents;
     std::vector<Engine::Weak<Tag>> _tags;
+    // The own tags' path hashes, index for index: exact matches scan these before touching a tag.
+    mutable std::vector<std::size_t> _pathHashes;
+    mutable std::uint64_t _hashGeneration = 0;
     std::vector<Engine::Weak<TagContainer>> _parentContainers;
     // The search that last visited this container.
     mutable std::uint64_t _visitedBy = 0;

@@ -72,7 +72,8 @@ bool ParseInteger(std::string_view text, int& value) {
 
 void ApplyTimeScale(TimeState& state, TimeScaleType type, float scale) {
     if (!(scale >= 0) || !std::isfinite(scale)) {
-        Engine::Debug::LogError(Engine::format("[TimeUtils] time scale {} is not a finite number of zero or more", scale));
+        Engine::Debug::LogError(
+            Engine::format("[TimeUtils] time scale {} is not a finite number of zero or more", scale));
         return;
     }
     if (type == TimeScaleType::Global) {

@@ -28,7 +28,8 @@ struct Ovistat {
     }
     static constexpr void CloseTimerContext(std::string_view /*key*/) noexcept {}
     static constexpr void CloseTimerContext(OvistatContext /*context*/) noexcept {}
-    static constexpr void CountInstance(std::string_view /*key*/, std::string_view /*overrideParentKey*/ = {}) noexcept {}
+    static constexpr void CountInstance(std::string_view /*key*/,
+                                        std::string_view /*overrideParentKey*/ = {}) noexcept {}
 };
 
 } // namespace Quillfen

@@ -92,6 +92,7 @@ private:
         };
         WaitKind kind;
     };
+    static_assert(sizeof(Parked) == 32);
 
     // Two buffers in turn: a walk reads one while the waits still pending, and those parked
     // meanwhile, go to the other, so no entry moves twice and neither buffer reallocates.
@@ -111,6 +112,13 @@ private:
         std::uint32_t generation;
     };
 
+    struct StageRun {
+        std::int64_t frame = -1;
+        double fixedTime = 0;
+        FrameStage stage = FrameStage::Loads;
+        friend bool operator==(const StageRun&, const StageRun&) = default;
+    };
+
     bool IsCurrent(std::uint32_t slot, std::uint32_t generation) const {
         const Slot& s = _slots[slot];
         return s.state == SlotState::Live && s.generation == generation;
@@ -123,7 +131,7 @@ private:
     bool IsReady(const Parked& parked) const;
     void LogException(std::uint32_t slot, const std::string& what) const;
     void Flush();
-    void Sweep();
+    void CheckFresh();
     void UnlinkOwner(std::uint32_t slot);
     void UnlinkWaiter(std::uint32_t slot);
     std::string OwnerName(std::uint32_t slot) const;
@@ -139,9 +147,12 @@ private:
     // Used as a stack by nested notifications; each call pops what it pushed.
     std::vector<Ref> _scratch;
     std::unordered_map<std::int64_t, OwnerList> _owners; // by instance id, which is never reused
+    // Routines started since the last stage. One started on a component late in its destruction
+    // (after the core reported it) has an owner that is gone by the next stage.
+    std::vector<Ref> _fresh;
+    StageRun _lastRun;
     int _busy = 0;
     bool _flushing = false;
-    bool _sweepPending = false;
 };
 
 RoutineSystem::RoutineSystem()
@@ -150,9 +161,13 @@ RoutineSystem::RoutineSystem()
 }
 
 RoutineSystem::~RoutineSystem() {
+    // The scenes are gone, so few remain; all end before any promise hears of it, and none resumes.
     ++_busy;
+    std::vector<Ref> live;
     for (std::uint32_t i = 0; i < _slots.size(); ++i)
-        if (_slots[i].state == SlotState::Live) End(i, EndReason::Stopped);
+        if (_slots[i].state == SlotState::Live) live.push_back({i, _slots[i].generation});
+    for (const Ref& ref : live) Retire(ref.slot);
+    for (const Ref& ref : live) Notify(ref.slot, ref.generation, EndReason::Stopped, {});
     --_busy;
     Flush();
     _runtime->RemoveSystem(this);
@@ -169,7 +184,11 @@ bool RoutineSystem::IsRunning(const RoutineHandle& handle) const {
 }
 
 void RoutineSystem::RunStage(FrameStage stage) {
-    if (_sweepPending) Sweep();
+    // A system added while a stage runs can shift this one so that the core calls it twice.
+    const StageRun run{_state->frameCount, _state->fixedTime, stage};
+    if (run == _lastRun) return;
+    _lastRun = run;
+    if (!_fresh.empty()) CheckFresh();
     switch (stage) {
     case FrameStage::FixedStep: RunParked(_fixed, false); break;
     case FrameStage::AfterUpdate: RunParked(_polled, true); break;
@@ -179,11 +198,7 @@ void RoutineSystem::RunStage(FrameStage stage) {
     Flush();
 }
 
-void RoutineSystem::OnComponentDeactivated(Component* component, bool destroyed) {
-    StopAll(component);
-    // A routine started on the component later in its destruction is caught by the sweep.
-    if (destroyed) _sweepPending = true;
-}
+void RoutineSystem::OnComponentDeactivated(Component* component, bool /*destroyed*/) { StopAll(component); }
 
 RoutineHandle RoutineSystem::Start(Component* owner, RoutineFrame frame) {
     std::uint32_t index;
@@ -216,6 +231,7 @@ RoutineHandle RoutineSystem::Start(Component* owner, RoutineFrame frame) {
     owner->engineFlags |= kRoutineOwnerFlag;
 
     RoutineHandle handle(_id, index, slot.generation);
+    _fresh.push_back({index, slot.generation});
     Resume(index);
     return handle;
 }
@@ -366,7 +382,9 @@ void RoutineSystem::Notify(std::uint32_t index, std::uint32_t oldGeneration, End
             message = format("[Routine] the routine on '{}' was stopped before it settled its promise",
                              OwnerName(index));
             break;
-        case EndReason::Threw: message = format("[Routine] the routine on '{}' failed: {}", OwnerName(index), error); break;
+        case EndReason::Threw:
+            message = format("[Routine] the routine on '{}' failed: {}", OwnerName(index), error);
+            break;
         }
         for (auto& reject : bindings) reject(message);
     }
@@ -450,11 +468,14 @@ void RoutineSystem::Flush() {
     _flushing = false;
 }
 
-void RoutineSystem::Sweep() {
-    _sweepPending = false;
+void RoutineSystem::CheckFresh() {
     ++_busy;
-    for (std::uint32_t i = 0; i < _slots.size(); ++i)
-        if (_slots[i].state == SlotState::Live && !_slots[i].owner) End(i, EndReason::Stopped);
+    for (std::size_t i = 0; i < _fresh.size(); ++i) {
+        const Ref fresh = _fresh[i];
+        if (IsCurrent(fresh.slot, fresh.generation) && !_slots[fresh.slot].owner)
+            End(fresh.slot, EndReason::Stopped);
+    }
+    _fresh.clear();
     --_busy;
 }
 

@@ -15,9 +15,10 @@
 //
 // Timing (frame steps as the engine runs them):
 // - StartRoutine runs the routine at once, inside the caller's call, up to its first wait.
-// - NextFrame, WaitSeconds, WaitRealSeconds, WaitUntil/WaitWhile and waits for a promise or an
-//   asynchronous operation resume after the components' frame hooks (FrameStage::AfterUpdate)
-//   of a later frame than the one they began in.
+// - NextFrame, WaitSeconds, WaitRealSeconds, WaitUntil/WaitWhile and waits for a pending
+//   promise or asynchronous operation resume after the components' frame hooks
+//   (FrameStage::AfterUpdate) of a later frame than the one they began in. A promise or an
+//   operation that has settled already does not wait.
 // - WaitFixedStep resumes in FrameStage::FixedStep, after that step's physics.
 // - WaitEndOfFrame resumes in FrameStage::EndOfFrame.
 // - Waiting for another routine resumes the moment that routine ends, in the same stage.
@@ -154,8 +155,9 @@ inline Routine internal::RoutinePromise::get_return_object() noexcept {
 // Runs `routine` on `owner` at once, up to its first wait. The owner's object must be active;
 // otherwise an error is logged and the returned handle names nothing.
 RoutineHandle StartRoutine(Component* owner, Routine routine);
-// Ends the routine where it stands; its frame (and every local in it) is freed at the next
-// safe point. Routines waiting for it go on.
+// Ends the routine where it stands; its frame (and every local in it) is freed once no routine
+// is running. Routines waiting for it go on at once. A routine that stops itself runs on to
+// its next wait.
 void StopRoutine(RoutineHandle routine);
 void StopAllRoutines(Component* owner);
 

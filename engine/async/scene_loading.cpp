@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/runtime_state.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,12 +40,18 @@ public:
         auto jobs = std::move(_jobs);
         // Nobody may wait for ever on a load the engine will not finish.
         for (auto& job : jobs)
-            if (!job.operation.IsDone()) job.operation.Fail("[Scenes] the engine stopped before the operation finished");
+            if (!job.operation.IsDone()) job.operation.Fail("[Scenes] the engine stopped before the load finished");
     }
 
     void RunStage(FrameStage stage) override {
-        if (stage == FrameStage::Loads) Advance();
+        // Once a frame, also when a system added meanwhile makes the core call this one twice.
+        if (stage != FrameStage::Loads || _lastFrame == _runtime->State().frameCount) return;
+        _lastFrame = _runtime->State().frameCount;
+        Advance();
     }
+    // Last in the stage: made on first use, often while another system's stage runs, it has
+    // to land after the systems that are running.
+    int Order() const override { return 2000; }
 
     void Add(Job job) { _jobs.push_back(std::move(job)); }
 
@@ -55,6 +62,7 @@ private:
 
     Runtime* _runtime;
     std::vector<Job> _jobs;
+    std::int64_t _lastFrame = -1;
     bool _advancing = false;
 };
 

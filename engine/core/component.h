@@ -10,8 +10,11 @@ namespace Engine {
 class GameObject;
 class Transform;
 class Runtime;
+class Collider2D;
+struct Collision2D;
 namespace internal {
 struct RuntimeState;
+struct ContactDispatch;
 }
 
 // A behaviour attached to a scene object. The engine calls the hooks below, in the order
@@ -50,6 +53,14 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnFocusChanged(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // 2D contacts of this object's colliders (or of its body's), after the physics step they
+    // happen in; also on disabled components. The other collider is none once it was destroyed.
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
 
     void DestroyNow() override;
 
@@ -57,6 +68,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     friend struct internal::RuntimeState;
+    friend struct internal::ContactDispatch;
 
     enum HookList : int { FixedList, UpdateList, LateList, HookListCount };
 

@@ -374,8 +374,11 @@ void RuntimeState::SetActiveScene(int handle) {
 }
 
 void RuntimeState::RunStage(FrameStage stage) {
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        if (EngineSystem* system = systems[i]) system->RunStage(stage);
+    // Systems made or dropped by another's work (lazily created ones) join or leave from the next
+    // stage on: walk a copy, and skip any that left meanwhile.
+    stageSystems.assign(systems.begin(), systems.end());
+    for (EngineSystem* system : stageSystems)
+        if (system && std::find(systems.begin(), systems.end(), system) != systems.end()) system->RunStage(stage);
 }
 
 } // namespace internal

@@ -69,6 +69,7 @@ struct RuntimeState {
     std::vector<Weak<GameObject>> buildPending;
     std::vector<Component*> hookStack;
     std::vector<EngineSystem*> systems;
+    std::vector<EngineSystem*> stageSystems; // the systems of the stage being run
 
     bool focused = true;
     bool quitRequested = false;

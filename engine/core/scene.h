@@ -40,6 +40,8 @@ struct SceneDefinition {
     std::string name;
     int buildIndex = -1; // -1: loadable by name only
     SceneBuilder build;
+    // Its objects get a 2D physics world of their own instead of sharing the default one.
+    bool ownPhysicsScene = false;
 };
 
 // The scene registry and loads. Loads asked for during a frame happen at the start of the next.

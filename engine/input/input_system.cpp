@@ -62,6 +62,7 @@ void InputSystem::BeginFrame(double now) {
         finger.touch.phase = TouchPhase::Stationary;
         finger.touch.deltaPosition = Vector2::Zero();
         finger.touch.deltaTime = static_cast<float>(now - finger.changedAt);
+        finger.changedBeforeFrame = finger.changedAt;
     }
     if (_mouseFinger.active && IsOver(_mouseFinger.touch.phase)) _mouseFinger.active = false;
 }
@@ -118,7 +119,7 @@ bool InputSystem::Apply(const InputEvent& event, double now) {
         }
         Finger finger;
         finger.active = true;
-        finger.changedAt = now;
+        finger.changedAt = finger.changedBeforeFrame = now;
         finger.touch.fingerId = event.code;
         finger.touch.position = event.position;
         finger.touch.phase = TouchPhase::Began;
@@ -163,7 +164,7 @@ void InputSystem::MoveFinger(Finger& finger, Vector2 position, double now) {
     finger.touch.deltaPosition += position - finger.touch.position;
     finger.touch.position = position;
     if (finger.touch.phase != TouchPhase::Began) finger.touch.phase = TouchPhase::Moved;
-    finger.touch.deltaTime = static_cast<float>(now - finger.changedAt);
+    finger.touch.deltaTime = static_cast<float>(now - finger.changedBeforeFrame);
     finger.changedAt = now;
 }
 

@@ -48,6 +48,7 @@ private:
     struct Finger {
         Touch touch;
         double changedAt = 0;
+        double changedBeforeFrame = 0; // several moves in one frame all count from here
         bool active = false;
     };
     enum class Item : int { Key, Mouse, Finger };

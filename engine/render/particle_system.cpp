@@ -76,6 +76,7 @@ void ParticleSystem::Simulate(float deltaTime) {
     if (_state != State::Playing) return;
 
     float emitTime = deltaTime;
+    const bool emitting = _emitting; // the cycle's last moments still emit
     _time += deltaTime;
     if (_time >= _main.duration) {
         if (_main.loop && _main.duration > 0) {
@@ -87,7 +88,7 @@ void ParticleSystem::Simulate(float deltaTime) {
             _emitting = false;
         }
     }
-    if (_emitting && _emission.enabled && emitTime > 0 && _emission.rateOverTime > 0) {
+    if (emitting && _emission.enabled && emitTime > 0 && _emission.rateOverTime > 0) {
         _emitDebt += _emission.rateOverTime * emitTime;
         const int whole = static_cast<int>(std::min(_emitDebt, 1e6f));
         _emitDebt -= static_cast<float>(whole);

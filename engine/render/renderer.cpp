@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
+#include "engine/render/material_property_block.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layer.h"
 

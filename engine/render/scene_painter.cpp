@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/material_property_block.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
@@ -143,6 +144,32 @@ struct ScenePainter::Impl {
         return SDL_IntersectRect(&box, &view.clip, &out) == SDL_TRUE;
     }
 
+    // A picture whose corners land on a rectangle (any turn, any mirror) is copied texel for
+    // texel; only sheared or perspective quads go through triangles, whose texture sampling is
+    // less exact in the software renderer.
+    bool CopyPicture(SDL_Texture* texture, const Texture2D& source, const Rect& rect, const SDL_FPoint (&p)[4],
+                     SDL_Color color) {
+        const float ax = p[1].x - p[0].x, ay = p[1].y - p[0].y; // along the bottom edge
+        const float bx = p[3].x - p[0].x, by = p[3].y - p[0].y; // up the left edge
+        const float width = std::sqrt(ax * ax + ay * ay), height = std::sqrt(bx * bx + by * by);
+        if (width < 1e-3f || height < 1e-3f) return true; // nothing to see
+        const float tolerance = 1e-3f * (width + height);
+        if (std::fabs(p[2].x - (p[1].x + bx)) > tolerance || std::fabs(p[2].y - (p[1].y + by)) > tolerance) return false;
+        if (std::fabs(ax * bx + ay * by) > tolerance * (width + height)) return false;
+        // Unmirrored, "up" is a quarter turn counter-clockwise from "along" on screen (y grows down).
+        const bool mirrored = ax * by - ay * bx > 0;
+        const double angle = std::atan2(ay, ax) * 180.0 / 3.14159265358979323846;
+        const SDL_FRect target{(p[0].x + p[2].x) * 0.5f - width * 0.5f, (p[0].y + p[2].y) * 0.5f - height * 0.5f, width,
+                               height};
+        const SDL_Rect texels{static_cast<int>(std::lround(rect.x)),
+                              source.Height() - static_cast<int>(std::lround(rect.y + rect.height)),
+                              static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyExF(renderer, texture, &texels, &target, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return true;
+    }
+
     void DrawSprite(const View& view, const SpriteRenderer& sprite, const RenderSystem& system) {
         const Sprite* picture = sprite.GetSprite();
         if (!picture) return;
@@ -171,25 +198,38 @@ struct ScenePainter::Impl {
         Texture2D* texture = picture->GetTexture();
         SDL_Texture* sdlTexture = TextureFor(texture);
         const SDL_Color color = ToSdl(Multiply(sprite.GetColor(), MaterialTint(sprite)));
-        const Rect& rect = picture->GetRect();
+        // Bottom-left, bottom-right, top-right, top-left of the picture, mirrored as asked.
         static constexpr float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        vertices.clear();
-        indices.assign({0, 1, 2, 0, 2, 3});
-        bool ok = true;
-        for (const auto& corner : corners) {
-            float x = min.x + corner[0] * size.x, y = min.y + corner[1] * size.y;
+        SDL_FPoint screen[4];
+        for (int i = 0; i < 4; ++i) {
+            float x = min.x + corners[i][0] * size.x, y = min.y + corners[i][1] * size.y;
             if (sprite.FlipX()) x = -x;
             if (sprite.FlipY()) y = -y;
-            SDL_Vertex vertex{};
-            ok = ok && Project(view, toWorld.MultiplyPoint3x4({x, y, 0}), vertex.position);
-            vertex.color = color;
-            if (sdlTexture) {
-                vertex.tex_coord.x = (rect.x + corner[0] * rect.width) / static_cast<float>(texture->Width());
-                vertex.tex_coord.y = 1.0f - (rect.y + corner[1] * rect.height) / static_cast<float>(texture->Height());
+            if (!Project(view, toWorld.MultiplyPoint3x4({x, y, 0}), screen[i])) {
+                if (clipped) SDL_RenderSetClipRect(renderer, &view.clip);
+                return;
             }
-            vertices.push_back(vertex);
         }
-        if (ok) Submit(sdlTexture);
+        if (!sdlTexture || !CopyPicture(sdlTexture, *texture, picture->GetRect(), screen, color)) {
+            if (sdlTexture) {
+                SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(sdlTexture, 255);
+            }
+            vertices.clear();
+            indices.assign({0, 1, 2, 0, 2, 3});
+            for (int i = 0; i < 4; ++i) {
+                SDL_Vertex vertex{};
+                vertex.position = screen[i];
+                vertex.color = color;
+                if (sdlTexture) {
+                    const Rect& rect = picture->GetRect();
+                    vertex.tex_coord.x = (rect.x + corners[i][0] * rect.width) / static_cast<float>(texture->Width());
+                    vertex.tex_coord.y = 1.0f - (rect.y + corners[i][1] * rect.height) / static_cast<float>(texture->Height());
+                }
+                vertices.push_back(vertex);
+            }
+            Submit(sdlTexture);
+        }
         if (clipped) SDL_RenderSetClipRect(renderer, &view.clip);
     }
 

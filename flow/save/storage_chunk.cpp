@@ -57,8 +57,6 @@ std::shared_ptr<StorageChunk> CopyTree(const StorageChunk& source) {
 
 } // namespace
 
-// ---- ValueTable ----
-
 std::ptrdiff_t StorageChunk::ValueTable::IndexOf(std::string_view key) const {
     if (_entries.size() > kLinearLimit) {
         const auto found = _index.find(key);
@@ -119,8 +117,6 @@ void StorageChunk::ValueTable::Reindex() {
     for (std::size_t i = 0; i < _entries.size(); ++i) _index.emplace(_entries[i].key, static_cast<std::uint32_t>(i));
 }
 
-// ---- StorageChunk ----
-
 StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent, std::string id)
     : _id(std::move(id)), _parent(std::move(parent)) {}
 
@@ -158,7 +154,9 @@ V StorageChunk::GetOrStore(std::string_view key, PropertyType kind, V defaultVal
 std::int32_t StorageChunk::GetInt(std::string_view key) const { return GetTyped<std::int32_t>(key, PropertyType::Int); }
 float StorageChunk::GetFloat(std::string_view key) const { return GetTyped<float>(key, PropertyType::Float); }
 bool StorageChunk::GetBool(std::string_view key) const { return GetTyped<bool>(key, PropertyType::Bool); }
-std::int64_t StorageChunk::GetLong(std::string_view key) const { return GetTyped<std::int64_t>(key, PropertyType::Long); }
+std::int64_t StorageChunk::GetLong(std::string_view key) const {
+    return GetTyped<std::int64_t>(key, PropertyType::Long);
+}
 
 std::string StorageChunk::GetString(std::string_view key) const {
     const Value* value = _table.Find(key);
@@ -213,8 +211,6 @@ std::string StorageChunk::ValueText(const Value& value) {
     return std::visit(Text{}, value);
 }
 
-// ---- children ----
-
 std::ptrdiff_t StorageChunk::IndexOfChild(std::string_view id) const {
     if (_chunks.size() > kLinearChildLimit) {
         const auto found = _stringsToChunks.find(id);
@@ -230,7 +226,8 @@ void StorageChunk::ReindexChildren() {
     _stringsToChunks.clear();
     if (_chunks.size() <= kLinearChildLimit) return;
     _stringsToChunks.reserve(_chunks.size());
-    for (std::size_t i = 0; i < _chunks.size(); ++i) _stringsToChunks.emplace(_chunks[i]->_id, static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < _chunks.size(); ++i)
+        _stringsToChunks.emplace(_chunks[i]->_id, static_cast<std::uint32_t>(i));
 }
 
 void StorageChunk::AppendChild(std::shared_ptr<StorageChunk> chunk) {
@@ -252,17 +249,16 @@ std::shared_ptr<StorageChunk> StorageChunk::GetChunk(std::string_view id) {
 
 bool StorageChunk::HasChunk(std::string_view id) const { return IndexOfChild(id) >= 0; }
 
-bool StorageChunk::WouldContainItself(const StorageChunk& chunk) const { return SubtreeContains(chunk, this); }
-
 void StorageChunk::AddChunk(std::shared_ptr<StorageChunk> chunk) {
     if (!chunk) {
         Engine::Debug::LogError(Engine::format("[StorageChunk] AddChunk on chunk {} was given no chunk", _id));
         return;
     }
-    if (HasChunk(chunk->_id)) throw std::invalid_argument(Engine::format("Chunk with ID {} already exists", chunk->_id));
-    if (WouldContainItself(*chunk)) {
-        Engine::Debug::LogError(
-            Engine::format("[StorageChunk] AddChunk refused chunk {}: chunk {} would become its own child", chunk->_id, _id));
+    if (HasChunk(chunk->_id))
+        throw std::invalid_argument(Engine::format("Chunk with ID {} already exists", chunk->_id));
+    if (SubtreeContains(*chunk, this)) {
+        Engine::Debug::LogError(Engine::format(
+            "[StorageChunk] AddChunk refused chunk {}: chunk {} would become its own child", chunk->_id, _id));
         return;
     }
     AppendChild(std::move(chunk));
@@ -304,8 +300,6 @@ bool StorageChunk::TryGetChunkFromPath(std::string_view path, std::shared_ptr<St
     return true;
 }
 
-// ---- merging ----
-
 void StorageChunk::Combine(const StorageChunk& other, bool overwriteValues) {
     if (&other == this) return;
     // Merging a chunk with one of its own ancestors or descendants would feed the merge its
@@ -319,15 +313,15 @@ void StorageChunk::Combine(const StorageChunk& other, bool overwriteValues) {
         if (!overwriteValues && _table.Find(entry.key)) continue;
         Store(entry.key, entry.value);
     }
-    for (const auto& child : other._chunks) GetChunk(child->_id)->Combine(*child, overwriteValues);
+    // A copy of the list: a chunk shared between two trees could have it grow under the loop.
+    const ChunkList children = other._chunks;
+    for (const auto& child : children) GetChunk(child->_id)->Combine(*child, overwriteValues);
 }
-
-// ---- persistence ----
 
 void StorageChunk::WriteBody(internal::StorageWriter& writer, int depth) const {
     if (depth > internal::kMaxChunkDepth) {
-        throw StorageIOError(Engine::format("Storage tree nests chunks deeper than {} at chunk {}",
-                                            internal::kMaxChunkDepth, _id));
+        throw StorageIOError(
+            Engine::format("Storage tree nests chunks deeper than {} at chunk {}", internal::kMaxChunkDepth, _id));
     }
     writer.WriteInt32(static_cast<std::int32_t>(_table.size()));
     for (const auto& entry : _table) {
@@ -355,7 +349,8 @@ void StorageChunk::ClearChangedFlags() {
 }
 
 void StorageChunk::ReadBody(internal::StorageReader& reader, int depth) {
-    if (depth > internal::kMaxChunkDepth) reader.Fail(Engine::format("nests chunks deeper than {}", internal::kMaxChunkDepth));
+    if (depth > internal::kMaxChunkDepth)
+        reader.Fail(Engine::format("nests chunks deeper than {}", internal::kMaxChunkDepth));
 
     const std::int32_t valueCount = reader.ReadCount(internal::kMinValueEntrySize);
     _table.Reserve(static_cast<std::size_t>(valueCount));
@@ -407,8 +402,6 @@ void StorageChunk::Load(std::span<const std::uint8_t> body) {
     _chunks = std::move(fresh._chunks);
     _stringsToChunks = std::move(fresh._stringsToChunks);
 }
-
-// ---- diagnostics ----
 
 void StorageChunk::AppendDebugText(std::string& text) const {
     text += _id;

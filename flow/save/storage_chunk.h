@@ -170,17 +170,17 @@ public:
 private:
     friend class StorageContainer;
 
+    // Small child lists, the common case, are scanned; longer ones keep an index.
+    static constexpr std::size_t kLinearChildLimit = 8;
+
     template <typename V>
     V GetTyped(std::string_view key, PropertyType kind) const;
     template <typename V>
     V GetOrStore(std::string_view key, PropertyType kind, V defaultValue);
     void Store(std::string_view key, Value value);
-    static constexpr std::size_t kLinearChildLimit = 8;
-
     std::ptrdiff_t IndexOfChild(std::string_view id) const;
     void AppendChild(std::shared_ptr<StorageChunk> chunk);
     void ReindexChildren();
-    bool WouldContainItself(const StorageChunk& chunk) const;
     void AppendDebugText(std::string& text) const;
 
     // Writes the body without touching the changed flags; throws when nested too deep.
@@ -190,8 +190,8 @@ private:
     void ReadBody(internal::StorageReader& reader, int depth);
 
     ChunkList _chunks;
-    // Child id to its place in _chunks, built once there are more children than a short scan
-    // handles. Kept complete, so a miss means there is no such child.
+    // Child id to its place in _chunks, kept while the list is longer than kLinearChildLimit.
+    // Kept complete, so a miss means there is no such child.
     std::unordered_map<std::string, std::uint32_t, internal::StringHash, std::equal_to<>> _stringsToChunks;
     ValueTable _table;
     bool _changed = false;

@@ -61,9 +61,10 @@ bool StorageContainer::TryGetChunkFromPath(std::string_view path, std::shared_pt
                                            std::string& key) {
     const std::size_t dot = path.find('.');
     if (dot == std::string_view::npos) {
-        Engine::Debug::LogWarning(Engine::format("[StorageContainer] Could not parse chunk from path {}; the format "
-                                                 "should be 'chunk.key' or 'chunk.subchunk.key', etc.",
-                                                 path));
+        Engine::Debug::LogWarning(
+            Engine::format("[StorageContainer] Could not parse chunk from path {}; the format "
+                           "should be 'chunk.key' or 'chunk.subchunk.key', etc.",
+                           path));
         chunk = nullptr;
         key.clear();
         return false;

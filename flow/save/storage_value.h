@@ -37,13 +37,13 @@ concept StorageInt = std::signed_integral<V> && sizeof(V) == 4;
 template <typename V>
 concept StorageLong = std::signed_integral<V> && sizeof(V) == 8;
 template <typename V>
-concept StorageScalar = std::same_as<V, std::string> || std::same_as<V, bool> || std::same_as<V, float> ||
-                        StorageInt<V> || StorageLong<V>;
+concept StorageScalar =
+    std::same_as<V, std::string> || std::same_as<V, bool> || std::same_as<V, float> || StorageInt<V> || StorageLong<V>;
 // Enums are stored by their underlying type; only the ones the file has a kind for are taken.
 template <typename V>
-concept StorageEnum = std::is_enum_v<V> && (StorageInt<std::underlying_type_t<V>> ||
-                                            StorageLong<std::underlying_type_t<V>> ||
-                                            std::same_as<std::underlying_type_t<V>, std::uint8_t>);
+concept StorageEnum = std::is_enum_v<V> &&
+    (StorageInt<std::underlying_type_t<V>> || StorageLong<std::underlying_type_t<V>> ||
+     std::same_as<std::underlying_type_t<V>, std::uint8_t>);
 
 template <typename V>
 inline constexpr bool kIsStorageArray = false;
@@ -102,7 +102,9 @@ V ReadScalarOrZero(const StorageChunk& chunk, const std::string& key) {
     }
 }
 
-inline std::string ElementKey(const std::string& key, std::size_t index) { return key + "_INDEX_" + std::to_string(index); }
+inline std::string ElementKey(const std::string& key, std::size_t index) {
+    return key + "_INDEX_" + std::to_string(index);
+}
 inline std::string LengthKey(const std::string& key) { return key + "_LENGTH"; }
 
 template <StorageField V>
@@ -144,9 +146,10 @@ void ReadMember(StorageChunk& chunk, const std::string& key, V& value) {
         // Every element was saved as a value of this chunk, so a larger length is damage, and
         // must not size an allocation.
         if (length < 0 || static_cast<std::size_t>(length) > chunk.Values().size()) {
-            Engine::Debug::LogWarning(Engine::format("[StorageChunk] {} of chunk {} is {}, more than the chunk holds; {} "
-                                                     "keeps its value",
-                                                     lengthKey, chunk.ID(), length, key));
+            Engine::Debug::LogWarning(
+                Engine::format("[StorageChunk] {} of chunk {} is {}, more than the chunk holds; {} "
+                               "keeps its value",
+                               lengthKey, chunk.ID(), length, key));
             return;
         }
         using E = typename V::value_type;

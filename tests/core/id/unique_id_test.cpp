@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -19,9 +19,15 @@ UniqueID* MakeId(bool randomizeOnAwake) {
     return id;
 }
 
+// 8-4-4-4-12 lower-case hex digits, version 4, RFC 4122 variant.
 bool IsUuid(const std::string& text) {
-    static const std::regex pattern("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-    return std::regex_match(text, pattern);
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = text[i];
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return text[14] == '4' && std::string_view("89ab").find(text[19]) != std::string_view::npos;
 }
 
 TEST(UniqueIDTest, PrefixTestsFollowTheCurrentId) {

@@ -127,6 +127,16 @@ TEST_F(TagContainerTest, EditingOwnTags) {
     EXPECT_TRUE(log.Contains("[TagContainer] tag index 5 is out of range", Engine::LogLevel::Error));
 }
 
+TEST_F(TagContainerTest, ARefreshedTagIsFoundByItsNewPath) {
+    Tag* moved = Assets::Create<Tag>("Calf", cow);
+    TagContainer* tags = Container({moved});
+    EXPECT_TRUE(tags->HasTag(Tag::CreateTag("Animal.Cow.Calf"), Op::Match));
+    moved->SetParent(food);
+    moved->Refresh();
+    EXPECT_TRUE(tags->HasTag(Tag::CreateTag("Food.Calf"), Op::Match));
+    EXPECT_FALSE(tags->HasTag(Tag::CreateTag("Animal.Cow.Calf"), Op::Match));
+}
+
 TEST_F(TagContainerTest, CloneCopiesTheCurrentListsNotTheAuthoredOnes) {
     TagContainer* parent = Container({food});
     TagContainer* original = Container({cow});

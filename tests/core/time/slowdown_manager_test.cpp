@@ -30,7 +30,8 @@ public:
                            std::to_string(args->timeScale).substr(0, 4));
     }
     void End(Engine::Object*, const NotificationArgument& e) {
-        if (const auto* type = e.GetValue<TimeScaleType>()) seen.push_back("end " + std::to_string(static_cast<int>(*type)));
+        if (const auto* type = e.GetValue<TimeScaleType>())
+            seen.push_back("end " + std::to_string(static_cast<int>(*type)));
     }
 
 protected:

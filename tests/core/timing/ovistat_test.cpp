@@ -8,8 +8,8 @@ namespace {
 // Evaluated at compile time, which proves the hooks keep no state and cost nothing.
 constexpr bool EveryCallGivesNone() {
     const OvistatContext context = Ovistat::OpenNewTimerContext("StateMachine_ChangeState");
-    const OvistatContext child = Ovistat::OpenNewTimerContext("Area_LoadingRoutine", true, true, context, true, true,
-                                                              true, true);
+    const OvistatContext child =
+        Ovistat::OpenNewTimerContext("Area_LoadingRoutine", true, true, context, true, true, true, true);
     Ovistat::CountInstance("SaveGameWritesInstance");
     Ovistat::CountInstance("StorageHelper_HasChunk_CacheMiss", "Area_LoadingRoutine");
     Ovistat::CloseTimerContext(child);

@@ -90,7 +90,7 @@ struct WaitCase {
     FrameStage stage;
 };
 
-TEST_F(RoutineTest, EachWaitResumesAtItsFrameAndStage) {
+TEST(RoutineWaitTest, EachWaitResumesAtItsFrameAndStage) {
     // Frames of 0.02 s: one fixed step each at time scale 1.
     const WaitCase cases[] = {
         {"next frame", WaitFor::NextFrame, 0, 1, 1, FrameStage::AfterUpdate},
@@ -110,22 +110,25 @@ TEST_F(RoutineTest, EachWaitResumesAtItsFrameAndStage) {
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Runtime caseRuntime;
-        caseRuntime.AddSystem(&probe);
-        Host* host = MakeHost();
-        caseRuntime.Step(0.02);
+        LogCapture log;
+        Runtime runtime;
+        StageProbe probe;
+        runtime.AddSystem(&probe);
+        Host* host = GameObject::Create("host")->AddComponent<Host>();
+        runtime.Step(0.02);
         Time::SetTimeScale(c.timeScale);
         Resumed at;
         StartRoutine(host, WaitOnce(c.kind, c.seconds, &at));
         const std::int64_t started = Time::FrameCount();
-        caseRuntime.StepFrames(30, 0.02);
+        runtime.StepFrames(30, 0.02);
         if (c.framesLater < 0) {
             EXPECT_EQ(at.frame, -1);
         } else {
             EXPECT_EQ(at.frame - started, c.framesLater);
             EXPECT_EQ(at.stage, c.stage);
         }
-        caseRuntime.RemoveSystem(&probe);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        runtime.RemoveSystem(&probe);
     }
 }
 
@@ -305,6 +308,34 @@ TEST_F(RoutineTest, RoutineBelongsToTheComponentItRunsOn) {
     EXPECT_TRUE(routine.IsRunning()); // the object lives until the frame's end
     runtime.Step();
     EXPECT_FALSE(routine.IsRunning());
+}
+
+Routine BoundWaitFor([[maybe_unused]] Promise<void> promise, RoutineHandle other) { co_await other; }
+
+TEST_F(RoutineTest, RoutineStartedOnAComponentBeingDestroyedEndsWithIt) {
+    struct Late {
+        RoutineHandle other;
+        Promise<void> work;
+        RoutineHandle routine;
+    };
+    class LastWords : public Component {
+    public:
+        Late* late = nullptr;
+
+    protected:
+        void OnDestroy() override {
+            late->routine = StartRoutine(this, BoundWaitFor(late->work, late->other));
+            late->work.BindToRoutine(late->routine);
+        }
+    };
+    Late late;
+    late.other = StartRoutine(MakeHost("other"), Forever(Tracker(nullptr)));
+    Host* host = MakeHost("well");
+    host->GetGameObject()->AddComponent<LastWords>()->late = &late;
+    Object::DestroyImmediate(host->GetGameObject()->GetComponent<LastWords>());
+    runtime.Step();
+    EXPECT_FALSE(late.routine.IsRunning());
+    EXPECT_TRUE(late.work.IsRejected());
 }
 
 Routine StopSelf(RoutineHandle* self, [[maybe_unused]] Tracker tracker, std::vector<std::string>* events) {

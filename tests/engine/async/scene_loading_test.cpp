@@ -78,6 +78,23 @@ TEST_F(SceneLoadingTest, LoadWithActivationAllowedFinishesInAFewFrames) {
     EXPECT_EQ(Scenes::Count(), 2);
 }
 
+TEST_F(SceneLoadingTest, LoadsActivateInTheOrderAskedOnePerFrame) {
+    Scenes::Register({"Field", 2, [](Scene) {}});
+    AsyncOperation barn = AsyncScenes::LoadAsync("Barn", LoadSceneMode::Additive);
+    AsyncOperation field = AsyncScenes::LoadAsync("Field", LoadSceneMode::Additive);
+    barn.SetAllowSceneActivation(false);
+    runtime.StepFrames(5);
+    EXPECT_FALSE(field.IsDone()); // held back behind the barn
+    barn.SetAllowSceneActivation(true);
+    runtime.Step();
+    EXPECT_TRUE(barn.IsDone());
+    EXPECT_FALSE(field.IsDone());
+    runtime.Step();
+    EXPECT_TRUE(field.IsDone());
+    EXPECT_EQ(Scenes::GetAt(1).Name(), "Barn");
+    EXPECT_EQ(Scenes::GetAt(2).Name(), "Field");
+}
+
 TEST_F(SceneLoadingTest, UnknownSceneFailsAtOnce) {
     AsyncOperation load = AsyncScenes::LoadAsync("Pigsty");
     EXPECT_TRUE(load.IsDone());

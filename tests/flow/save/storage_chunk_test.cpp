@@ -207,7 +207,8 @@ TEST(StorageChunkChildren, NewChunkWithoutIdGetsAVersion4Guid) {
         if (i == 8 || i == 13 || i == 18 || i == 23) {
             EXPECT_EQ(id[i], '-');
         } else {
-            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(id[i])) && !std::isupper(static_cast<unsigned char>(id[i])))
+            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(id[i])) &&
+                        !std::isupper(static_cast<unsigned char>(id[i])))
                 << id;
         }
     }

@@ -28,15 +28,16 @@ using Engine::LogCapture;
 using Engine::LogLevel;
 
 const Bytes kEmptyImage = {0x39, 0x05, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-const Bytes kOneIntImage = {0x39, 0x05, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
-                            0x01, 0x61, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x6B,
-                            0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const Bytes kOneIntImage = {0x39, 0x05, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00,
+                            0x00, 0x01, 0x61, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                            0x01, 0x6B, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 // Writes image bytes by hand, for images the container would never produce.
 struct ImageBuilder {
     Bytes bytes;
     ImageBuilder& I32(std::int32_t value) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
         return *this;
     }
     ImageBuilder& Raw(std::initializer_list<std::uint8_t> raw) {
@@ -156,7 +157,8 @@ TEST(StorageContainerFormat, UnknownValueTagIsDroppedWithoutReadingAValue) {
 }
 
 TEST(StorageContainerFormat, DuplicateTopLevelIdsAreBothKept) {
-    const Bytes image = ImageBuilder().Header(2).Str("a").I32(0).I32(0).Str("a").I32(1).I32(0).Str("k").I32(2).I32(0).bytes;
+    const Bytes image =
+        ImageBuilder().Header(2).Str("a").I32(0).I32(0).Str("a").I32(1).I32(0).Str("k").I32(2).I32(0).bytes;
     auto container = NewContainer();
     container->Load(image);
     EXPECT_EQ(container->ChunkCount(), 2);
@@ -177,7 +179,8 @@ TEST(StorageContainerFormat, MalformedImagesFailAndLeaveTheContainerEmpty) {
         {"negative value count", ImageBuilder().Header(1).Str("a").I32(-1).I32(0).bytes, "negative count"},
         {"negative child count", ImageBuilder().Header(1).Str("a").I32(0).I32(-5).bytes, "negative count"},
         {"count past the end", ImageBuilder().Header(0x7fffffff).bytes, "announces more items"},
-        {"text past the end", ImageBuilder().Header(1).Raw({0x7f, 'a'}).I32(0).I32(0).bytes, "longer than the bytes left"},
+        {"text past the end", ImageBuilder().Header(1).Raw({0x7f, 'a'}).I32(0).I32(0).bytes,
+         "longer than the bytes left"},
         {"six-byte varint", ImageBuilder().Header(1).Raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}).I32(0).I32(0).bytes,
          "overlong"},
         {"varint past 2^31", ImageBuilder().Header(1).Raw({0x80, 0x80, 0x80, 0x80, 0x08}).I32(0).I32(0).bytes,
@@ -185,7 +188,8 @@ TEST(StorageContainerFormat, MalformedImagesFailAndLeaveTheContainerEmpty) {
         {"repeated child id",
          ImageBuilder().Header(1).Str("a").I32(0).I32(2).Str("c").I32(0).I32(0).Str("c").I32(0).I32(0).bytes,
          "Chunk with ID c already exists"},
-        {"repeated key", ImageBuilder().Header(1).Str("a").I32(2).I32(0).Str("k").I32(1).I32(3).Str("k").Str("x").I32(0).bytes,
+        {"repeated key",
+         ImageBuilder().Header(1).Str("a").I32(2).I32(0).Str("k").I32(1).I32(3).Str("k").Str("x").I32(0).bytes,
          "repeats key k"},
     };
     for (const auto& c : cases) {
@@ -308,9 +312,10 @@ TEST(StorageContainerPaths, PathsResolveAndCreateChunks) {
     EXPECT_FALSE(container->TryGetChunkFromPath("nodot", chunk, key));
     EXPECT_EQ(chunk, nullptr);
     EXPECT_EQ(key, "");
-    EXPECT_TRUE(log.Contains("[StorageContainer] Could not parse chunk from path nodot; the format should be "
-                             "'chunk.key' or 'chunk.subchunk.key', etc.",
-                             LogLevel::Warning));
+    EXPECT_TRUE(
+        log.Contains("[StorageContainer] Could not parse chunk from path nodot; the format should be "
+                     "'chunk.key' or 'chunk.subchunk.key', etc.",
+                     LogLevel::Warning));
     EXPECT_EQ(container->ChunkCount(), 0);
 
     ASSERT_TRUE(container->TryGetChunkFromPath("a.b.c", chunk, key));
@@ -454,7 +459,8 @@ TEST_F(StorageContainerFileTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
     const Bytes oldBytes = ReadFile(path);
 
     auto bigger = NewContainer();
-    for (int i = 0; i < 2000; ++i) bigger->GetChunk("actor:" + std::to_string(i))->SetString("name", "a hen named Hazel");
+    for (int i = 0; i < 2000; ++i)
+        bigger->GetChunk("actor:" + std::to_string(i))->SetString("name", "a hen named Hazel");
     {
         FileSizeLimit limit(4096);
         EXPECT_THROW(bigger->Save(path), StorageIOError);
@@ -466,7 +472,8 @@ TEST_F(StorageContainerFileTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
 
     auto reread = NewContainer();
     reread->Load(path);
-    EXPECT_EQ(reread->GetChunk("area:farm")->GetChunk("actor:hen")->GetString("name"), "H\xc3\xa9l\xc3\xa8ne \xe2\x9c\xbf");
+    EXPECT_EQ(reread->GetChunk("area:farm")->GetChunk("actor:hen")->GetString("name"),
+              "H\xc3\xa9l\xc3\xa8ne \xe2\x9c\xbf");
 }
 
 } // namespace

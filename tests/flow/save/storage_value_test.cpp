@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,16 @@ std::vector<std::string> KeysOf(const StorageChunk& chunk) {
     return keys;
 }
 
+// Member types without a kind in the file are refused at compile time instead of being skipped.
+enum PlainEnum { PlainValue };
+enum class ShortEnum : std::int16_t { Value };
+static_assert(internal::StorageField<std::vector<bool>> && internal::StorageField<std::vector<std::string>>);
+static_assert(internal::StorageField<Colour> && internal::StorageField<std::int64_t>);
+static_assert(!internal::StorageField<double> && !internal::StorageField<std::uint32_t>);
+static_assert(!internal::StorageField<std::vector<double>> && !internal::StorageField<std::list<int>>);
+static_assert(!internal::StorageField<ShortEnum> && !internal::StorageField<PlainEnum>);
+static_assert(!internal::StorageProperty<std::vector<int>>);
+
 TEST(StorageValue, ArrayFieldIsStoredAsIndexedEntriesAndALength) {
     Hen hen;
     hen.eggs = {4, 5, 6};
@@ -94,7 +105,7 @@ TEST(StorageValue, KeysKindsAndOrderReachTheChunkAsListed) {
     chunk->Serialize(hen);
 
     EXPECT_EQ(KeysOf(*chunk), (std::vector<std::string>{"name", "eggs_LENGTH", "alias_INDEX_0", "alias_LENGTH", "mood",
-                                                         "breed", "color", "weight", "laying", "hatchedAt", "age"}))
+                                                        "breed", "color", "weight", "laying", "hatchedAt", "age"}))
         << "fields in the order listed, then properties";
     EXPECT_EQ(chunk->GetString("name"), "Hazel");
     EXPECT_EQ(chunk->GetInt("mood"), 7);

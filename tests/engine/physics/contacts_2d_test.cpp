@@ -1,0 +1,163 @@
+#include "engine/core/format.h"
+#include "engine/physics/physics_2d.h"
+#include "tests/engine/physics/physics_test_world.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace physics_test;
+
+namespace {
+
+std::vector<std::string> gEvents;
+int gFixedStep = 0;
+
+// Counts fixed steps; its hook runs before the step's physics.
+class StepCounter : public Component {
+protected:
+    void OnFixedUpdate() override { ++gFixedStep; }
+};
+
+// Records "<object>.<call>(<other object>)@<fixed step>".
+class ContactLog : public Component {
+protected:
+    void OnTriggerEnter2D(Collider2D* other) override { Record("TriggerEnter", other); }
+    void OnTriggerStay2D(Collider2D* other) override { Record("TriggerStay", other); }
+    void OnTriggerExit2D(Collider2D* other) override { Record("TriggerExit", other); }
+    void OnCollisionEnter2D(const Collision2D& collision) override {
+        Record("CollisionEnter", collision.collider);
+        lastCollision = collision;
+    }
+    void OnCollisionStay2D(const Collision2D& collision) override { Record("CollisionStay", collision.collider); }
+    void OnCollisionExit2D(const Collision2D& collision) override { Record("CollisionExit", collision.collider); }
+
+public:
+    Collision2D lastCollision;
+
+private:
+    void Record(const char* call, const Collider2D* other) {
+        gEvents.push_back(format("{}.{}({})@{}", GetGameObject()->GetName(), call,
+                                 other ? other->GetGameObject()->GetName() : "none", gFixedStep));
+    }
+};
+
+using Events = std::vector<std::string>;
+
+class Contacts2DTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        gEvents.clear();
+        gFixedStep = 0;
+        GameObject::Create("clock")->AddComponent<StepCounter>();
+    }
+    static Events Take() { return std::exchange(gEvents, {}); }
+
+    template <typename T> static T* Logged(T* collider) {
+        collider->GetGameObject()->template AddComponent<ContactLog>();
+        return collider;
+    }
+};
+
+TEST_F(Contacts2DTest, TriggerEnterStayAndExitOnTheStepsTheyHappen) {
+    Logged(Box("zone", {0, 0}, {1, 1}, 0, true));
+    auto* mover = Logged(Place("mover", {-3, 0})->AddComponent<CircleCollider2D>());
+    mover->SetRadius(0.25f);
+    // Dragged like an actor under a finger: a kinematic body moved through its transform.
+    Body(mover, RigidbodyType2D::Kinematic);
+    for (int frame = 1; frame <= 9; ++frame) {
+        mover->GetTransform()->SetPosition({-3.0f + 0.5f * frame, 0, 0});
+        runtime.Step(kStep);
+    }
+    // The circle overlaps the box at x -0.5, 0 and 0.5: fixed steps 5 to 7.
+    EXPECT_EQ(Take(), (Events{"zone.TriggerEnter(mover)@5", "mover.TriggerEnter(zone)@5", "zone.TriggerStay(mover)@6",
+                              "mover.TriggerStay(zone)@6", "zone.TriggerStay(mover)@7", "mover.TriggerStay(zone)@7",
+                              "zone.TriggerExit(mover)@8", "mover.TriggerExit(zone)@8"}));
+}
+
+TEST_F(Contacts2DTest, CollisionEnterAndExitOnTheStepsTheyHappen) {
+    auto* floor = Logged(Box("floor", {0, 0}, {4, 1}));
+    auto* ball = Logged(Place("ball", {0, 3})->AddComponent<CircleCollider2D>());
+    ball->SetRadius(0.25f);
+    Body(ball, RigidbodyType2D::Dynamic, 0.0f);
+    runtime.StepFrames(2, kStep);
+    ball->GetTransform()->SetPosition({0, 0.75f, 0}); // resting on the floor's top
+    runtime.StepFrames(2, kStep);
+    ball->GetTransform()->SetPosition({0, 3, 0});
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"floor.CollisionEnter(ball)@3", "ball.CollisionEnter(floor)@3",
+                              "floor.CollisionStay(ball)@4", "ball.CollisionStay(floor)@4",
+                              "floor.CollisionExit(ball)@5", "ball.CollisionExit(floor)@5"}));
+
+    const Collision2D& seen = ball->GetComponent<ContactLog>()->lastCollision;
+    EXPECT_EQ(seen.collider, floor);
+    EXPECT_EQ(seen.otherCollider, ball);
+    EXPECT_EQ(seen.otherRigidbody, ball->AttachedRigidbody());
+    ASSERT_GE(seen.contactCount, 1);
+    EXPECT_NEAR(seen.GetContact(0).normal.y, 1.0f, 1e-4f); // away from the floor, towards the ball
+    EXPECT_NEAR(seen.GetContact(0).point.y, 0.5f, 0.02f);
+    EXPECT_NEAR(floor->GetComponent<ContactLog>()->lastCollision.GetContact(0).normal.y, -1.0f, 1e-4f);
+}
+
+TEST_F(Contacts2DTest, DestroyedColliderSendsExitToTheOtherSideOnly) {
+    auto* zone = Logged(Box("zone", {0, 0}, {2, 2}, 0, true));
+    auto* visitor = Logged(Box("visitor", {0, 0}, {0.5f, 0.5f}));
+    Body(visitor, RigidbodyType2D::Dynamic, 0.0f);
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"zone.TriggerEnter(visitor)@1", "visitor.TriggerEnter(zone)@1"}));
+    EXPECT_TRUE(zone->IsTouching(visitor));
+    EXPECT_TRUE(zone->IsTouchingLayers(LayerMask::GetMask("Default")));
+    EXPECT_FALSE(zone->IsTouchingLayers(0));
+
+    Object::Destroy(visitor->GetGameObject()); // gone at the end of this frame
+    runtime.Step(kStep);
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"zone.TriggerStay(visitor)@2", "visitor.TriggerStay(zone)@2", "zone.TriggerExit(none)@3"}));
+    EXPECT_FALSE(zone->IsTouching(ContactFilter2D::NoFilter()));
+}
+
+TEST_F(Contacts2DTest, DisabledColliderSendsExitToBothSides) {
+    Logged(Box("zone", {0, 0}, {2, 2}, 0, true));
+    auto* visitor = Logged(Box("visitor", {0, 0}, {0.5f, 0.5f}));
+    Body(visitor, RigidbodyType2D::Dynamic, 0.0f);
+    runtime.Step(kStep);
+    Take();
+    visitor->SetEnabled(false);
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"zone.TriggerExit(visitor)@2", "visitor.TriggerExit(zone)@2"}));
+    runtime.Step(kStep);
+    EXPECT_TRUE(Take().empty());
+
+    visitor->SetEnabled(true);
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"zone.TriggerEnter(visitor)@4", "visitor.TriggerEnter(zone)@4"}));
+}
+
+TEST_F(Contacts2DTest, ContactsReachTheBodysObjectAndDisabledComponents) {
+    Box("zone", {0, 0}, {2, 2}, 0, true);
+    auto* actor = Place("actor", {0, 3});
+    actor->AddComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+    actor->AddComponent<ContactLog>()->SetEnabled(false);
+    auto* hand = Place("hand", {0, 3});
+    hand->GetTransform()->SetParent(actor->GetTransform());
+    hand->AddComponent<ContactLog>();
+    hand->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+    runtime.Step(kStep);
+    actor->GetTransform()->SetPosition({0, 0, 0});
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"hand.TriggerEnter(zone)@2", "actor.TriggerEnter(zone)@2"}));
+}
+
+TEST_F(Contacts2DTest, LayersThatIgnoreEachOtherRaiseNoContacts) {
+    constexpr int kGhost = 9;
+    Logged(Box("zone", {0, 0}, {2, 2}, 0, true));
+    Body(Logged(Box("ghost", {0, 0}, {0.5f, 0.5f}, kGhost)), RigidbodyType2D::Dynamic, 0.0f);
+    Physics2D::IgnoreLayerCollision(0, kGhost);
+    runtime.StepFrames(3, kStep);
+    EXPECT_TRUE(Take().empty());
+    Physics2D::IgnoreLayerCollision(0, kGhost, false);
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"zone.TriggerEnter(ghost)@4", "ghost.TriggerEnter(zone)@4"}));
+}
+
+} // namespace

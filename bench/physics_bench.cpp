@@ -51,23 +51,17 @@ const std::vector<b2Vec2>& QueryPoints() {
 
 const Engine::PhysicsMaterial2D kBouncy{0.0f, 1.0f};
 
+// Bodies first, then the walls, in the same order in both builds: Box2D's tree, and so its
+// query speed, depends on the order proxies arrive in.
 void BuildEngineScene() {
     using namespace Engine;
     Physics2D::SetGravity({0, 0});
-    const Vector2 walls[4][2] = {{{0, -kHalfSize}, {2 * kHalfSize, 1}},
-                                 {{0, kHalfSize}, {2 * kHalfSize, 1}},
-                                 {{-kHalfSize, 0}, {1, 2 * kHalfSize}},
-                                 {{kHalfSize, 0}, {1, 2 * kHalfSize}}};
-    for (const auto& wall : walls) {
-        GameObject* object = GameObject::Create("wall");
-        object->GetTransform()->SetPosition(wall[0]);
-        auto* box = object->AddComponent<BoxCollider2D>();
-        box->SetSize(wall[1]);
-        box->SetMaterial(kBouncy);
-    }
     for (const Spawn& spawn : Layout()) {
         GameObject* object = GameObject::Create("body");
         object->GetTransform()->SetPosition({spawn.x, spawn.y});
+        auto* body = object->AddComponent<Rigidbody2D>();
+        body->SetAngularDrag(0.0f);
+        body->SetVelocity({spawn.vx, spawn.vy});
         Collider2D* collider = nullptr;
         if (spawn.circle) {
             auto* circle = object->AddComponent<CircleCollider2D>();
@@ -79,28 +73,21 @@ void BuildEngineScene() {
             collider = box;
         }
         collider->SetMaterial(kBouncy);
-        auto* body = object->AddComponent<Rigidbody2D>();
-        body->SetAngularDrag(0.0f);
-        body->SetVelocity({spawn.vx, spawn.vy});
+    }
+    const Vector2 walls[4][2] = {{{0, -kHalfSize}, {2 * kHalfSize, 1}},
+                                 {{0, kHalfSize}, {2 * kHalfSize, 1}},
+                                 {{-kHalfSize, 0}, {1, 2 * kHalfSize}},
+                                 {{kHalfSize, 0}, {1, 2 * kHalfSize}}};
+    for (const auto& wall : walls) {
+        GameObject* object = GameObject::Create("wall");
+        object->GetTransform()->SetPosition(wall[0]);
+        auto* box = object->AddComponent<BoxCollider2D>();
+        box->SetSize(wall[1]);
+        box->SetMaterial(kBouncy);
     }
 }
 
 void BuildBox2DScene(b2World& world) {
-    b2BodyDef groundDef;
-    b2Body* ground = world.CreateBody(&groundDef);
-    const float walls[4][4] = {{0, -kHalfSize, kHalfSize, 0.5f},
-                               {0, kHalfSize, kHalfSize, 0.5f},
-                               {-kHalfSize, 0, 0.5f, kHalfSize},
-                               {kHalfSize, 0, 0.5f, kHalfSize}};
-    for (const auto& wall : walls) {
-        b2PolygonShape shape;
-        shape.SetAsBox(wall[2], wall[3], b2Vec2(wall[0], wall[1]), 0.0f);
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.friction = 0.0f;
-        def.restitution = 1.0f;
-        ground->CreateFixture(&def);
-    }
     for (const Spawn& spawn : Layout()) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
@@ -122,6 +109,21 @@ void BuildBox2DScene(b2World& world) {
         mass.I /= mass.mass; // 1 kg, as the engine's bodies are by default
         mass.mass = 1.0f;
         body->SetMassData(&mass);
+    }
+    b2BodyDef groundDef;
+    b2Body* ground = world.CreateBody(&groundDef);
+    const float walls[4][4] = {{0, -kHalfSize, kHalfSize, 0.5f},
+                               {0, kHalfSize, kHalfSize, 0.5f},
+                               {-kHalfSize, 0, 0.5f, kHalfSize},
+                               {kHalfSize, 0, 0.5f, kHalfSize}};
+    for (const auto& wall : walls) {
+        b2PolygonShape shape;
+        shape.SetAsBox(wall[2], wall[3], b2Vec2(wall[0], wall[1]), 0.0f);
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.friction = 0.0f;
+        def.restitution = 1.0f;
+        ground->CreateFixture(&def);
     }
 }
 
@@ -155,7 +157,6 @@ void BM_PhysicsOverlap_Engine(benchmark::State& state) {
         int total = 0;
         for (const b2Vec2& p : QueryPoints()) total += Engine::Physics2D::OverlapCircleAll({p.x, p.y}, 1.0f, found);
         benchmark::DoNotOptimize(total);
-        state.counters["found"] = total;
     }
 }
 BENCHMARK(BM_PhysicsOverlap_Engine)->Unit(benchmark::kMicrosecond);
@@ -188,7 +189,6 @@ void BM_PhysicsOverlap_Box2D(benchmark::State& state) {
             total += static_cast<int>(collect.found.size());
         }
         benchmark::DoNotOptimize(total);
-        state.counters["found"] = total;
     }
 }
 BENCHMARK(BM_PhysicsOverlap_Box2D)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/sprite.h"
+
 #include "core/tags/tag.h"
 #include "core/tags/tag_container.h"
 #include "engine/assets/asset.h"
@@ -15,6 +17,8 @@ enum class TagQueryType {
 // A test of a container against the query's own tags.
 class TagQuery : public Engine::AssetType<TagQuery> {
 public:
+    // The picture user interfaces show for the query.
+    Engine::Weak<Engine::Sprite> QuerySpriteRepresentation;
     Engine::Weak<TagContainer> queryTags;
     TagQueryType tagQueryType = TagQueryType::HasAny;
     TagComparisonOperation tagComparisonOperation = TagComparisonOperation::Match;

@@ -168,7 +168,11 @@ void RenderSystem::CollectCameras(int display, std::vector<Camera*>& out) const 
     out.clear();
     for (Camera* camera : cameras)
         if (camera->TargetDisplay() == display && !camera->TargetTexture()) out.push_back(camera);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // std::sort works in place; a stable sort would take a buffer every frame.
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
 }
 
 void RenderSystem::BuildDrawList(int display, std::vector<DrawItem>& out) {

@@ -425,9 +425,11 @@ void World2D::DestroyFixtures(Collider2D& collider) {
 // ---- Stepping ----
 
 void World2D::SyncTransforms() {
+    _changed.clear();
     for (Rigidbody2D* body : _bodies) {
         Transform* transform = body->GetTransform();
         if (!body->_b2Body || !transform->HasChanged()) continue;
+        _changed.push_back(transform);
         Vector2 position;
         float angle = 0;
         ObjectFrame(*transform, position, angle);
@@ -459,13 +461,14 @@ void World2D::SyncTransforms() {
             FindPairsNextStep();
         }
         if (!collider->GetTransform()->HasChanged()) continue;
+        _changed.push_back(collider->GetTransform());
         if (!PoseOf(*collider, collider->_body).NearlyEquals(collider->_pose)) {
             DestroyFixtures(*collider);
             BuildFixtures(*collider);
         }
     }
-    for (Rigidbody2D* body : _bodies) body->GetTransform()->SetHasChanged(false);
-    for (Collider2D* collider : _colliders) collider->GetTransform()->SetHasChanged(false);
+    // Cleared only now: a body and its colliders may share one transform.
+    for (Transform* transform : _changed) transform->SetHasChanged(false);
 }
 
 bool World2D::Simulate(float dt) {
@@ -542,15 +545,17 @@ void World2D::WriteBack(Rigidbody2D& body) {
     const float angle = b->GetAngle();
     if (!body._writeBack && position == body._syncedPosition && angle == body._syncedAngle) return;
     Transform* transform = body.GetTransform();
-    if (position != body._syncedPosition || body._writeBack)
-        transform->SetPosition(Vector3(position.x, position.y, transform->Position().z));
+    const bool root = transform->Parent() == nullptr;
+    if (position != body._syncedPosition || body._writeBack) {
+        const float z = root ? transform->LocalPosition().z : transform->Position().z;
+        transform->SetPosition(Vector3(position.x, position.y, z));
+    }
     // Turn the object about z by what it lacks, so that tilts and mirroring about x or y stay.
-    Vector2 ignored;
-    float current = 0;
-    ObjectFrame(*transform, ignored, current);
-    const float turn = WrapAngle(angle - current);
+    const Quaternion rotation = transform->Rotation();
+    const Vector3 right = rotation * Vector3(1, 0, 0);
+    const float turn = WrapAngle(angle - std::atan2(right.y, right.x));
     if (std::fabs(turn) > 1e-6f)
-        transform->SetRotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3(0, 0, 1)) * transform->Rotation());
+        transform->SetRotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3(0, 0, 1)) * rotation);
     body._syncedPosition = position;
     body._syncedAngle = angle;
     body._writeBack = false;
@@ -767,9 +772,12 @@ bool World2D::IsTouching(const Collider2D& collider, const Collider2D* other, co
 // ---- Queries ----
 
 bool World2D::Accepts(const ContactFilter2D& filter, const Collider2D* collider) const {
+    if (filter.IsFilteringTrigger(collider)) return false;
+    // Only look at the object when the filter asks something of it.
+    const bool allLayers = !filter.useLayerMask || filter.layerMask == LayerMask::Everything;
+    if (allLayers && !filter.useDepth) return true;
     const GameObject* object = collider->GetGameObject();
-    return !filter.IsFilteringTrigger(collider) && !filter.IsFilteringLayerMask(object) &&
-           !filter.IsFilteringDepth(object);
+    return !filter.IsFilteringLayerMask(object) && !filter.IsFilteringDepth(object);
 }
 
 namespace {

@@ -24,6 +24,7 @@ namespace Engine {
 class Collider2D;
 class Component;
 class Rigidbody2D;
+class Transform;
 } // namespace Engine
 
 namespace Engine::internal {
@@ -155,6 +156,7 @@ private:
     std::vector<ManualPair> _manualPairs; // kinematic and static trigger overlaps, sorted
     std::vector<ManualPair> _manualNext;
     std::vector<Weak<Component>> _receivers;
+    std::vector<Transform*> _changed;
     std::vector<Collider2D*> _scratchColliders;
     std::vector<Collider2D*> _scratchReattach;
     std::vector<RaycastHit2D> _scratchHits;

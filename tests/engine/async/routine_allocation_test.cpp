@@ -10,22 +10,34 @@
 #include <new>
 
 // Counts allocations while asked to. Weak, so that another test in this binary may count the
-// same way; the test checks that this counter is the one in use before it trusts it.
+// same way; the test checks that this counter is the one in use before it trusts it. Left out
+// under AddressSanitizer, whose own operators check that allocations and frees match.
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 } // namespace
 
+#ifndef __SANITIZE_ADDRESS__
 __attribute__((weak)) void* operator new(std::size_t size) {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
 __attribute__((weak)) void* operator new[](std::size_t size) { return operator new(size); }
+__attribute__((weak)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+__attribute__((weak)) void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
 __attribute__((weak)) void operator delete(void* memory) noexcept { std::free(memory); }
 __attribute__((weak)) void operator delete[](void* memory) noexcept { std::free(memory); }
 __attribute__((weak)) void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 __attribute__((weak)) void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+__attribute__((weak)) void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+__attribute__((weak)) void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#endif
 
 using namespace Engine;
 

@@ -1,4 +1,5 @@
 #include "content/content.h"
+#include "engine/audio/audio.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     Engine::Scenes::Load(0);
 
     if (windowed && Engine::Window::Open()) {
+        Engine::Audio::OpenDevice(); // without one, sounds play on silently
         // Real time at the target frame rate, until the window closes or the frames run out.
         for (long frame = 0; (options.frames < 0 || frame < options.frames) && !runtime.QuitRequested(); ++frame)
             runtime.Step(Engine::Window::WaitForNextFrame());

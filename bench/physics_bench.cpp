@@ -32,7 +32,8 @@ const std::vector<Spawn>& Layout() {
         std::uniform_real_distribution<float> place(-kHalfSize + 1.0f, kHalfSize - 1.0f);
         std::uniform_real_distribution<float> speed(-5.0f, 5.0f);
         std::vector<Spawn> spawns;
-        for (int i = 0; i < kBodies; ++i) spawns.push_back({place(random), place(random), speed(random), speed(random), i % 2 == 0});
+        for (int i = 0; i < kBodies; ++i)
+            spawns.push_back({place(random), place(random), speed(random), speed(random), i % 2 == 0});
         return spawns;
     }();
     return layout;

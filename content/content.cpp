@@ -1,13 +1,161 @@
 #include "content/content.h"
 
+#include "actors/factories/actor_factory_controller.h"
+#include "core/update/update_controller.h"
+#include "engine/assets/addressables.h"
+#include "engine/assets/object_template.h"
+#include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/input/input_manager.h"
+#include "engine/input/ui_input_module.h"
+#include "engine/render/camera.h"
+#include "engine/video/video_clip.h"
+#include "engine/video/video_player.h"
+#include "flow/areas/area.h"
+#include "flow/loading/loading_controller.h"
+#include "flow/save/save_manager.h"
+#include "flow/startup/bootstrap.h"
+#include "flow/startup/splash_screen_items.h"
+#include "flow/startup/startup.h"
+#include "items/achievements/achievement_pool.h"
+#include "media/notifications/mobile_notification_manager.h"
+#include "media/parental/time_date_manager.h"
+#include "ui/popups/popup_template_ui.h"
 
 namespace Farmyard::Content {
 
+using namespace Engine;
+using namespace Veltra;
+
+namespace {
+
+// Fixed once: an area's save chunk is named after its scene's GUID.
+const AssetReference kFarmScene{"3f6c2a8e-91d4-4b7a-a5c0-6e2d8b1f4c93", "scenes/farm"};
+const AssetReference kInputSystem{"b1e4d7a2-5c38-4f96-8e0b-2a7c9d3f6e15", "templates/input_system"};
+const AssetReference kEventSystem{"c7a2f9d4-0b61-4e38-9d5a-8f3e1c6b2a74", "templates/event_system"};
+const AssetReference kAchievementPool{"e4b8c1f6-2d97-4a03-b6e5-1c9f7a2d8e40", "data/achievement_pool"};
+const char* const kCharacterLibraryKey = "data/character_library";
+const char* const kSingletonLabel = "singletons";
+const char* const kSaveManagerLabel = "savemanager";
+const char* const kPreloadLabel = "preload";
+
+void MainCamera(Color background) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->GetTransform()->SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5);
+    camera->SetBackgroundColor(background);
+}
+
+void RegisterAssets() {
+    // Built-in resources of the persistent services.
+    Resources::Register("UpdateController", ObjectTemplate::Create("UpdateController", [](GameObject& root) {
+                            root.AddComponent<Update::UpdateController>();
+                        }));
+    Resources::Register("LoadingController", ObjectTemplate::Create("LoadingController", [](GameObject& root) {
+                            root.AddComponent<Loading::LoadingController>()->_blankScene = "Blank";
+                        }));
+
+    // The save manager and the singleton templates, by label.
+    Addressables::RegisterAsset("templates/save_manager", ObjectTemplate::Create("SaveManager", [](GameObject& root) {
+                                    root.AddComponent<SaveManager>()->characterLibraryAddressablePath =
+                                        kCharacterLibraryKey;
+                                }),
+                                {kSaveManagerLabel});
+    Addressables::RegisterAsset("templates/popups", ObjectTemplate::Create("PopupTemplateUI", [](GameObject& root) {
+                                    root.AddComponent<UI::Popups::PopupTemplateUI>();
+                                }),
+                                {kSingletonLabel});
+    Addressables::RegisterAsset("templates/actor_factories",
+                                ObjectTemplate::Create("ActorFactoryController",
+                                                       [](GameObject& root) {
+                                                           root.AddComponent<ActorFactoryController>();
+                                                       }),
+                                {kSingletonLabel});
+    Addressables::RegisterAsset("templates/notifications",
+                                ObjectTemplate::Create("MobileNotificationManager",
+                                                       [](GameObject& root) {
+                                                           root.AddComponent<Quillfen::Mobile::MobileNotificationManager>();
+                                                       }),
+                                {kSingletonLabel});
+    Addressables::RegisterAsset("templates/time_date", ObjectTemplate::Create("TimeDateManager", [](GameObject& root) {
+                                    root.AddComponent<TimeDateManager>();
+                                }),
+                                {kSingletonLabel, kPreloadLabel});
+
+    Addressables::RegisterAsset(kInputSystem.runtimeKey, ObjectTemplate::Create("InputSystem", [](GameObject& root) {
+                                    root.AddComponent<InputManager>();
+                                }));
+    Addressables::RegisterAsset(kEventSystem.runtimeKey, ObjectTemplate::Create("EventSystem", [](GameObject& root) {
+                                    root.AddComponent<UIInputModule>();
+                                }));
+
+    auto* pool = Assets::Create<AchievementPool>("AchievementPool");
+    for (const char* id : {"feed_the_cow", "plant_carrots", "bake_bread", "wash_dishes", "catch_a_fish", "drive_tractor"}) {
+        auto* achievement = Assets::Create<AchievementTemplate>(id);
+        achievement->id = id;
+        pool->achievements.emplace_back(achievement);
+    }
+    Addressables::RegisterAsset(kAchievementPool.runtimeKey, pool);
+
+    auto* library = Assets::Create<CharacterDataLibrary>("CharacterLibrary");
+    struct CharacterEntry {
+        const char* id;
+        bool custom;
+    };
+    for (CharacterEntry entry : {CharacterEntry{"farmer", false}, CharacterEntry{"vet", false},
+                                 CharacterEntry{"custom_1", true}}) {
+        auto* character = Assets::Create<CharacterData>(entry.id);
+        character->id = std::string(entry.id);
+        character->isCustom = entry.custom;
+        library->characters.emplace_back(character);
+    }
+    Addressables::RegisterAsset(kCharacterLibraryKey, library);
+
+    Addressables::RegisterScene(kFarmScene.runtimeKey, "Farm");
+}
+
+void RegisterScenes() {
+    Scenes::Register({"Splash", 0, [](Scene) {
+                          MainCamera(Color::Black());
+                          GameObject* blocker = GameObject::Create("BlockerWhileLoading");
+                          GameObject* video = GameObject::Create("SplashVideo");
+                          auto* player = video->AddComponent<VideoPlayer>();
+                          player->playOnAwake = false;
+                          player->SetClip(Assets::Create<VideoClip>("SplashVideo", 2.0, 30.0));
+                          auto* items = GameObject::Create("SplashScreenItems")->AddComponent<SplashScreenItems>();
+                          items->PlayingVideo = player;
+                          items->BlockerWhileLoading = blocker;
+                      }});
+    Scenes::Register({"Start", 1,
+                      [](Scene) { GameObject::Create("Startup")->AddComponent<Startup>()->defaultScene = kFarmScene; },
+                      true});
+    Scenes::Register({"BootstrapScene", 2, [](Scene) {
+                          MainCamera(Color::Black());
+                          auto* bootstrap = GameObject::Create("Bootstrap")->AddComponent<Bootstrap>();
+                          bootstrap->inputSystemTemplate = kInputSystem;
+                          bootstrap->eventSystemTemplate = kEventSystem;
+                          bootstrap->achievementPool = kAchievementPool;
+                          bootstrap->savemanagerLabel = kSaveManagerLabel;
+                          bootstrap->singletonLabel = kSingletonLabel;
+                          bootstrap->preloadAssetLabel = kPreloadLabel;
+                      }});
+    Scenes::Register({"Blank", 3, [](Scene) { MainCamera(Color::Black()); }});
+    // Until the real areas exist the first area is an empty farm.
+    Scenes::Register({"Farm", 4, [](Scene) {
+                          GameObject::Create("Farm")->AddComponent<Area>();
+                          MainCamera(Color(0.55f, 0.8f, 0.95f, 1));
+                      }});
+}
+
+} // namespace
+
 void RegisterAll() {
-    // Until the real start-up chain exists the program opens on an empty farm.
-    Engine::Scenes::Register({"Farm", 0, [](Engine::Scene) { Engine::GameObject::Create("Ground"); }});
+    RegisterAssets();
+    RegisterScenes();
 }
 
 } // namespace Farmyard::Content

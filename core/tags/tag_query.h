@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/render/sprite.h"
-
 #include "core/tags/tag.h"
 #include "core/tags/tag_container.h"
 #include "engine/assets/asset.h"
+#include "engine/render/sprite.h"
 
 namespace Veltra::Tags {
 

@@ -23,6 +23,13 @@
 // - WaitEndOfFrame resumes in FrameStage::EndOfFrame.
 // - Waiting for another routine resumes the moment that routine ends, in the same stage.
 //
+// Never build a lambda or a braced temporary inside a co_await expression: the compiler we
+// build with (GCC 12) destroys such temporaries twice, which frees what they capture while it
+// is still in use. Name the wait first:
+//
+//     auto ready = WaitUntil([video] { return video->IsPrepared(); });
+//     co_await ready;
+//
 // A routine belongs to the component it runs on: it stops when that component is destroyed
 // or its object leaves the active hierarchy, not when the component is only disabled.
 

@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+class InputManager;
 class InputPlayer;
 
 // What the UI event system reads each frame: the primary pointer (the first touch, else the
@@ -19,6 +20,8 @@ public:
     std::string cancelAction = "Cancel";
     // The action-layer player that navigates; -1 (or an index without a player) for the system player.
     int playerIndex = -1;
+    // The manager of the action layer this module reads; set when the input objects are made.
+    Weak<InputManager> inputManager;
 
     // Finger id of the primary pointer, -1 for the mouse.
     int PointerId() const;

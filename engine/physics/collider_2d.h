@@ -52,7 +52,8 @@ public:
     bool IsTouching(const ContactFilter2D& filter) const;
     bool IsTouchingLayers(int layerMask = LayerMask::Everything) const;
 
-    // Colliders overlapping this one, other than those of its own body, in creation order.
+    // Colliders overlapping this one, other than those of its own body, in creation order. Overlap is
+    // as contacts see it: shapes resting on each other (within Box2D's 0.01 skin) count.
     int OverlapCollider(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const;
     // A ray from the collider's position that does not see the collider itself; hits by distance.
     int Raycast(Vector2 direction, const ContactFilter2D& filter, std::vector<RaycastHit2D>& results,
@@ -85,8 +86,8 @@ private:
     Rigidbody2D* _body = nullptr;
     std::vector<b2Fixture*> _fixtures;
     float _pose[6] = {1, 0, 0, 1, 0, 0}; // object-local to body space, as the fixtures were built
-    int _layer = 0;                       // as the fixtures were filtered
-    bool _shapeRefused = false;           // logged once until a shape can be built again
+    int _layer = 0;                      // as the fixtures were filtered
+    bool _shapeRefused = false;          // logged once until a shape can be built again
 };
 
 class BoxCollider2D final : public Collider2D {
@@ -119,7 +120,8 @@ private:
 
 enum class CapsuleDirection2D { Vertical, Horizontal };
 
-// A box between two half circles: size is the whole outline, the round ends on the short side.
+// A box between two half circles: size is the whole outline; the round ends lie along the direction,
+// their radius half of the other side.
 class CapsuleCollider2D final : public Collider2D {
 public:
     Vector2 Size() const { return _size; }

@@ -92,8 +92,8 @@ int Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents, std::
     return Overlap(Solid3D::Box(center, axes, halfExtents), results, layerMask, triggers);
 }
 
-int Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                            std::vector<Collider*>& results, int layerMask, QueryTriggerInteraction triggers) {
+int Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius, std::vector<Collider*>& results,
+                            int layerMask, QueryTriggerInteraction triggers) {
     if (!Finite(point0) || !Finite(point1) || !std::isfinite(radius) || radius < 0.0f) {
         results.clear();
         Debug::LogError(format("[Physics] OverlapCapsule refused: ends {} and {} or radius {} are out of range",

@@ -46,17 +46,18 @@ void Physics2D::SetSimulationEnabled(bool enabled) {
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!Layers::IsValid(layerA) || !Layers::IsValid(layerB)) {
-        Debug::LogError(format("[Physics2D] layers {} and {} refused; layers are 0 to {}", layerA, layerB,
-                               Layers::Count - 1));
+        Debug::LogError(
+            format("[Physics2D] layers {} and {} refused; layers are 0 to {}", layerA, layerB, Layers::Count - 1));
         return;
     }
-    if (PhysicsSystem* system = PhysicsSystem::Get("Physics2D")) system->SetIgnoreLayerCollision(layerA, layerB, ignore);
+    if (PhysicsSystem* system = PhysicsSystem::Get("Physics2D"))
+        system->SetIgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
     if (!Layers::IsValid(layerA) || !Layers::IsValid(layerB)) {
-        Debug::LogError(format("[Physics2D] layers {} and {} refused; layers are 0 to {}", layerA, layerB,
-                               Layers::Count - 1));
+        Debug::LogError(
+            format("[Physics2D] layers {} and {} refused; layers are 0 to {}", layerA, layerB, Layers::Count - 1));
         return false;
     }
     const PhysicsSystem* system = PhysicsSystem::Find();
@@ -64,7 +65,8 @@ bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
 }
 
 void Physics2D::SyncTransforms() {
-    if (PhysicsSystem* system = PhysicsSystem::Get("Physics2D")) system->ForEachWorld([](World2D& world) { world.SyncTransforms(); });
+    if (PhysicsSystem* system = PhysicsSystem::Get("Physics2D"))
+        system->ForEachWorld([](World2D& world) { world.SyncTransforms(); });
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {

@@ -79,8 +79,8 @@ struct Collision2D {
 struct ColliderDistance2D {
     Vector2 pointA;
     Vector2 pointB;
-    Vector2 normal;      // from A towards B
-    float distance = 0;  // between the surfaces; 0 or less when they overlap
+    Vector2 normal;     // from A towards B
+    float distance = 0; // between the surfaces; 0 or less when they overlap
     bool isValid = false;
     bool IsOverlapped() const { return isValid && distance <= 0.0f; }
 };

@@ -16,9 +16,7 @@ PhysicsScene2D GetPhysicsScene2D(Scene scene) {
 }
 
 bool PhysicsScene2D::IsValid() const {
-    auto* system = PhysicsSystem::Find();
-    if (!system) return Runtime::TryCurrent() && (_sceneHandle == 0 || Scene(_sceneHandle).IsLoaded());
-    return _sceneHandle == 0 || Scene(_sceneHandle).IsLoaded();
+    return Runtime::TryCurrent() && (_sceneHandle == 0 || Scene(_sceneHandle).IsLoaded());
 }
 
 World2D* PhysicsScene2D::World(const char* caller) const {
@@ -90,7 +88,8 @@ Collider2D* PhysicsScene2D::OverlapPoint(Vector2 point, int layerMask) const {
     return world->FirstOf(world->ScratchColliders());
 }
 
-int PhysicsScene2D::OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
+int PhysicsScene2D::OverlapPoint(Vector2 point, const ContactFilter2D& filter,
+                                 std::vector<Collider2D*>& results) const {
     results.clear();
     World2D* world = World("PhysicsScene2D");
     return world ? world->OverlapPoint(point, filter, results) : 0;

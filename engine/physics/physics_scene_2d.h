@@ -39,8 +39,8 @@ public:
     int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, const ContactFilter2D& filter,
                    std::vector<RaycastHit2D>& results) const;
     // angle: degrees, counter-clockwise.
-    RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
-                         float distance = Mathf::Infinity, int layerMask = LayerMask::Everything) const;
+    RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance = Mathf::Infinity,
+                         int layerMask = LayerMask::Everything) const;
     int BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
                 const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) const;
     // Where a 3D ray (a camera's through a screen point) first crosses a collider, each collider

@@ -98,13 +98,13 @@ private:
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
     RigidbodyConstraints2D _constraints = RigidbodyConstraints2D::None;
-    Vector2 _velocity;            // kept while there is no body
+    Vector2 _velocity;             // kept while there is no body
     float _angularVelocity = 0.0f; // degrees per second, likewise
 
     internal::World2D* _world = nullptr;
     b2Body* _b2Body = nullptr;
     std::vector<Collider2D*> _attached; // by instance id
-    bool _leaving = false;             // being disabled: colliders look past it
+    bool _leaving = false;              // being disabled: colliders look past it
     // Step bookkeeping
     Vector2 _syncedPosition;   // pose last taken from or written to the transform
     float _syncedAngle = 0.0f; // radians

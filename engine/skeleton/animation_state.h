@@ -161,7 +161,9 @@ private:
     };
 
     Track* TrackAt(int track, const char* operation);
-    TrackEntry* NewEntry(int track, const Animation& animation, bool loop);
+    TrackEntry* Set(int track, const Animation& animation, bool loop, float mixDuration);
+    TrackEntry* Add(int track, const Animation& animation, bool loop, float delay, float mixDuration);
+    TrackEntry* NewEntry(int track, const Animation& animation, bool loop, float mixDuration);
     void StartEntry(Track& track, TrackEntry* entry, float carry);
     void Advance(TrackEntry* entry, float delta, bool notify);
     void FireEvents(TrackEntry* entry, float from, float to);

@@ -9,7 +9,7 @@ namespace Engine {
 namespace {
 
 constexpr float kPi = Mathf::PI;
-constexpr float kBack = 1.70158f;          // about 10% overshoot
+constexpr float kBack = 1.70158f; // about 10% overshoot
 constexpr float kBackInOut = kBack * 1.525f;
 
 float OutBounce(float t) {

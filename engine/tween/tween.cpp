@@ -111,8 +111,8 @@ Tween ShakeTween(TweenKind kind, Transform* transform, float duration, const Eng
     r->dimensions = 3;
     r->duration = CheckDuration(duration, what);
     randomness = std::clamp(randomness, 0.0f, 180.0f);
-    const int count = std::clamp(static_cast<int>(std::lround(static_cast<double>(std::max(vibrato, 1)) * r->duration)),
-                                 2, kMaxShakePoints);
+    const double swings = std::min<double>(static_cast<double>(std::max(vibrato, 1)) * r->duration, kMaxShakePoints);
+    const int count = std::max(2, static_cast<int>(std::lround(swings)));
     // Each swing turns back from the one before by up to `randomness`, and the swings die away.
     r->shake.reserve(static_cast<std::size_t>(count));
     const bool axes[3] = {strength.x != 0, strength.y != 0, strength.z != 0};
@@ -125,8 +125,8 @@ Tween ShakeTween(TweenKind kind, Transform* transform, float duration, const Eng
     if (direction == Engine::Vector3::Zero()) direction = onAxes({1, 1, 1});
     for (int k = 0; k < count - 1; ++k) {
         const float decay = 1.0f - static_cast<float>(k) / static_cast<float>(count - 1);
-        r->shake.push_back(Engine::Vector3(direction.x * strength.x, direction.y * strength.y, direction.z * strength.z) *
-                           decay);
+        r->shake.push_back(
+            Engine::Vector3(direction.x * strength.x, direction.y * strength.y, direction.z * strength.z) * decay);
         const Quaternion turn = Quaternion::AngleAxis(Random::Range(-randomness, randomness), Random::OnUnitSphere());
         const Engine::Vector3 next = onAxes(turn * -direction);
         direction = next == Engine::Vector3::Zero() ? -direction : next;
@@ -425,8 +425,9 @@ Tween Tween::Color(Object* target, std::function<Engine::Color()> get, std::func
     }
     const float none[4] = {};
     const float end[4] = {to.r, to.g, to.b, to.a};
-    handle = ValueTween(4, none, end, duration,
-                        [set = std::move(set)](const float* v) { set(Engine::Color(v[0], v[1], v[2], v[3])); }, "Color");
+    handle = ValueTween(
+        4, none, end, duration, [set = std::move(set)](const float* v) { set(Engine::Color(v[0], v[1], v[2], v[3])); },
+        "Color");
     TweenSystem* system = TweenSystem::TryGet();
     if (TweenRecord* r = system ? system->Resolve(internal::TweenAccess::Key(handle)) : nullptr) {
         r->get = [get = std::move(get)](float* v) {
@@ -473,7 +474,8 @@ Tween Tween::Float(float from, float to, float duration, std::function<void(floa
         Debug::LogError("[Tween] Float: a value tween needs finite ends and an update callback");
         return {};
     }
-    return ValueTween(1, &from, &to, duration, [f = std::move(onUpdate)](const float* v) { f(v[0]); }, "Float");
+    return ValueTween(
+        1, &from, &to, duration, [f = std::move(onUpdate)](const float* v) { f(v[0]); }, "Float");
 }
 
 Tween Tween::Vector2(const Engine::Vector2& from, const Engine::Vector2& to, float duration,
@@ -484,8 +486,8 @@ Tween Tween::Vector2(const Engine::Vector2& from, const Engine::Vector2& to, flo
     }
     const float a[2] = {from.x, from.y};
     const float b[2] = {to.x, to.y};
-    return ValueTween(2, a, b, duration, [f = std::move(onUpdate)](const float* v) { f(Engine::Vector2(v[0], v[1])); },
-                      "Vector2");
+    return ValueTween(
+        2, a, b, duration, [f = std::move(onUpdate)](const float* v) { f(Engine::Vector2(v[0], v[1])); }, "Vector2");
 }
 
 Tween Tween::Vector3(const Engine::Vector3& from, const Engine::Vector3& to, float duration,
@@ -496,8 +498,9 @@ Tween Tween::Vector3(const Engine::Vector3& from, const Engine::Vector3& to, flo
     }
     const float a[3] = {from.x, from.y, from.z};
     const float b[3] = {to.x, to.y, to.z};
-    return ValueTween(3, a, b, duration,
-                      [f = std::move(onUpdate)](const float* v) { f(Engine::Vector3(v[0], v[1], v[2])); }, "Vector3");
+    return ValueTween(
+        3, a, b, duration, [f = std::move(onUpdate)](const float* v) { f(Engine::Vector3(v[0], v[1], v[2])); },
+        "Vector3");
 }
 
 Tween Tween::Color(const Engine::Color& from, const Engine::Color& to, float duration,
@@ -508,8 +511,9 @@ Tween Tween::Color(const Engine::Color& from, const Engine::Color& to, float dur
     }
     const float a[4] = {from.r, from.g, from.b, from.a};
     const float b[4] = {to.r, to.g, to.b, to.a};
-    return ValueTween(4, a, b, duration,
-                      [f = std::move(onUpdate)](const float* v) { f(Engine::Color(v[0], v[1], v[2], v[3])); }, "Color");
+    return ValueTween(
+        4, a, b, duration, [f = std::move(onUpdate)](const float* v) { f(Engine::Color(v[0], v[1], v[2], v[3])); },
+        "Color");
 }
 
 Tween Tween::ShakePosition(Transform* transform, float duration, const Engine::Vector3& strength, int vibrato,
@@ -556,7 +560,8 @@ void AddTween(const TweenKey& sequence, const TweenHandle& tween, double start, 
         return;
     }
     if (!TweenSystem::Get().Append(*r, start, *child))
-        Debug::LogWarning(format("[Sequence] {}: a tween that has started, or is in a sequence, cannot be added", what));
+        Debug::LogWarning(
+            format("[Sequence] {}: a tween that has started, or is in a sequence, cannot be added", what));
 }
 
 } // namespace

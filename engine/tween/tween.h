@@ -85,8 +85,7 @@ protected:
 };
 
 // The options of a tween, chained: each returns the handle it was called on.
-template <class Self>
-class TweenOptions : public TweenHandle {
+template <class Self> class TweenOptions : public TweenHandle {
 public:
     Self SetDelay(float seconds);
     // `loops` passes in all; -1 repeats for ever.
@@ -162,12 +161,12 @@ public:
     // Shakes about the local value the transform has when the shake starts, and returns to it.
     // `strength` per axis (world units, scale units or degrees); `vibrato` swings per second;
     // `randomness` (0..180 degrees) how far each swing may turn from the one before.
-    static Tween ShakePosition(Transform* transform, float duration, const Engine::Vector3& strength,
-                               int vibrato = 10, float randomness = 90.0f);
+    static Tween ShakePosition(Transform* transform, float duration, const Engine::Vector3& strength, int vibrato = 10,
+                               float randomness = 90.0f);
     static Tween ShakeScale(Transform* transform, float duration, const Engine::Vector3& strength, int vibrato = 10,
                             float randomness = 90.0f);
-    static Tween ShakeRotation(Transform* transform, float duration, const Engine::Vector3& strength,
-                               int vibrato = 10, float randomness = 90.0f);
+    static Tween ShakeRotation(Transform* transform, float duration, const Engine::Vector3& strength, int vibrato = 10,
+                               float randomness = 90.0f);
 
 private:
     friend struct internal::TweenAccess;
@@ -176,7 +175,8 @@ private:
 // Tweens and callbacks laid out on one time line, played as one tween. Fill it in the call that
 // makes it: once it has started (or once a tween in it has) it takes nothing more. Tweens put
 // in it belong to it: their own handles no longer control them. Within one update, its items run
-// in the order of their start times (of their times, for callbacks).
+// in the order of their start times (of their times, for callbacks). It ends quietly once the
+// target of any tween in it is destroyed.
 class Sequence : public TweenOptions<Sequence> {
 public:
     Sequence() = default;

@@ -34,8 +34,10 @@ float SegmentSegmentDistance(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
             const float b = Vector3::Dot(d1, d2), denom = a * e - b * b;
             s = denom > 1e-12f ? Mathf::Clamp01((b * f - c * e) / denom) : 0.0f;
             t = (b * s + f) / e;
-            if (t < 0.0f) t = 0.0f, s = Mathf::Clamp01(-c / a);
-            else if (t > 1.0f) t = 1.0f, s = Mathf::Clamp01((b - c) / a);
+            if (t < 0.0f)
+                t = 0.0f, s = Mathf::Clamp01(-c / a);
+            else if (t > 1.0f)
+                t = 1.0f, s = Mathf::Clamp01((b - c) / a);
         }
     }
     return Vector3::Distance(p1 + d1 * s, p2 + d2 * t);
@@ -62,7 +64,8 @@ float SegmentBoxDistance(const Solid3D& box, Vector3 a, Vector3 b) {
     float lo = 0, hi = 1;
     for (int i = 0; i < 60; ++i) {
         const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (PointBoxDistance(box, Vector3::LerpUnclamped(a, b, m1)) <= PointBoxDistance(box, Vector3::LerpUnclamped(a, b, m2)))
+        if (PointBoxDistance(box, Vector3::LerpUnclamped(a, b, m1)) <=
+            PointBoxDistance(box, Vector3::LerpUnclamped(a, b, m2)))
             hi = m2;
         else
             lo = m1;
@@ -164,7 +167,8 @@ bool Overlaps(const Solid3D& a, const Solid3D& b) {
     const Vector3 b1 = b.kind == Kind::Sphere ? b.center : b.p1;
     switch (a.kind) {
     case Kind::Box: return SegmentBoxDistance(a, b0, b1) <= b.radius + kTouch;
-    case Kind::Sphere: return Vector3::Distance(a.center, ClosestOnSegment(a.center, b0, b1)) <= a.radius + b.radius + kTouch;
+    case Kind::Sphere:
+        return Vector3::Distance(a.center, ClosestOnSegment(a.center, b0, b1)) <= a.radius + b.radius + kTouch;
     case Kind::Capsule: return SegmentSegmentDistance(a.p0, a.p1, b0, b1) <= a.radius + b.radius + kTouch;
     }
     return false;

@@ -11,9 +11,9 @@ struct Solid3D {
     enum class Kind { Sphere, Box, Capsule } kind = Kind::Sphere;
     Vector3 center;
     Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}; // box: unit axes
-    Vector3 half;                                         // box: half extents along them
-    Vector3 p0, p1;                                       // capsule: ends of the spine
-    float radius = 0;                                     // sphere and capsule
+    Vector3 half;                                        // box: half extents along them
+    Vector3 p0, p1;                                      // capsule: ends of the spine
+    float radius = 0;                                    // sphere and capsule
 
     static Solid3D Sphere(Vector3 center, float radius);
     static Solid3D Box(Vector3 center, const Vector3 axes[3], Vector3 half);

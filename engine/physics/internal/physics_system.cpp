@@ -122,8 +122,9 @@ World2D& PhysicsSystem::WorldFor(const GameObject& object) {
 
 void PhysicsSystem::Add3D(Collider* collider) {
     if (std::find(_colliders3D.begin(), _colliders3D.end(), collider) != _colliders3D.end()) return;
-    auto at = std::lower_bound(_colliders3D.begin(), _colliders3D.end(), collider,
-                               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    auto at =
+        std::lower_bound(_colliders3D.begin(), _colliders3D.end(), collider,
+                         [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     _colliders3D.insert(at, collider);
 }
 

@@ -65,7 +65,7 @@ private:
     std::vector<std::unique_ptr<World2D>> _worlds; // the default first, then by creation
     std::vector<int> _unloadedScenes;              // whose worlds go once empty
     std::uint32_t _ignoreCollision[Layers::Count] = {};
-    std::vector<Collider*> _colliders3D;           // by instance id
+    std::vector<Collider*> _colliders3D; // by instance id
 };
 
 } // namespace Engine::internal

@@ -94,7 +94,8 @@ void CleanOutline(std::vector<Vector2>& points) {
             const bool repeated = (here - prev).SqrMagnitude() < kWeldDistance * kWeldDistance;
             const Vector2 e1 = here - prev, e2 = next - here;
             const float scale = e1.Magnitude() * e2.Magnitude();
-            const bool collinear = scale > 0.0f && std::fabs(Cross(e1, e2)) <= 1e-6f * scale && Vector2::Dot(e1, e2) > 0;
+            const bool collinear =
+                scale > 0.0f && std::fabs(Cross(e1, e2)) <= 1e-6f * scale && Vector2::Dot(e1, e2) > 0;
             if (repeated || collinear) {
                 points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
                 removed = true;
@@ -205,9 +206,7 @@ bool Decompose(const std::vector<Vector2>& points, std::vector<Piece>& pieces) {
 
 } // namespace
 
-bool Affine2D::IsUsable() const {
-    return Usable(a) && Usable(b) && Usable(c) && Usable(d) && Usable(tx) && Usable(ty);
-}
+bool Affine2D::IsUsable() const { return Usable(a) && Usable(b) && Usable(c) && Usable(d) && Usable(tx) && Usable(ty); }
 
 bool Affine2D::NearlyEquals(const float other[6]) const {
     const float mine[6] = {a, b, c, d, tx, ty};
@@ -216,9 +215,7 @@ bool Affine2D::NearlyEquals(const float other[6]) const {
     return true;
 }
 
-void Affine2D::StoreTo(float out[6]) const {
-    out[0] = a, out[1] = b, out[2] = c, out[3] = d, out[4] = tx, out[5] = ty;
-}
+void Affine2D::StoreTo(float out[6]) const { out[0] = a, out[1] = b, out[2] = c, out[3] = d, out[4] = tx, out[5] = ty; }
 
 ShapeBuilder2D::ShapeBuilder2D(Collider2D& collider, b2Body* body, const Affine2D& toBody)
     : _collider(collider), _body(body), _toBody(toBody) {
@@ -259,7 +256,8 @@ void ShapeBuilder2D::AddPolygon(const std::vector<Vector2>& path) {
     Vector2 corners[b2_maxPolygonVertices];
     for (const Piece& piece : pieces) {
         const int count = static_cast<int>(piece.size());
-        for (int i = 0; i < count; ++i) corners[i] = outline[static_cast<std::size_t>(piece[static_cast<std::size_t>(i)])];
+        for (int i = 0; i < count; ++i)
+            corners[i] = outline[static_cast<std::size_t>(piece[static_cast<std::size_t>(i)])];
         // Slivers of an outline are dropped; the outline fails only when nothing is left.
         if (CreatePolygon(corners, count)) ++made;
     }

@@ -22,14 +22,20 @@ namespace Engine::internal {
 struct ContactDispatch {
     static bool CanReceive(const Component& c) { return c._created && !c._destroying; }
     static void Trigger(Component& c, int phase, Collider2D* other) {
-        if (phase == 0) c.OnTriggerEnter2D(other);
-        else if (phase == 1) c.OnTriggerStay2D(other);
-        else c.OnTriggerExit2D(other);
+        if (phase == 0)
+            c.OnTriggerEnter2D(other);
+        else if (phase == 1)
+            c.OnTriggerStay2D(other);
+        else
+            c.OnTriggerExit2D(other);
     }
     static void Collision(Component& c, int phase, const Collision2D& collision) {
-        if (phase == 0) c.OnCollisionEnter2D(collision);
-        else if (phase == 1) c.OnCollisionStay2D(collision);
-        else c.OnCollisionExit2D(collision);
+        if (phase == 0)
+            c.OnCollisionEnter2D(collision);
+        else if (phase == 1)
+            c.OnCollisionStay2D(collision);
+        else
+            c.OnCollisionExit2D(collision);
     }
 };
 
@@ -37,7 +43,7 @@ namespace {
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-// Longest ray or cast; an infinite distance means this. Precision of hits stays near a millimetre.
+// Longest ray or cast; an infinite distance is taken as this.
 constexpr float kMaxQueryLength = 1.0e6f;
 constexpr float kMaxCoordinate = 1.0e7f;
 // Query shapes that come this close to a collider overlap it.
@@ -87,8 +93,9 @@ Affine2D PoseOf(const Collider2D& collider, const Rigidbody2D* body) {
     ObjectFrame(*body->GetTransform(), p, angle);
     const float cs = std::cos(angle), sn = std::sin(angle);
     const float dx = world.tx - p.x, dy = world.ty - p.y;
-    return {cs * world.a + sn * world.b,  -sn * world.a + cs * world.b, cs * world.c + sn * world.d,
-            -sn * world.c + cs * world.d, cs * dx + sn * dy,            -sn * dx + cs * dy};
+    return {cs * world.a + sn * world.b, -sn * world.a + cs * world.b,
+            cs * world.c + sn * world.d, -sn * world.c + cs * world.d,
+            cs * dx + sn * dy,           -sn * dx + cs * dy};
 }
 
 b2BodyType ToB2(RigidbodyType2D type) {
@@ -229,8 +236,9 @@ void World2D::AddBody(Rigidbody2D& body) {
     float angle = 0;
     ObjectFrame(*body.GetTransform(), position, angle);
     if (!InRange(position) || !Finite(angle)) {
-        Debug::LogError(format("[Rigidbody2D] '{}' has a position out of range or not a number; the body starts at the origin",
-                               body.GetGameObject()->GetName()));
+        Debug::LogError(
+            format("[Rigidbody2D] '{}' has a position out of range or not a number; the body starts at the origin",
+                   body.GetGameObject()->GetName()));
         position = {};
         angle = 0;
     }
@@ -319,8 +327,12 @@ void World2D::UpdateColliderSettings(Collider2D& collider) {
 void World2D::UpdateBodySettings(Rigidbody2D& body) {
     b2Body* b = body._b2Body;
     if (!b) return;
-    if (b->GetType() != ToB2(body._bodyType)) b->SetType(ToB2(body._bodyType));
-    if (b->IsEnabled() != body._simulated) b->SetEnabled(body._simulated);
+    const bool retyped = b->GetType() != ToB2(body._bodyType), toggled = b->IsEnabled() != body._simulated;
+    if (retyped) b->SetType(ToB2(body._bodyType));
+    if (toggled) b->SetEnabled(body._simulated);
+    // Box2D ends its own contacts here; the trigger overlaps found by this world end with them.
+    if (retyped || toggled)
+        for (const Collider2D* collider : body._attached) EndManualPairsOf(*collider);
     b->SetGravityScale(body._gravityScale);
     b->SetLinearDamping(body._drag);
     b->SetAngularDamping(body._angularDrag);
@@ -402,10 +414,11 @@ void World2D::BuildFixtures(Collider2D& collider) {
     collider.BuildShape(builder);
     if (builder.Refused()) {
         if (!collider._shapeRefused)
-            Debug::LogError(format("[{}] '{}': the shape is degenerate or out of range at this size and scale; "
-                                   "{} until that changes",
-                                   collider.TypeName(), collider.GetGameObject()->GetName(),
-                                   builder.FixtureCount() > 0 ? "part of it is left out" : "it takes no part in physics"));
+            Debug::LogError(
+                format("[{}] '{}': the shape is degenerate or out of range at this size and scale; "
+                       "{} until that changes",
+                       collider.TypeName(), collider.GetGameObject()->GetName(),
+                       builder.FixtureCount() > 0 ? "part of it is left out" : "it takes no part in physics"));
         collider._shapeRefused = true;
     } else {
         collider._shapeRefused = false;
@@ -435,9 +448,10 @@ void World2D::SyncTransforms() {
         ObjectFrame(*transform, position, angle);
         if (!InRange(position) || !Finite(angle)) {
             if (!body->_poseRefused)
-                Debug::LogError(format("[Rigidbody2D] '{}' was moved out of range or to a position that is not a number; "
-                                       "the body stays where it was",
-                                       body->GetGameObject()->GetName()));
+                Debug::LogError(
+                    format("[Rigidbody2D] '{}' was moved out of range or to a position that is not a number; "
+                           "the body stays where it was",
+                           body->GetGameObject()->GetName()));
             body->_poseRefused = true;
             continue;
         }
@@ -505,7 +519,8 @@ void World2D::PrepareBodies(float dt) {
             } else {
                 body->_savedVelocity = FromB2(b->GetLinearVelocity());
                 body->_savedAngularVelocity = b->GetAngularVelocity();
-                if (body->_hasMovePosition) b->SetLinearVelocity(ToB2((body->_moveTarget - FromB2(b->GetPosition())) / dt));
+                if (body->_hasMovePosition)
+                    b->SetLinearVelocity(ToB2((body->_moveTarget - FromB2(b->GetPosition())) / dt));
                 if (body->_hasMoveRotation) b->SetAngularVelocity((body->_moveAngle - b->GetAngle()) / dt);
                 b->SetAwake(true);
             }
@@ -899,9 +914,8 @@ int World2D::CastProxy(const b2DistanceProxy& proxy, float radius, const b2Trans
             if (t > 1.0f) break;
         }
         if (!hit) return;
-        const Vector2 towards = output.distance > b2_epsilon
-                                    ? FromB2((1.0f / output.distance) * (output.pointB - output.pointA))
-                                    : unit;
+        const Vector2 towards =
+            output.distance > b2_epsilon ? FromB2((1.0f / output.distance) * (output.pointB - output.pointA)) : unit;
         const Vector2 normal = -towards;
         if (filter.IsFilteringNormalAngle(normal)) return;
         RaycastHit2D result = MakeHit(collider);
@@ -916,8 +930,8 @@ int World2D::CastProxy(const b2DistanceProxy& proxy, float radius, const b2Trans
     return static_cast<int>(results.size());
 }
 
-int World2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
-                        const ContactFilter2D& filter, std::vector<RaycastHit2D>& results) {
+int World2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, const ContactFilter2D& filter,
+                        std::vector<RaycastHit2D>& results) {
     results.clear();
     if (!CheckQuery("CircleCast", origin, distance) || !Finite(direction)) return 0;
     if (!(radius >= 0.0f)) {
@@ -988,8 +1002,7 @@ RaycastHit2D World2D::GetRayIntersection(const Ray& ray, float distance, const C
         if (!(t >= 0.0f && t <= length)) return;
         const Vector3 p = o + d * t;
         if (!fixture->TestPoint(b2Vec2(p.x, p.y))) return;
-        if (best.collider &&
-            (t > bestT || (t == bestT && best.collider->GetInstanceID() < collider->GetInstanceID())))
+        if (best.collider && (t > bestT || (t == bestT && best.collider->GetInstanceID() < collider->GetInstanceID())))
             return;
         best = MakeHit(collider);
         best.point = best.centroid = p.Xy();
@@ -1045,7 +1058,8 @@ int World2D::OverlapCircle(Vector2 center, float radius, const ContactFilter2D& 
                            std::vector<Collider2D*>& results) {
     results.clear();
     if (!InRange(center) || !(radius >= 0.0f)) {
-        Debug::LogError("[Physics2D] OverlapCircle refused: the centre is out of range or the radius is negative or not a number");
+        Debug::LogError(
+            "[Physics2D] OverlapCircle refused: the centre is out of range or the radius is negative or not a number");
         return 0;
     }
     const b2Vec2 origin(0.0f, 0.0f);
@@ -1109,8 +1123,10 @@ Engine::Bounds World2D::ColliderBounds(const Collider2D& collider) const {
     bool any = false;
     auto include = [&](b2Vec2 low, b2Vec2 high) {
         const Vector3 min(low.x, low.y, position.z), max(high.x, high.y, position.z);
-        if (!any) bounds.SetMinMax(min, max);
-        else bounds.SetMinMax(Vector3::Min(bounds.Min(), min), Vector3::Max(bounds.Max(), max));
+        if (!any)
+            bounds.SetMinMax(min, max);
+        else
+            bounds.SetMinMax(Vector3::Min(bounds.Min(), min), Vector3::Max(bounds.Max(), max));
         any = true;
     };
     for (const b2Fixture* fixture : collider._fixtures) {
@@ -1169,7 +1185,7 @@ Vector2 World2D::ClosestPoint(const Collider2D& collider, Vector2 position) cons
         if (output.distance - r < best) {
             best = output.distance - r;
             const b2Vec2 out = output.distance > b2_epsilon ? (1.0f / output.distance) * (output.pointA - output.pointB)
-                                                           : b2Vec2(0.0f, 0.0f);
+                                                            : b2Vec2(0.0f, 0.0f);
             closest = FromB2(output.pointB + r * out);
         }
     }
@@ -1194,7 +1210,7 @@ ColliderDistance2D World2D::Distance(const Collider2D& a, const Collider2D& b) {
             const float gap = output.distance - ra - rb;
             if (result.isValid && gap >= result.distance) continue;
             const b2Vec2 n = output.distance > b2_epsilon ? (1.0f / output.distance) * (output.pointB - output.pointA)
-                                                         : b2Vec2(0.0f, 0.0f);
+                                                          : b2Vec2(0.0f, 0.0f);
             result.isValid = true;
             result.distance = gap;
             result.normal = FromB2(n);

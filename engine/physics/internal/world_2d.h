@@ -92,7 +92,9 @@ public:
     int OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter, std::vector<Collider2D*>& results);
     int OverlapBody(const Rigidbody2D& body, const ContactFilter2D& filter, std::vector<Collider2D*>& results);
     // First of an overlap query, or none.
-    Collider2D* FirstOf(const std::vector<Collider2D*>& results) const { return results.empty() ? nullptr : results[0]; }
+    Collider2D* FirstOf(const std::vector<Collider2D*>& results) const {
+        return results.empty() ? nullptr : results[0];
+    }
     std::vector<Collider2D*>& ScratchColliders() { return _scratchColliders; }
     std::vector<RaycastHit2D>& ScratchHits() { return _scratchHits; }
 

@@ -37,17 +37,23 @@ struct Phase {
     double fraction = 0;
 };
 
+// Whole passes in `position`, held inside the integer's range whatever the frame time.
+long long Passes(double position, double duration) {
+    const double passes = std::floor(position / duration);
+    return passes < 1e18 ? static_cast<long long>(passes) : 1000000000000000000LL;
+}
+
 Phase PhaseAt(const TweenRecord& r, double position) {
     if (!(r.duration > 0)) return {Finite(r) ? std::max(0, r.loops - 1) : 0, 1.0};
     const double d = r.duration;
-    const long long loop = static_cast<long long>(std::floor(position / d));
+    const long long loop = Passes(position, d);
     if (Finite(r) && loop >= r.loops) return {r.loops - 1, 1.0};
     return {loop, std::clamp((position - static_cast<double>(loop) * d) / d, 0.0, 1.0)};
 }
 
 long long StepsDone(const TweenRecord& r, double position) {
     if (!(r.duration > 0)) return Finite(r) ? r.loops : 0;
-    const long long steps = static_cast<long long>(std::floor(position / r.duration));
+    const long long steps = Passes(position, r.duration);
     return Finite(r) ? std::min<long long>(steps, r.loops) : steps;
 }
 
@@ -81,7 +87,9 @@ void TweenSystem::Update(double scaled, double unscaled) {
     for (std::size_t i = 0; i < count; ++i) {
         TweenRecord& r = _records[_active[i]];
         if (r.killed || r.parent != kNoSlot) continue;
-        if (!Alive(r)) {
+        // A playing tween finds a dead target when it applies; a sequence may have passed the
+        // tween that names it, and must not go on to call into it.
+        if ((!r.playing || r.kind == TweenKind::Sequence) && !Alive(r)) {
             EndQuietly(r);
             continue;
         }
@@ -210,7 +218,8 @@ bool TweenSystem::Capture(TweenRecord& r) {
     if (r.kind == TweenKind::Sequence) return true;
     const int n = r.dimensions;
     for (int i = 0; i < n; ++i) {
-        if (r.relative) r.to[i] += current[i];
+        if (r.relative)
+            r.to[i] += current[i];
         else if (r.kind == TweenKind::Rotate || r.kind == TweenKind::RotateLocal)
             r.to[i] = current[i] + Mathf::DeltaAngle(current[i], r.to[i]);
         r.from[i] = current[i];
@@ -230,26 +239,32 @@ bool TweenSystem::Goto(TweenRecord& r, double target, bool force) {
     const double before = r.position;
     if (!force && r.applied && target == before) return true;
     const bool first = !r.applied;
+    const bool finished = Finite(r) && target >= total;
     const std::uint32_t epoch = r.epoch;
+    long long steps;
     if (r.kind == TweenKind::Sequence) {
         if (!GotoSequence(r, before, target)) return false;
+        steps = StepsDone(r, target);
     } else {
+        const Phase phase = PhaseAt(r, target);
         r.position = target;
         float value[4];
-        ValueAt(r, target, value);
+        ValueAt(r, phase.loop, phase.fraction, value);
         if (!Apply(r, value)) return false;
+        steps = !(r.duration > 0) ? (Finite(r) ? r.loops : 0) : (finished ? r.loops : phase.loop);
     }
+    const long long previous = first ? 0 : r.steps;
     r.position = target;
+    r.steps = steps;
     r.applied = true;
-    if (!Fire(r, TweenCallback::Update)) return false;
+    if (r.callbacks[static_cast<int>(TweenCallback::Update)] && !Fire(r, TweenCallback::Update)) return false;
     if (target > before || first) {
-        if (StepsDone(r, target) > (first ? 0 : StepsDone(r, before)) && !Fire(r, TweenCallback::StepComplete))
-            return false;
-        if (Finite(r) && target >= total && !r.completeFired) {
+        if (steps > previous && !Fire(r, TweenCallback::StepComplete)) return false;
+        if (finished && !r.completeFired) {
             r.completeFired = true;
             if (!Fire(r, TweenCallback::Complete)) return false;
         }
-    } else if (target < total) {
+    } else if (!finished) {
         r.completeFired = false;
     }
     return !r.killed && r.epoch == epoch;
@@ -259,22 +274,18 @@ bool TweenSystem::GotoSequence(TweenRecord& r, double before, double target) {
     const double d = r.duration;
     const bool entering = !r.applied;
     if (!(d > 0)) return PlayItems(r, entering ? -1.0 : 0.0, 0.0);
-    auto pass = [&](double position) {
-        const Phase phase = PhaseAt(r, position);
-        return phase.loop;
-    };
     auto local = [&](long long loop, double position) {
         double u = std::clamp(position - static_cast<double>(loop) * d, 0.0, d);
         if (r.loopType == LoopType::Yoyo && loop % 2 == 1) u = d - u;
+        if (r.ease == Ease::Linear && !r.useCurve) return u;
         // The sequence's own ease bends its time line.
-        const float e = r.useCurve ? r.curve.Evaluate(static_cast<float>(u / d)) : EaseValue(r.ease, static_cast<float>(u / d));
-        return r.ease == Ease::Linear && !r.useCurve ? u : static_cast<double>(e) * d;
+        const auto t = static_cast<float>(u / d);
+        return static_cast<double>(r.useCurve ? r.curve.Evaluate(t) : EaseValue(r.ease, t)) * d;
     };
-    long long first = pass(before);
-    const long long last = pass(target);
-    if (target < before) { // rewinding within a pass (a restart)
+    long long first = PhaseAt(r, before).loop;
+    const long long last = PhaseAt(r, target).loop;
+    if (target < before) // played backwards by a parent that yoyos
         return PlayItems(r, local(first, before), local(last, target));
-    }
     // A frame that crosses a great many passes plays only the last two.
     if (last - first > 2) first = last - 1;
     for (long long loop = first; loop <= last; ++loop) {
@@ -287,7 +298,8 @@ bool TweenSystem::GotoSequence(TweenRecord& r, double before, double target) {
             Rewind(r);
             from = -1.0;
         }
-        const double to = loop == last ? local(loop, target) : (r.loopType == LoopType::Yoyo && loop % 2 == 1 ? 0.0 : d);
+        const bool backward = r.loopType == LoopType::Yoyo && loop % 2 == 1;
+        const double to = loop == last ? local(loop, target) : (backward ? 0.0 : d);
         if (!PlayItems(r, from, to)) return false;
         if (loop < last && !Fire(r, TweenCallback::StepComplete)) return false;
     }
@@ -303,7 +315,8 @@ bool TweenSystem::PlayItems(TweenRecord& r, double from, double to) {
     for (std::size_t k = 0; k < n; ++k) {
         SequenceItem& item = r.items[backward ? n - 1 - k : k];
         if (item.child == kNoSlot) {
-            const bool crossed = backward ? (to <= item.start && item.start < from) : (from < item.start && item.start <= to);
+            const bool crossed =
+                backward ? (to <= item.start && item.start < from) : (from < item.start && item.start <= to);
             if (crossed && !FireItem(r, item)) return false;
         } else {
             if (!PlayChild(_records[item.child], to - item.start)) return false;
@@ -337,6 +350,7 @@ void TweenSystem::Rewind(TweenRecord& r) {
         Apply(r, value);
     }
     r.position = 0;
+    r.steps = 0;
     r.completeFired = false;
 }
 
@@ -346,8 +360,12 @@ void TweenSystem::Finish(TweenRecord& r) {
 
 void TweenSystem::ValueAt(const TweenRecord& r, double position, float* value) const {
     const Phase phase = PhaseAt(r, position);
-    float t = static_cast<float>(phase.fraction);
-    if (r.loopType == LoopType::Yoyo && phase.loop % 2 == 1) t = 1.0f - t;
+    ValueAt(r, phase.loop, phase.fraction, value);
+}
+
+void TweenSystem::ValueAt(const TweenRecord& r, long long loop, double fraction, float* value) const {
+    float t = static_cast<float>(fraction);
+    if (r.loopType == LoopType::Yoyo && loop % 2 == 1) t = 1.0f - t;
     const float e = r.useCurve ? r.curve.Evaluate(t) : EaseValue(r.ease, t);
     switch (r.kind) {
     case TweenKind::ShakePosition:
@@ -361,7 +379,7 @@ void TweenSystem::ValueAt(const TweenRecord& r, double position, float* value) c
     }
     default: break;
     }
-    const float loops = r.loopType == LoopType::Incremental ? static_cast<float>(phase.loop) : 0.0f;
+    const float loops = r.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
     for (int i = 0; i < r.dimensions; ++i) {
         value[i] = LerpExact(r.from[i], r.to[i], e);
         if (loops != 0.0f) value[i] += (r.to[i] - r.from[i]) * loops;
@@ -499,7 +517,7 @@ void TweenSystem::Complete(TweenRecord& r) {
     if (!Begin(r)) return;
     if (!Finite(r)) {
         // For ever: end with the pass under way.
-        const long long loop = r.duration > 0 ? static_cast<long long>(std::floor(r.position / r.duration)) : 0;
+        const long long loop = r.duration > 0 ? Passes(r.position, r.duration) : 0;
         r.loops = static_cast<int>(std::min<long long>(loop + 1, std::numeric_limits<int>::max()));
     }
     if (!Goto(r, Total(r), true)) return;

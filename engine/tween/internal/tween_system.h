@@ -34,8 +34,8 @@ enum class TweenKind : std::uint8_t {
     RotateLocal,
     SpriteColor,
     SpriteFade,
-    Value,     // `set` receives the value; `get`, when given, supplies the start value
-    Fade,      // `get` and `set` exchange a colour; only its alpha moves
+    Value, // `set` receives the value; `get`, when given, supplies the start value
+    Fade,  // `get` and `set` exchange a colour; only its alpha moves
     ShakePosition,
     ShakeScale,
     ShakeRotation,
@@ -61,9 +61,9 @@ struct TweenRecord {
     std::uint8_t firing = 0; // a bit per TweenCallback that is running now
     bool inUse = false;
     bool killed = false;
-    bool captured = false;     // the start value has been read
+    bool captured = false; // the start value has been read
     bool startFired = false;
-    bool applied = false;      // a value has been applied since the start (or the restart)
+    bool applied = false; // a value has been applied since the start (or the restart)
     bool completeFired = false;
     bool completing = false;
     bool playing = true;
@@ -74,11 +74,12 @@ struct TweenRecord {
     bool hasIntId = false;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    int loops = 1;        // passes; -1 for ever
-    float duration = 0;   // one pass, seconds (a speed until the start, when speed based)
+    int loops = 1;      // passes; -1 for ever
+    float duration = 0; // one pass, seconds (a speed until the start, when speed based)
     float delay = 0;
     double delayLeft = 0;
-    double position = 0;  // seconds played over all loops, the delay not counted
+    double position = 0; // seconds played over all loops, the delay not counted
+    long long steps = 0; // loops completed at `position`
     float from[4] = {};
     float to[4] = {};
 
@@ -96,7 +97,7 @@ struct TweenRecord {
     std::function<void(const float*)> set;
     std::function<void(float*)> get;
     AnimationCurve curve;
-    std::vector<Vector3> shake; // offsets the shake passes through; the last is zero
+    std::vector<Vector3> shake;      // offsets the shake passes through; the last is zero
     std::vector<SequenceItem> items; // by start time
     double lastInsert = 0;
 };
@@ -145,6 +146,7 @@ private:
     bool Alive(const TweenRecord& record) const;
     bool Apply(TweenRecord& record, const float* value);
     void ValueAt(const TweenRecord& record, double position, float* value) const;
+    void ValueAt(const TweenRecord& record, long long loop, double fraction, float* value) const;
     bool Fire(TweenRecord& record, TweenCallback which);
     bool FireItem(TweenRecord& record, SequenceItem& item);
     void Release(std::uint32_t slot);

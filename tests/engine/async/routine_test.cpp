@@ -75,8 +75,16 @@ Routine WaitOnce(WaitFor kind, double seconds, Resumed* at) {
     case WaitFor::RealSeconds: co_await WaitRealSeconds(seconds); break;
     case WaitFor::FixedStep: co_await WaitFixedStep(); break;
     case WaitFor::EndOfFrame: co_await WaitEndOfFrame(); break;
-    case WaitFor::Until: co_await WaitUntil([] { return true; }); break;
-    case WaitFor::While: co_await WaitWhile([] { return false; }); break;
+    case WaitFor::Until: {
+        auto wait = WaitUntil([] { return true; });
+        co_await wait;
+        break;
+    }
+    case WaitFor::While: {
+        auto wait = WaitWhile([] { return false; });
+        co_await wait;
+        break;
+    }
     }
     Mark(at);
 }
@@ -159,7 +167,8 @@ TEST_F(RoutineTest, StartRunsAtOnceUpToTheFirstWait) {
 }
 
 Routine CountChecks(int* checks, int until) {
-    co_await WaitUntil([checks, until] { return ++*checks >= until; });
+    auto counted = WaitUntil([checks, until] { return ++*checks >= until; });
+    co_await counted;
 }
 
 TEST_F(RoutineTest, ConditionIsCheckedOncePerFrame) {
@@ -456,7 +465,8 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutineAndIsLogged) {
 }
 
 Routine ThrowingCondition() {
-    co_await WaitUntil([]() -> bool { throw std::runtime_error("bad fence"); });
+    auto fence = WaitUntil([]() -> bool { throw std::runtime_error("bad fence"); });
+    co_await fence;
 }
 
 TEST_F(RoutineTest, ExceptionInAConditionEndsTheRoutine) {

@@ -85,9 +85,9 @@ TEST_F(Contacts2DTest, CollisionEnterAndExitOnTheStepsTheyHappen) {
     runtime.StepFrames(2, kStep);
     ball->GetTransform()->SetPosition({0, 3, 0});
     runtime.Step(kStep);
-    EXPECT_EQ(Take(), (Events{"floor.CollisionEnter(ball)@3", "ball.CollisionEnter(floor)@3",
-                              "floor.CollisionStay(ball)@4", "ball.CollisionStay(floor)@4",
-                              "floor.CollisionExit(ball)@5", "ball.CollisionExit(floor)@5"}));
+    EXPECT_EQ(Take(),
+              (Events{"floor.CollisionEnter(ball)@3", "ball.CollisionEnter(floor)@3", "floor.CollisionStay(ball)@4",
+                      "ball.CollisionStay(floor)@4", "floor.CollisionExit(ball)@5", "ball.CollisionExit(floor)@5"}));
 
     const Collision2D& seen = ball->GetComponent<ContactLog>()->lastCollision;
     EXPECT_EQ(seen.collider, floor);
@@ -112,7 +112,8 @@ TEST_F(Contacts2DTest, DestroyedColliderSendsExitToTheOtherSideOnly) {
     Object::Destroy(visitor->GetGameObject()); // gone at the end of this frame
     runtime.Step(kStep);
     runtime.Step(kStep);
-    EXPECT_EQ(Take(), (Events{"zone.TriggerStay(visitor)@2", "visitor.TriggerStay(zone)@2", "zone.TriggerExit(none)@3"}));
+    EXPECT_EQ(Take(),
+              (Events{"zone.TriggerStay(visitor)@2", "visitor.TriggerStay(zone)@2", "zone.TriggerExit(none)@3"}));
     EXPECT_FALSE(zone->IsTouching(ContactFilter2D::NoFilter()));
 }
 
@@ -146,6 +147,20 @@ TEST_F(Contacts2DTest, ContactsReachTheBodysObjectAndDisabledComponents) {
     actor->GetTransform()->SetPosition({0, 0, 0});
     runtime.Step(kStep);
     EXPECT_EQ(Take(), (Events{"hand.TriggerEnter(zone)@2", "actor.TriggerEnter(zone)@2"}));
+}
+
+TEST_F(Contacts2DTest, ACallMayDestroyTheOtherObject) {
+    class Swallow : public Component {
+    protected:
+        void OnTriggerEnter2D(Collider2D* other) override { Object::DestroyImmediate(other->GetGameObject()); }
+    };
+    auto* zone = Logged(Box("zone", {0, 0}, {2, 2}, 0, true));
+    zone->GetGameObject()->AddComponent<Swallow>();
+    Body(Logged(Box("visitor", {0, 0}, {0.5f, 0.5f})), RigidbodyType2D::Dynamic, 0.0f);
+    runtime.Step(kStep);
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"zone.TriggerEnter(visitor)@1", "zone.TriggerExit(none)@2"}));
+    EXPECT_EQ(GameObject::Find("visitor"), nullptr);
 }
 
 TEST_F(Contacts2DTest, LayersThatIgnoreEachOtherRaiseNoContacts) {

@@ -175,6 +175,30 @@ TEST_F(PhysicsTest, ColliderGeometryFollowsItsObject) {
     ASSERT_TRUE(gap.isValid);
     EXPECT_NEAR(gap.distance, 3.5f, 1e-4f);
     EXPECT_NEAR(gap.normal.x, 1.0f, 1e-4f);
+
+    // A collider's own ray starts at its object and does not see the collider itself.
+    std::vector<RaycastHit2D> hits;
+    EXPECT_EQ(box->Raycast({1, 0}, ContactFilter2D::NoFilter(), hits), 1);
+    EXPECT_EQ(hits[0].collider, other);
+    EXPECT_NEAR(hits[0].distance, 4.5f, 1e-4f);
+}
+
+TEST(ContactFilter2DTest, NormalAnglesWrapAroundTheCircle) {
+    struct Case {
+        float min, max;
+        Vector2 normal;
+        bool kept;
+    };
+    const Case cases[] = {
+        {45, 135, {0, 1}, true},  {45, 135, {1, 0}, false},  {45, 135, {-1, 1}, true},    {45, 135, {0, -1}, false},
+        {-45, 45, {1, -1}, true}, {-45, 45, {-1, 0}, false}, {270, 450, {1, 0.5f}, true},
+    };
+    for (const Case& c : cases) {
+        ContactFilter2D filter;
+        filter.SetNormalAngle(c.min, c.max);
+        EXPECT_EQ(!filter.IsFilteringNormalAngle(c.normal), c.kept)
+            << c.min << ".." << c.max << " " << c.normal.ToString();
+    }
 }
 
 TEST_F(PhysicsTest, ConcavePolygonKeepsItsNotch) {
@@ -188,8 +212,7 @@ TEST_F(PhysicsTest, ConcavePolygonKeepsItsNotch) {
 
     // A circle of many points is split into pieces Box2D accepts.
     std::vector<Vector2> round;
-    for (int i = 0; i < 20; ++i)
-        round.push_back({std::cos(i * 0.1f * Mathf::PI), std::sin(i * 0.1f * Mathf::PI)});
+    for (int i = 0; i < 20; ++i) round.push_back({std::cos(i * 0.1f * Mathf::PI), std::sin(i * 0.1f * Mathf::PI)});
     shape->SetPoints(round);
     EXPECT_TRUE(shape->HasShape());
     EXPECT_TRUE(shape->OverlapPoint({0.9f, 0.0f}));

@@ -125,6 +125,15 @@ TEST_F(Rigidbody2DTest, CollidersBelongToTheNearestBodyAbove) {
     body->SetEnabled(false);
     EXPECT_EQ(wheelCollider->AttachedRigidbody(), nullptr);
     EXPECT_TRUE(wheelCollider->HasShape());
+    body->SetEnabled(true);
+    EXPECT_EQ(wheelCollider->AttachedRigidbody(), body);
+
+    // The body goes first when its object is destroyed; its colliders must not outlive it in Box2D.
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.2f}, 0.1f), wheelCollider);
+    Object::DestroyImmediate(root);
+    runtime.Step(kStep);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.2f}, 0.1f), nullptr);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 TEST_F(Rigidbody2DTest, IgnoredLayersPassThroughEachOther) {

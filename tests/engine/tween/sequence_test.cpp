@@ -33,7 +33,8 @@ TEST_F(SequenceTest, CallbacksRunInTimeLineOrderFrameByFrame) {
     Sequence::Create()
         .Append(Tween::MoveY(t, 1, 0.5f).SetEase(Ease::Linear).OnStart(Note("up start")).OnComplete(Note("up done")))
         .AppendCallback(Note("top"))
-        .Append(Tween::MoveY(t, 0, 0.5f).SetEase(Ease::Linear).OnStart(Note("down start")).OnComplete(Note("down done")))
+        .Append(
+            Tween::MoveY(t, 0, 0.5f).SetEase(Ease::Linear).OnStart(Note("down start")).OnComplete(Note("down done")))
         .AppendCallback(Note("bottom"))
         .OnStart(Note("start"))
         .OnComplete(Note("complete"))
@@ -121,7 +122,8 @@ TEST_F(SequenceTest, CompleteRunsWhatIsLeftAndKillStopsEverything) {
     EXPECT_FALSE(inner.IsActive());
 
     events.clear();
-    Sequence stopped = Sequence::Create().Append(Tween::MoveX(t, 0, 1)).AppendCallback(Note("end")).OnKill(Note("kill"));
+    Sequence stopped =
+        Sequence::Create().Append(Tween::MoveX(t, 0, 1)).AppendCallback(Note("end")).OnKill(Note("kill"));
     runtime.Step(0.25);
     stopped.Kill();
     runtime.StepFrames(8, 0.25);
@@ -157,7 +159,8 @@ TEST_F(SequenceTest, ItemsGoInOnlyBeforeItStartsAndBelongToIt) {
     EXPECT_EQ(Sequence::Create().Append(member).IsActive(), true);
     runtime.Step(0.25);
     sequence.AppendInterval(1);
-    EXPECT_TRUE(log.Contains("[Sequence] AppendInterval comes too late: the sequence has started or is in another one"));
+    EXPECT_TRUE(
+        log.Contains("[Sequence] AppendInterval comes too late: the sequence has started or is in another one"));
 
     sequence.Pause();
     EXPECT_FALSE(member.IsPlaying());

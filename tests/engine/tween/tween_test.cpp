@@ -34,10 +34,9 @@ protected:
 TEST_F(TweenTest, MoveReachesItsExactEndAndCompletesOnce) {
     Transform* t = MakeTransform("mover", {0.1f, 0, 0});
     int completes = 0, kills = 0;
-    Tween tween = Tween::Move(t, {0.7f, 2, 0}, 1.0f)
-                      .SetEase(Ease::Linear)
-                      .OnComplete([&] { ++completes; })
-                      .OnKill([&] { ++kills; });
+    Tween tween = Tween::Move(t, {0.7f, 2, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnKill([&] {
+        ++kills;
+    });
 
     runtime.Step(0.25);
     EXPECT_NEAR(t->Position().x, 0.25f, 1e-5f);
@@ -112,25 +111,23 @@ TEST_F(TweenTest, YoyoLoopsGoThereAndBack) {
 TEST_F(TweenTest, LoopKindsAndOptionsShapeTheValues) {
     struct Case {
         const char* name;
-        std::function<Tween(float*)> make;
+        float from, to, duration;
+        std::function<void(Tween&)> options;
         double seconds;
         float expected;
     };
     const std::vector<Case> cases = {
-        {"restart", [](float* v) { return Tween::Float(0, 1, 1, [v](float x) { *v = x; }).SetEase(Ease::Linear).SetLoops(2); }, 1.5, 0.5f},
-        {"incremental", [](float* v) {
-             return Tween::Float(0, 1, 1, [v](float x) { *v = x; }).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
-         }, 3.0, 3.0f},
-        {"relative", [](float* v) { return Tween::Float(1, 2, 1, [v](float x) { *v = x; }).SetRelative(); }, 1.0, 3.0f},
-        {"delay", [](float* v) { return Tween::Float(0, 1, 1, [v](float x) { *v = x; }).SetEase(Ease::Linear).SetDelay(0.5f); }, 0.75, 0.25f},
-        {"speed", [](float* v) { return Tween::Float(0, 4, 2, [v](float x) { *v = x; }).SetEase(Ease::Linear).SetSpeedBased(); }, 1.0, 2.0f},
-        {"curve", [](float* v) {
-             return Tween::Float(0, 10, 1, [v](float x) { *v = x; }).SetEase(AnimationCurve::Linear(0, 0, 1, 0.5f));
-         }, 0.5, 2.5f},
+        {"restart", 0, 1, 1, [](Tween& t) { t.SetLoops(2); }, 1.5, 0.5f},
+        {"incremental", 0, 1, 1, [](Tween& t) { t.SetLoops(3, LoopType::Incremental); }, 3.0, 3.0f},
+        {"relative", 1, 2, 1, [](Tween& t) { t.SetRelative(); }, 1.0, 3.0f},
+        {"delay", 0, 1, 1, [](Tween& t) { t.SetDelay(0.5f); }, 0.75, 0.25f},
+        {"speed", 0, 4, 2, [](Tween& t) { t.SetSpeedBased(); }, 1.0, 2.0f},
+        {"curve", 0, 10, 1, [](Tween& t) { t.SetEase(AnimationCurve::Linear(0, 0, 1, 0.5f)); }, 0.5, 2.5f},
     };
     for (const Case& c : cases) {
         float value = -1;
-        Tween tween = c.make(&value);
+        Tween tween = Tween::Float(c.from, c.to, c.duration, [&](float v) { value = v; }).SetEase(Ease::Linear);
+        c.options(tween);
         runtime.StepSeconds(c.seconds, 0.25);
         EXPECT_NEAR(value, c.expected, 1e-4f) << c.name;
         tween.Kill();
@@ -141,12 +138,9 @@ TEST_F(TweenTest, KillStopsWhereItIsAndKillWithCompleteJumpsToTheEnd) {
     Transform* a = MakeTransform("a");
     Transform* b = MakeTransform("b");
     std::vector<std::string> events;
-    Tween stopped = Tween::MoveX(a, 4, 1).SetEase(Ease::Linear).OnComplete([&] { events.push_back("a complete"); }).OnKill([&] {
-        events.push_back("a kill");
-    });
-    Tween finished = Tween::MoveX(b, 4, 1).SetEase(Ease::Linear).OnComplete([&] { events.push_back("b complete"); }).OnKill([&] {
-        events.push_back("b kill");
-    });
+    auto note = [&](std::string what) { return [&events, what] { events.push_back(what); }; };
+    Tween stopped = Tween::MoveX(a, 4, 1).SetEase(Ease::Linear).OnComplete(note("a complete")).OnKill(note("a kill"));
+    Tween finished = Tween::MoveX(b, 4, 1).SetEase(Ease::Linear).OnComplete(note("b complete")).OnKill(note("b kill"));
     runtime.Step(0.25);
     stopped.Kill();
     finished.Kill(true);
@@ -161,7 +155,7 @@ TEST_F(TweenTest, KillStopsWhereItIsAndKillWithCompleteJumpsToTheEnd) {
     stopped.Complete();
     stopped.Restart();
     stopped.Pause();
-    stopped.SetDelay(3).OnComplete([&] { events.push_back("stale"); });
+    stopped.SetDelay(3).OnComplete(note("stale"));
     EXPECT_FALSE(stopped.IsActive());
     EXPECT_TRUE(fresh.IsPlaying());
     runtime.StepSeconds(1.5, 0.25);
@@ -174,7 +168,8 @@ TEST_F(TweenTest, DestroyedTargetEndsQuietly) {
     Transform* moved = MakeTransform("moved");
     auto* holder = GameObject::Create("holder")->AddComponent<SpriteRenderer>();
     int calls = 0;
-    Tween move = Tween::MoveY(moved, 5, 1).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
+    Tween move =
+        Tween::MoveY(moved, 5, 1).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
     Tween value = Tween::Float(0, 1, 1, [&](float) { ++calls; }).SetTarget(holder).OnKill([&] { ++calls; });
     Object::Destroy(moved->GetGameObject());
     Object::Destroy(holder->GetGameObject());
@@ -262,7 +257,8 @@ TEST_F(TweenTest, RotationTakesTheShortWayAndColoursReachTheirEnds) {
     auto* sprite = GameObject::Create("sprite")->AddComponent<SpriteRenderer>();
     Tween::Color(sprite, Color(0, 0, 0, 1), 0.5f);
     Color tinted = Color::White();
-    Tween::Fade(sprite, [&] { return tinted; }, [&](Color c) { tinted = c; }, 0.0f, 0.5f);
+    Tween::Fade(
+        sprite, [&] { return tinted; }, [&](Color c) { tinted = c; }, 0.0f, 0.5f);
     runtime.StepFrames(2, 0.25);
     EXPECT_EQ(sprite->GetColor(), Color::Black());
     EXPECT_EQ(tinted, Color(1, 1, 1, 0));
@@ -295,9 +291,8 @@ TEST_F(TweenTest, CallbacksThatKillCompleteOrThrowLeaveTheRestRunning) {
     self = Tween::Float(0, 1, 1, [](float) {}).OnUpdate([&] { self.Kill(); });
     Tween completes;
     int completions = 0;
-    completes = Tween::Float(0, 1, 1, [](float) {}).OnUpdate([&] { completes.Complete(); }).OnComplete([&] {
-        ++completions;
-    });
+    completes =
+        Tween::Float(0, 1, 1, [](float) {}).OnUpdate([&] { completes.Complete(); }).OnComplete([&] { ++completions; });
     Tween throws = Tween::Float(0, 1, 1, [](float) { throw std::runtime_error("broken"); });
     Tween replaces;
     replaces = Tween::Float(0, 1, 1, [](float) {}).OnUpdate([&] { replaces.OnUpdate([] {}); });
@@ -326,6 +321,12 @@ TEST_F(TweenTest, BadInputIsLoggedAndRefused) {
     EXPECT_TRUE(log.Contains("[Tween] MoveX: a duration of -1 s is not possible; it completes at once"));
     EXPECT_TRUE(log.Contains("[Tween] SetDelay: a delay of -2 s is not possible"));
     EXPECT_TRUE(log.Contains("[Tween] SetLoops: -5 loops is not possible (-1 repeats for ever)"));
+
+    // More passes in one frame than an integer counts.
+    float value = 0;
+    Tween::Float(0, 1, 1e-30f, [&](float v) { value = v; }).SetLoops(-1).SetEase(Ease::Linear);
+    runtime.Step(1e30);
+    EXPECT_TRUE(value >= 0 && value <= 1);
 }
 
 TEST_F(TweenTest, HandlesOutliveTheirRuntime) {

@@ -1,0 +1,22 @@
+#pragma once
+
+// Engine-internal: turns a range of a skeleton's slots into quads of a mesh.
+
+#include "engine/core/object.h"
+
+#include <vector>
+
+namespace Engine {
+class Material;
+class Mesh;
+class Skeleton;
+} // namespace Engine
+
+namespace Engine::internal {
+
+// Slots first..last-1 in draw order; `materials` gets one entry per run of slots sharing a
+// material (none for a slot without custom material and no `fallback`).
+void BuildSkeletonMesh(const Skeleton& skeleton, int first, int last, Material* fallback, Mesh& mesh,
+                       std::vector<Weak<Material>>& materials);
+
+} // namespace Engine::internal

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/assets/wired_event.h"
+#include "engine/ui/selectable.h"
+
+namespace Engine {
+
+// A control that raises onClick when clicked (pressed and released on it without a drag) or
+// submitted while selected.
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
+public:
+    WiredEvent<> onClick;
+
+    void OnPointerClick(PointerEventData& eventData) override;
+    void OnSubmit(BaseEventData& eventData) override;
+
+private:
+    void Press();
+};
+
+} // namespace Engine

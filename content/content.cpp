@@ -10,6 +10,8 @@
 #include "engine/input/input_manager.h"
 #include "engine/input/ui_input_module.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
 #include "flow/areas/area.h"
@@ -148,6 +150,11 @@ void RegisterScenes() {
     Scenes::Register({"Farm", 4, [](Scene) {
                           GameObject::Create("Farm")->AddComponent<Area>();
                           MainCamera(Color(0.55f, 0.8f, 0.95f, 1));
+                          GameObject* ground = GameObject::Create("Ground");
+                          ground->GetTransform()->SetPosition({0, -4, 0});
+                          auto* grass = ground->AddComponent<SpriteRenderer>();
+                          grass->SetSprite(Sprite::Create(nullptr, Rect(0, 0, 2000, 200)));
+                          grass->SetColor(Color(0.35f, 0.7f, 0.25f, 1));
                       }});
 }
 

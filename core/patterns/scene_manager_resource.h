@@ -1,12 +1,6 @@
 #pragma once
 
-#include "core/patterns/resource_path_attribute.h"
-#include "engine/assets/object_template.h"
-#include "engine/assets/resources.h"
-#include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
-
-#include <mutex>
+#include "core/patterns/singleton_state.h"
 
 namespace Veltra::Patterns {
 
@@ -15,53 +9,29 @@ template <typename T>
 class SceneManagerResource : public Engine::Component {
 public:
     static T* Instance() {
-        Reset();
-        std::lock_guard lock(Lock());
-        if (_instance) return _instance.Get();
+        auto& state = State::Get();
+        std::lock_guard lock(state._lock);
+        if (state._instance) return state._instance.Get();
         if (T* found = Engine::FindObjectOfType<T>()) {
-            _instance = found;
+            state._instance = found;
             return found;
         }
-        Engine::GameObject* object = nullptr;
-        T* component = nullptr;
-        if (auto* objectTemplate = Engine::Resources::Load<Engine::ObjectTemplate>(ResourcePathOf<T>())) {
-            object = Engine::Instantiate(objectTemplate);
-            component = object ? object->GetComponent<T>() : nullptr;
-            if (object && !component) {
-                Engine::Object::DestroyImmediate(object);
-                object = nullptr;
-            }
-        }
-        if (!component) {
-            object = Engine::GameObject::Create(Engine::Types::FullName<T>());
-            component = object->AddComponent<T>();
-        }
-        object->SetName("(resource) " + Engine::Types::FullName<T>());
-        _instance = component;
-        return component;
+        const std::string fullName = Engine::Types::FullName<T>();
+        T* made = internal::InstantiateOrCreate<T>(ResourcePathOf<T>(), fullName, false);
+        made->GetGameObject()->SetName("(resource) " + fullName);
+        state._instance = made;
+        return made;
     }
-    static bool Exists() {
-        Reset();
-        return static_cast<bool>(_instance);
-    }
+    static bool Exists() { return static_cast<bool>(State::Get()._instance); }
 
 protected:
     void OnDestroy() override {
-        if (_instance.Get() == static_cast<T*>(this)) _instance = nullptr;
+        auto& state = State::Get();
+        if (state._instance.Get() == static_cast<T*>(this)) state._instance = nullptr;
     }
 
 private:
-    static std::mutex& Lock() {
-        static std::mutex lock;
-        return lock;
-    }
-    static void Reset() {
-        if (_runtimeId == Engine::Runtime::CurrentId()) return;
-        _runtimeId = Engine::Runtime::CurrentId();
-        _instance = nullptr;
-    }
-    static inline Engine::Weak<T> _instance;
-    static inline std::uint64_t _runtimeId = 0;
+    using State = internal::SingletonState<T>;
 };
 
 } // namespace Veltra::Patterns

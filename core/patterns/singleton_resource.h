@@ -1,13 +1,6 @@
 #pragma once
 
-#include "core/patterns/resource_path_attribute.h"
-#include "engine/assets/object_template.h"
-#include "engine/assets/resources.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/runtime.h"
-
-#include <mutex>
+#include "core/patterns/singleton_state.h"
 
 namespace Veltra::Patterns {
 
@@ -17,66 +10,33 @@ template <typename T>
 class SingletonResource : public Engine::Component {
 public:
     static T* Instance() {
-        Reset();
-        if (_exists) return _instance.Get();
-        std::lock_guard lock(Lock());
-        if (_exists) return _instance.Get();
+        auto& state = State::Get();
+        if (state._exists) return state._instance.Get();
+        std::lock_guard lock(state._lock);
+        if (state._exists) return state._instance.Get();
         if (T* found = Engine::FindObjectOfType<T>()) {
-            _instance = found;
+            state._instance = found;
             Engine::Debug::Log("[Singleton] Using instance already created: " + found->GetGameObject()->GetName());
         } else {
-            _instance = Create();
+            const std::string fullName = Engine::Types::FullName<T>();
+            T* made = internal::InstantiateOrCreate<T>(ResourcePath(), fullName, true);
+            Engine::GameObject* object = made->GetGameObject();
+            object->SetName("(resource) " + fullName);
+            Engine::Debug::Log(object->GetName() + " We are telling the singleton to not dont destroy on load");
+            Engine::Object::DontDestroyOnLoad(object);
+            state._instance = made;
         }
-        _exists = true;
-        return _instance.Get();
+        state._exists = true;
+        return state._instance.Get();
     }
-    static bool Exists() {
-        Reset();
-        return _exists;
-    }
+    static bool Exists() { return State::Get()._exists; }
     static std::string ResourcePath() { return ResourcePathOf<T>(); }
 
 protected:
     void OnDestroy() override {}
 
 private:
-    static T* Create() {
-        const std::string fullName = Engine::Types::FullName<T>();
-        Engine::GameObject* object = nullptr;
-        T* component = nullptr;
-        if (auto* objectTemplate = Engine::Resources::Load<Engine::ObjectTemplate>(ResourcePath())) {
-            object = Engine::Instantiate(objectTemplate);
-            component = object ? object->GetComponent<T>() : nullptr;
-            // A template without T on its root would leave the instance none for good: fall back.
-            if (object && !component) {
-                Engine::Object::DestroyImmediate(object);
-                object = nullptr;
-            }
-        }
-        if (!component) {
-            Engine::Debug::LogWarning("[Singleton] Could not load object " + fullName +
-                                      " from Resources, instantiating new one");
-            object = Engine::GameObject::Create(fullName);
-            component = object->AddComponent<T>();
-        }
-        object->SetName("(resource) " + fullName);
-        Engine::Debug::Log(object->GetName() + " We are telling the singleton to not dont destroy on load");
-        Engine::Object::DontDestroyOnLoad(object);
-        return component;
-    }
-    static std::mutex& Lock() {
-        static std::mutex lock;
-        return lock;
-    }
-    static void Reset() {
-        if (_runtimeId == Engine::Runtime::CurrentId()) return;
-        _runtimeId = Engine::Runtime::CurrentId();
-        _instance = nullptr;
-        _exists = false;
-    }
-    static inline Engine::Weak<T> _instance;
-    static inline bool _exists = false;
-    static inline std::uint64_t _runtimeId = 0;
+    using State = internal::SingletonState<T>;
 };
 
 } // namespace Veltra::Patterns

@@ -2,6 +2,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/io/atomic_file.h"
 
 #include <cerrno>
 #include <charconv>
@@ -100,25 +101,6 @@ bool ReadWholeFile(const std::string& path, std::string& contents, bool& missing
     }
     ::close(fd);
     return true;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t count = ::write(fd, data.data(), data.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-std::string ParentFolder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 } // namespace
@@ -222,34 +204,12 @@ bool PreferenceStore::Save() const {
     }
     data += kEnd;
 
-    const std::string tempPath = _path + ".tmp";
-    auto fail = [&](std::string_view step, int error, bool removeTemp) {
-        Debug::LogWarning(format("[PreferenceStore] could not save {}: {} failed: {}", _path, step, ErrnoText(error)));
-        if (removeTemp) ::unlink(tempPath.c_str());
+    std::string error;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    if (!AtomicFile::Write(_path, std::span<const std::uint8_t>(bytes, data.size()), error)) {
+        Debug::LogWarning(format("[PreferenceStore] could not save {}: {}", _path, error));
         return false;
-    };
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("open", errno, false);
-    if (!WriteAll(fd, data)) {
-        const int error = errno;
-        ::close(fd);
-        return fail("write", error, true);
     }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail("fsync", error, true);
-    }
-    if (::close(fd) != 0) return fail("close", errno, true);
-    if (::rename(tempPath.c_str(), _path.c_str()) != 0) return fail("rename", errno, true);
-
-    // The rename itself is only durable once the folder is flushed.
-    const int folder = ::open(ParentFolder(_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return fail("open folder", errno, false);
-    const bool synced = ::fsync(folder) == 0 || errno == EINVAL;
-    const int error = errno;
-    ::close(folder);
-    if (!synced) return fail("fsync folder", error, false);
     return true;
 }
 

@@ -527,17 +527,23 @@ void Runtime::RemoveSystem(EngineSystem* system) {
     systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
 }
 
-void Runtime::SetFocus(bool focused) {
-    auto& s = *_state;
-    if (s.focused == focused) return;
-    s.focused = focused;
+// Calls `hook` on every created component of an active object; the set is taken first, so
+// hooks that make or destroy objects do not disturb the walk.
+template <typename F> void internal::RuntimeState::ForEachActiveComponent(F hook) {
     std::vector<Weak<Component>> targets;
-    for (GameObject* object : s.registry)
+    for (GameObject* object : registry)
         if (object && object->ActiveInHierarchy())
             for (auto& c : object->Components())
                 if (c->_created) targets.emplace_back(c.get());
     for (auto& weak : targets)
-        if (Component* c = weak.Get()) s.Invoke(c, [c, focused] { c->OnFocusChanged(focused); });
+        if (Component* c = weak.Get()) Invoke(c, [c, &hook] { hook(c); });
+}
+
+void Runtime::SetFocus(bool focused) {
+    auto& s = *_state;
+    if (s.focused == focused) return;
+    s.focused = focused;
+    s.ForEachActiveComponent([focused](Component* c) { c->OnFocusChanged(focused); });
 }
 
 void Runtime::Quit() {
@@ -545,13 +551,7 @@ void Runtime::Quit() {
     s.quitRequested = true;
     if (s.quitHooksRan) return;
     s.quitHooksRan = true;
-    std::vector<Weak<Component>> targets;
-    for (GameObject* object : s.registry)
-        if (object && object->ActiveInHierarchy())
-            for (auto& c : object->Components())
-                if (c->_created) targets.emplace_back(c.get());
-    for (auto& weak : targets)
-        if (Component* c = weak.Get()) s.Invoke(c, [c] { c->OnApplicationQuit(); });
+    s.ForEachActiveComponent([](Component* c) { c->OnApplicationQuit(); });
 }
 
 bool Runtime::QuitRequested() const { return _state->quitRequested; }

@@ -129,6 +129,7 @@ struct RuntimeState {
     void SetActiveScene(int handle);
 
     void RunStage(FrameStage stage);
+    template <typename F> void ForEachActiveComponent(F hook);
 };
 
 RuntimeState& State();

@@ -32,6 +32,8 @@ SDL_Color ToSdl(const Color& color) {
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+OverlayPainterFactory gOverlayPainterFactory = nullptr;
+
 // The renderer's tint from its property block, else its material.
 Color MaterialTint(const Renderer& renderer) {
     static const int colorId = Shader::PropertyToID("_Color");
@@ -68,6 +70,7 @@ struct ScenePainter::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<std::uint8_t> upload;
+    std::unique_ptr<OverlayPainter> overlay;
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {}
     ~Impl() {
@@ -300,6 +303,9 @@ struct ScenePainter::Impl {
             for (Camera* camera : cameras) PaintCamera(*camera, *system, width, height, screenWidth, screenHeight);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        if (!overlay && gOverlayPainterFactory) overlay = gOverlayPainterFactory();
+        if (overlay && width > 0 && height > 0) overlay->Paint(renderer, width, height);
+        SDL_RenderSetClipRect(renderer, nullptr);
         SDL_RenderFlush(renderer);
         ForgetDeadTextures();
     }
@@ -345,5 +351,7 @@ ScenePainter::ScenePainter(SDL_Renderer* renderer) : _impl(std::make_unique<Impl
 ScenePainter::~ScenePainter() = default;
 
 void ScenePainter::Paint(int width, int height) { _impl->Paint(width, height); }
+
+void SetOverlayPainterFactory(OverlayPainterFactory factory) { gOverlayPainterFactory = factory; }
 
 } // namespace Engine::internal

@@ -25,4 +25,14 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
+// Draws over what the cameras drew (the UI), into the same target; each painter makes its own
+// through the factory that the overlay's folder sets.
+class OverlayPainter {
+public:
+    virtual ~OverlayPainter() = default;
+    virtual void Paint(SDL_Renderer* renderer, int width, int height) = 0;
+};
+using OverlayPainterFactory = std::unique_ptr<OverlayPainter> (*)();
+void SetOverlayPainterFactory(OverlayPainterFactory factory);
+
 } // namespace Engine::internal

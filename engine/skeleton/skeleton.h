@@ -88,7 +88,6 @@ public:
 
     // Slots back to their setup colour and attachment (custom materials stay).
     void SetToSetupPose();
-    void SetSlotsToSetupPose() { SetToSetupPose(); }
 
     // An empty name clears the slot. An unknown slot or attachment logs a warning and nothing changes.
     bool SetAttachment(std::string_view slotName, std::string_view attachmentName);

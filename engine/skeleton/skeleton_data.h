@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/core/object.h"
 #include "engine/math/color.h"
-#include "engine/math/vector2.h"
 #include "engine/skeleton/skin.h"
 
 #include <deque>

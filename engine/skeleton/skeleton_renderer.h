@@ -53,8 +53,6 @@ protected:
     void OnEnable() override;
     void OnLateUpdate() override;
 
-    bool HasCreated() const { return _hasCreated; }
-
 private:
     void RebuildMesh();
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,29 +18,15 @@ namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
+using Farmyard::Testing::ReadFile;
+using Farmyard::Testing::WriteFile;
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter = 0;
-        _folder = fs::temp_directory_path() /
-                  ("farmyard_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
-    }
-    void TearDown() override { fs::remove_all(_folder); }
-
     std::string PathOf(const std::string& name) const { return (_folder / name).string(); }
 
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void WriteFile(const std::string& path, const std::string& contents) {
-        std::ofstream(path, std::ios::binary) << contents;
-    }
-
-    fs::path _folder;
+    Farmyard::Testing::TempFolder _temp{"farmyard_prefs"};
+    const fs::path& _folder = _temp.Path();
 };
 
 const std::string kAwkwardKey = std::string("level=2\nname\0\xff\xfe", 15);

@@ -71,7 +71,7 @@ TEST_F(SkeletonRendererTest, RebuildsOnlyWhenTheSkeletonChanged) {
 
     Skeleton* skeleton = farmer->GetSkeleton();
     skeleton->FindSlot("hair")->SetAlpha(0);
-    skeleton->SetAttachment("hat", "straw"); // from the default skin only: refused
+    skeleton->SetAttachment("hat", "straw"); // in no skin the skeleton has yet: refused
     skeleton->SetSkin("hats");
     skeleton->SetAttachment("hat", "cap");
     EXPECT_EQ(rebuilt, 0);

@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,6 +20,8 @@ namespace Veltra {
 namespace {
 
 namespace fs = std::filesystem;
+using Farmyard::Testing::ReadFile;
+using Farmyard::Testing::WriteFile;
 using Engine::LogCapture;
 using Engine::LogLevel;
 using ReadResult = SlotFile::ReadResult;
@@ -25,24 +29,11 @@ using ReadResult = SlotFile::ReadResult;
 class SlotFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter = 0;
-        _folder = fs::temp_directory_path() /
-                  ("farmyard_slot_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
         _path = (_folder / "slot0.dat").string();
     }
-    void TearDown() override { fs::remove_all(_folder); }
 
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void WriteFile(const std::string& path, const std::string& contents) {
-        std::ofstream(path, std::ios::binary) << contents;
-    }
-
-    fs::path _folder;
+    Farmyard::Testing::TempFolder _temp{"farmyard_slot"};
+    const fs::path& _folder = _temp.Path();
     std::string _path;
     std::shared_ptr<StorageContainer> _container = std::make_shared<StorageContainer>();
     LogCapture _log;

@@ -14,8 +14,13 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void OnSubmit(BaseEventData& eventData) override;
 
+protected:
+    void UpdateVisuals() override;
+
 private:
     void Press();
+
+    double _submitFlashEnd = 0;
 };
 
 } // namespace Engine

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/render/camera.h"
 
 namespace Engine {
 
-class Camera;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };

@@ -16,7 +16,7 @@ class GameObject;
 // What every UI event carries. A handler that uses the event marks it so.
 class BaseEventData {
 public:
-    explicit BaseEventData(EventSystem* eventSystem = nullptr) : _eventSystem(eventSystem) {}
+    explicit BaseEventData(EventSystem* eventSystem = nullptr);
     virtual ~BaseEventData() = default;
 
     bool used = false;
@@ -55,7 +55,7 @@ enum class InputButton { Left, Right, Middle };
 // Positions are screen pixels, origin bottom-left.
 class PointerEventData : public BaseEventData {
 public:
-    explicit PointerEventData(EventSystem* eventSystem = nullptr) : BaseEventData(eventSystem) {}
+    explicit PointerEventData(EventSystem* eventSystem = nullptr);
 
     // The finger id; -1 for the mouse.
     int pointerId = -1;
@@ -71,9 +71,8 @@ public:
     std::vector<Weak<GameObject>> hovered;
     // What a drag moves: the handler of drags found under the press.
     Weak<GameObject> pointerDrag;
-    // The object hit at the press, and the click handler found for it.
+    // The object hit at the press.
     Weak<GameObject> rawPointerPress;
-    Weak<GameObject> pointerClick;
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
 
@@ -85,7 +84,8 @@ public:
     // Cleared by a potential-drag handler that wants drags to begin at the first movement.
     bool useDragThreshold = true;
 
-    // The press handler that receives the release; setting it keeps the previous one as LastPress.
+    // The press handler: it receives the release, and the click when the release is over it.
+    // Setting it keeps the previous one as LastPress.
     GameObject* PointerPress() const { return _pointerPress.Get(); }
     void SetPointerPress(GameObject* object);
     GameObject* LastPress() const { return _lastPress.Get(); }
@@ -106,7 +106,7 @@ enum class MoveDirection { Left, Up, Right, Down, None };
 // A navigation step (arrow keys or a gamepad stick through the input actions).
 class AxisEventData : public BaseEventData {
 public:
-    explicit AxisEventData(EventSystem* eventSystem = nullptr) : BaseEventData(eventSystem) {}
+    explicit AxisEventData(EventSystem* eventSystem = nullptr);
 
     Vector2 moveVector;
     MoveDirection moveDir = MoveDirection::None;

@@ -3,12 +3,12 @@
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
+#include "engine/render/material.h"
 
 namespace Engine {
 
 class Camera;
 class Canvas;
-class Material;
 class RectTransform;
 
 // The colour a graphic is drawn with on top of its own: controls tint it and fades run on it,
@@ -63,7 +63,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDisable() override;
 
 private:
     enum class FadeMode { All, Rgb, Alpha };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/math/rect.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_interfaces.h"
 
 namespace Engine {
 
-class Sprite;
 
 // Draws a sprite stretched over its rectangle (a plain colour without one), whole or filled
 // part of the way.
@@ -14,8 +14,9 @@ class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
-    // Horizontal: Left, Right; vertical: Bottom, Top; radial: Bottom, Right, Top, Left.
-    enum class Origin { Left = 0, Right = 1, Bottom = 0, Top = 1 };
+    // Fill origins, by fill method.
+    enum class OriginHorizontal { Left, Right };
+    enum class OriginVertical { Bottom, Top };
     enum class Origin360 { Bottom, Right, Top, Left };
 
     Sprite* GetSprite() const { return _sprite.Get(); }
@@ -27,7 +28,7 @@ public:
     // 0..1 of the picture shown when filled.
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);
-    // Which edge (or, radially, which side's middle) the fill starts from; see Origin and Origin360.
+    // Which edge (or, radially, which side's middle) the fill starts from; the value of the fill method's origin enum.
     int FillOrigin() const { return _fillOrigin; }
     void SetFillOrigin(int origin);
     bool FillClockwise() const { return _fillClockwise; }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/math/rect.h"
+#include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 
 namespace Engine {
 
-class Texture;
 
 // Draws a texture (a picture, or what a camera or a video draws into) over its rectangle; a
 // texture without pixels shows as a plain colour.

@@ -6,11 +6,11 @@
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
 #include "engine/ui/event_interfaces.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scrollbar.h"
 
 namespace Engine {
 
-class RectTransform;
-class Scrollbar;
 
 // Moves its content inside its viewport (its own rectangle unless set) by dragging, by the
 // scroll wheel and through its scrollbars. After a drag the content glides on (inertia), and

@@ -2,11 +2,11 @@
 
 #include "engine/assets/wired_event.h"
 #include "engine/math/vector2.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace Engine {
 
-class RectTransform;
 
 // A handle that slides along its parent's rectangle: value 0..1 is its place, size 0..1 the
 // part of the track it covers. Dragging the handle sets the value; a press on the track

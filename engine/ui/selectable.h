@@ -3,10 +3,10 @@
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 #include "engine/ui/event_interfaces.h"
+#include "engine/ui/graphic.h"
 
 namespace Engine {
 
-class Graphic;
 class Selectable;
 
 // The tints of a control's target graphic in each state, multiplied by colorMultiplier, faded

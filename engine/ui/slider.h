@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/assets/wired_event.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace Engine {
 
 class Camera;
-class RectTransform;
 
 // A value between a minimum and a maximum, set by pressing or dragging along the control (the
 // handle's parent, else the fill's) or by navigation. Its fill rectangle stretches to the value

@@ -55,7 +55,8 @@ private:
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _supportRichText = true;
     float _lineSpacing = 1.0f;
-    std::unique_ptr<internal::TextLayout> _layout;
+    // One layout for measuring, one for drawing, most recently used first.
+    mutable std::unique_ptr<internal::TextLayout> _layouts[2];
 };
 
 } // namespace Engine

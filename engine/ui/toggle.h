@@ -2,10 +2,10 @@
 
 #include "engine/assets/wired_event.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/toggle_group.h"
 
 namespace Engine {
 
-class ToggleGroup;
 
 // An on/off control: a click or submit flips it; its graphic (the check mark) shows while on.
 // In a group, turning one on turns the others off.

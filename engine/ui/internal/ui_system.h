@@ -92,6 +92,7 @@ private:
     std::vector<Canvas*> _canvases;        // enabled, in the order they were enabled
     std::vector<BaseRaycaster*> _raycasters;
     std::vector<Selectable*> _selectables;
+    std::vector<Weak<Selectable>> _selectableScratch;
     std::vector<EventSystem*> _eventSystems;
     std::vector<Weak<Graphic>> _fading;
     std::vector<UIDrawEntry> _drawList;

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/event_system.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
 #include "flow/areas/area.h"
@@ -92,6 +93,7 @@ void RegisterAssets() {
                                     root.AddComponent<InputManager>();
                                 }));
     Addressables::RegisterAsset(kEventSystem.runtimeKey, ObjectTemplate::Create("EventSystem", [](GameObject& root) {
+                                    root.AddComponent<EventSystem>();
                                     root.AddComponent<UIInputModule>();
                                 }));
 

@@ -57,7 +57,8 @@ void CanvasScaler::Handle(Canvas& canvas) const {
     if (const Camera* camera = canvas.EventCamera()) size = camera->PixelRect().Size();
     const float factor = ComputeScaleFactor(size);
     if (factor > 0 && std::isfinite(factor) && canvas.ScaleFactor() != factor) canvas.SetScaleFactor(factor);
-    if (canvas.ReferencePixelsPerUnit() != _referencePixelsPerUnit) canvas.SetReferencePixelsPerUnit(_referencePixelsPerUnit);
+    if (canvas.ReferencePixelsPerUnit() != _referencePixelsPerUnit)
+        canvas.SetReferencePixelsPerUnit(_referencePixelsPerUnit);
 }
 
 } // namespace Engine

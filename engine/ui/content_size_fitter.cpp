@@ -11,7 +11,8 @@ void ContentSizeFitter::Fit(int axis) {
     const FitMode fit = axis == 0 ? _horizontalFit : _verticalFit;
     if (fit == FitMode::Unconstrained) return;
     RectTransform* rect = RectTransform::Ensure(GetGameObject());
-    const float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis) : LayoutUtility::GetPreferredSize(rect, axis);
+    const float size =
+        fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis) : LayoutUtility::GetPreferredSize(rect, axis);
     const auto which = axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical;
     if (rect->GetRect().Size()[axis] != size) rect->SetSizeWithCurrentAnchors(which, size);
 }

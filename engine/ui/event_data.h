@@ -78,7 +78,7 @@ public:
 
     bool eligibleForClick = false;
     int clickCount = 0;
-    // Unscaled seconds since start of the last press.
+    // Unscaled game time of the last press, in seconds.
     double clickTime = 0;
     bool dragging = false;
     // Cleared by a potential-drag handler that wants drags to begin at the first movement.

@@ -130,7 +130,11 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     const auto& raycasters = system->Raycasters();
     for (std::size_t i = 0; i < raycasters.size(); ++i)
         if (raycasters[i]->IsActiveAndEnabled()) raycasters[i]->Raycast(eventData, results);
-    std::stable_sort(results.begin(), results.end(), ComesFirst);
+    // Insertion keeps equal hits in raycaster order, allocates nothing, and stays in bounds
+    // whatever a custom raycaster's priorities say.
+    for (std::size_t i = 1; i < results.size(); ++i)
+        for (std::size_t j = i; j > 0 && ComesFirst(results[j], results[j - 1]); --j)
+            std::swap(results[j], results[j - 1]);
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -152,7 +156,10 @@ PointerEventData& EventSystem::PointerData(int pointerId, bool& created) {
     if (!_spare.empty()) {
         data = std::move(_spare.back());
         _spare.pop_back();
+        std::vector<Weak<GameObject>> hovered = std::move(data->hovered);
+        hovered.clear();
         *data = PointerEventData(this);
+        data->hovered = std::move(hovered);
     } else {
         data = std::make_unique<PointerEventData>(this);
         data->hovered.reserve(8);
@@ -241,6 +248,9 @@ void EventSystem::ProcessPointers() {
 
 void EventSystem::ProcessPointer(PointerEventData& data, bool pressed, bool released, bool isTouch) {
     const int id = data.pointerId;
+    // A pointer that slid off something and let go in one frame leaves it first, while its
+    // press still stands.
+    if (released) ProcessMove(data);
     ProcessPress(data, pressed, released, isTouch);
     if (isTouch && released) {
         RemovePointer(id);
@@ -276,7 +286,8 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.rawPointerPress = overNow();
         data.clickTime = now;
         data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(overNow());
-        ExecuteEvents::Execute(data.pointerDrag.Get(), data, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        ExecuteEvents::Execute(data.pointerDrag.Get(), data,
+                               &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     }
     if (released) {
         ExecuteEvents::Execute(data.PointerPress(), data, &IPointerUpHandler::OnPointerUp);
@@ -296,12 +307,14 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     }
 }
 
-void EventSystem::ProcessMove(PointerEventData& data) { HandlePointerExitAndEnter(data, data.pointerCurrentRaycast.gameObject.Get()); }
+void EventSystem::ProcessMove(PointerEventData& data) {
+    HandlePointerExitAndEnter(data, data.pointerCurrentRaycast.gameObject.Get());
+}
 
 void EventSystem::ProcessDrag(PointerEventData& data) {
     if (!data.IsPointerMoving() || !data.pointerDrag) return;
-    if (!data.dragging &&
-        ShouldStartDrag(data.pressPosition, data.position, static_cast<float>(_pixelDragThreshold), data.useDragThreshold)) {
+    if (!data.dragging && ShouldStartDrag(data.pressPosition, data.position, static_cast<float>(_pixelDragThreshold),
+                                          data.useDragThreshold)) {
         ExecuteEvents::Execute(data.pointerDrag.Get(), data, &IBeginDragHandler::OnBeginDrag);
         data.dragging = true;
         // What is dragged is not clicked.

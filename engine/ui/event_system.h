@@ -35,7 +35,8 @@ public:
 
     // Every raycaster's hits at the pointer's position, topmost first; `results` is cleared first.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results);
-    // Whether the pointer (a finger id, or -1 for the mouse) is over a UI object.
+    // Whether the pointer is over a UI object: a finger id, or -1 for the mouse while it is not
+    // standing in for a touch (standing in, it is finger 0).
     bool IsPointerOverGameObject(int pointerId = -1) const;
 
 protected:

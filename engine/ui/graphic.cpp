@@ -85,12 +85,14 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
                 mask && mask->IsActiveAndEnabled() && !mask->IsRaycastLocationValid(screenPoint, eventCamera))
                 return false;
         }
-        if (const CanvasGroup* group = object->GetComponent<CanvasGroup>(); group && group->IsEnabled() && !ignoreParentGroups) {
+        if (const CanvasGroup* group = object->GetComponent<CanvasGroup>();
+            group && group->IsEnabled() && !ignoreParentGroups) {
             if (!group->BlocksRaycasts()) return false;
             if (group->IgnoreParentGroups()) ignoreParentGroups = true;
         }
         // Masks above a canvas that sorts on its own do not clip it.
-        if (const Canvas* canvas = object->GetComponent<Canvas>(); canvas && canvas->IsEnabled() && canvas->OverrideSorting())
+        if (const Canvas* canvas = object->GetComponent<Canvas>();
+            canvas && canvas->IsEnabled() && canvas->OverrideSorting())
             clipping = false;
     }
     return IsRaycastLocationValid(screenPoint, eventCamera);

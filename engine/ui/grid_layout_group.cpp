@@ -79,8 +79,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         const int columns = CellsThatFit(width - static_cast<float>(Padding().Horizontal()), _cellSize.x, _spacing.x);
         minRows = CeilDiv(count, columns);
     }
-    const float minSpace =
-        static_cast<float>(Padding().Vertical()) + (_cellSize.y + _spacing.y) * static_cast<float>(minRows) - _spacing.y;
+    const float minSpace = static_cast<float>(Padding().Vertical()) +
+                           (_cellSize.y + _spacing.y) * static_cast<float>(minRows) - _spacing.y;
     SetLayoutInputForAxis(minSpace, minSpace, -1, 1);
 }
 
@@ -141,8 +141,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         if (cornerX == 1) positionX = actualCellCountX - 1 - positionX;
         if (cornerY == 1) positionY = actualCellCountY - 1 - positionY;
         RectTransform* child = children[static_cast<std::size_t>(i)];
-        SetChildAlongAxis(child, 0, startOffset.x + (_cellSize.x + _spacing.x) * static_cast<float>(positionX), _cellSize.x);
-        SetChildAlongAxis(child, 1, startOffset.y + (_cellSize.y + _spacing.y) * static_cast<float>(positionY), _cellSize.y);
+        SetChildAlongAxis(child, 0, startOffset.x + (_cellSize.x + _spacing.x) * static_cast<float>(positionX),
+                          _cellSize.x);
+        SetChildAlongAxis(child, 1, startOffset.y + (_cellSize.y + _spacing.y) * static_cast<float>(positionY),
+                          _cellSize.y);
     }
 }
 

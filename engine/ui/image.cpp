@@ -88,8 +88,8 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamer
     const Texture2D* texture = sprite ? sprite->GetTexture() : nullptr;
     if (!texture || !texture->HasPixels()) return true;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(GetComponent<RectTransform>(), screenPoint, eventCamera,
-                                                                  local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(GetComponent<RectTransform>(), screenPoint,
+                                                                  eventCamera, local))
         return false;
     const Rect drawn = GetDrawingRect();
     if (!(drawn.width > 0) || !(drawn.height > 0) || !drawn.Contains(local)) return false;

@@ -7,7 +7,6 @@
 
 namespace Engine {
 
-
 // Draws a sprite stretched over its rectangle (a plain colour without one), whole or filled
 // part of the way.
 class Image : public Graphic, public ILayoutElement {

@@ -32,7 +32,8 @@ RectTransform* ChildRect(const Transform* t, int index) {
 void Calculate(RectTransform* rect, int axis) {
     GameObject* object = rect->GetGameObject();
     const bool hasElements = HasEnabled<ILayoutElement>(object);
-    if (!hasElements && !HasAny(object, [](const Component* c) { return dynamic_cast<const ILayoutGroup*>(c) != nullptr; }))
+    if (!hasElements &&
+        !HasAny(object, [](const Component* c) { return dynamic_cast<const ILayoutGroup*>(c) != nullptr; }))
         return;
     const Transform* t = rect->GetTransform();
     for (int i = 0; i < t->ChildCount(); ++i)

@@ -22,8 +22,8 @@ void RawImage::SetNativeSize() {
     RectTransform* rect = GetRectTransform();
     if (!texture || !rect) return;
     rect->SetAnchorMax(rect->AnchorMin());
-    rect->SetSizeDelta({static_cast<float>(texture->Width()) * _uvRect.width,
-                        static_cast<float>(texture->Height()) * _uvRect.height});
+    rect->SetSizeDelta(
+        {static_cast<float>(texture->Width()) * _uvRect.width, static_cast<float>(texture->Height()) * _uvRect.height});
 }
 
 } // namespace Engine

@@ -6,7 +6,6 @@
 
 namespace Engine {
 
-
 // Draws a texture (a picture, or what a camera or a video draws into) over its rectangle; a
 // texture without pixels shows as a plain colour.
 class RawImage : public Graphic {

@@ -77,7 +77,8 @@ private:
 // Screen points are pixels, origin bottom-left. Without a camera the canvas's world space is
 // taken as screen pixels (an overlay canvas).
 struct RectTransformUtility {
-    static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint, const Camera* camera = nullptr);
+    static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
+                                             const Camera* camera = nullptr);
     // False when the screen point's ray misses the rectangle's plane.
     static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint, const Camera* camera,
                                                    Vector3& worldPoint);

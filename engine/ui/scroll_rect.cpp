@@ -151,9 +151,9 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     if (_vertical) {
         const float maxOffset = _viewBounds.max.y - max.y;
         const float minOffset = _viewBounds.min.y - min.y;
-        if (maxOffset < -0.001f)
+        if (maxOffset > 0.001f)
             offset.y = maxOffset;
-        else if (minOffset > 0.001f)
+        else if (minOffset < -0.001f)
             offset.y = minOffset;
     }
     return offset;
@@ -179,8 +179,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (eventData.button != InputButton::Left || !IsActiveAndEnabled() || !_content) return;
     UpdateBounds();
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position, eventData.PressEventCamera(),
-                                                                  local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position,
+                                                                  eventData.PressEventCamera(), local))
         return;
     _pointerStartLocalCursor = local;
     _contentStartPosition = _content->AnchoredPosition();
@@ -190,8 +190,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!_dragging || eventData.button != InputButton::Left || !IsActiveAndEnabled() || !_content) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position, eventData.PressEventCamera(),
-                                                                  local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position,
+                                                                  eventData.PressEventCamera(), local))
         return;
     UpdateBounds();
     Vector2 position = _contentStartPosition + (local - _pointerStartLocalCursor);
@@ -298,7 +298,8 @@ void ScrollRect::UpdateScrollbars() {
 float ScrollRect::NormalizedPositionOnAxis(int axis) const {
     UpdateBounds();
     const float content = _contentBounds.Size()[axis], view = _viewBounds.Size()[axis];
-    if (content <= view || Mathf::Approximately(content, view)) return _viewBounds.min[axis] > _contentBounds.min[axis] ? 1 : 0;
+    if (content <= view || Mathf::Approximately(content, view))
+        return _viewBounds.min[axis] > _contentBounds.min[axis] ? 1 : 0;
     return (_viewBounds.min[axis] - _contentBounds.min[axis]) / (content - view);
 }
 

@@ -11,7 +11,6 @@
 
 namespace Engine {
 
-
 // Moves its content inside its viewport (its own rectangle unless set) by dragging, by the
 // scroll wheel and through its scrollbars. After a drag the content glides on (inertia), and
 // at the edges it springs back (elastic), stops (clamped) or runs on (unrestricted).

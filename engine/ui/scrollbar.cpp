@@ -27,7 +27,8 @@ void Scrollbar::SetDirection(Direction direction) {
 
 float Scrollbar::Value() const {
     float value = _value;
-    if (_numberOfSteps > 1) value = std::round(value * static_cast<float>(_numberOfSteps - 1)) / static_cast<float>(_numberOfSteps - 1);
+    if (_numberOfSteps > 1)
+        value = std::round(value * static_cast<float>(_numberOfSteps - 1)) / static_cast<float>(_numberOfSteps - 1);
     return value;
 }
 
@@ -99,9 +100,10 @@ void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
     _offset = Vector2::Zero();
     const RectTransform* handle = _handleRect.Get();
     const Camera* camera = eventData.PressEventCamera();
+    // Where the handle was grabbed: the drag begins some pixels later.
     Vector2 local;
-    if (handle && RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.position, camera) &&
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.position, camera, local))
+    if (handle && RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.pressPosition, camera) &&
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.pressPosition, camera, local))
         _offset = local - handle->GetRect().Center();
 }
 
@@ -115,8 +117,8 @@ void Scrollbar::UpdateDrag(const PointerEventData& eventData) {
     const RectTransform* handle = _handleRect.Get();
     if (!container || !handle) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(container, eventData.position, eventData.PressEventCamera(),
-                                                                  local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(container, eventData.position,
+                                                                  eventData.PressEventCamera(), local))
         return;
     const Rect containerRect = container->GetRect();
     const Vector2 handleCenter = local - _offset - containerRect.Position();

@@ -7,7 +7,6 @@
 
 namespace Engine {
 
-
 // A handle that slides along its parent's rectangle: value 0..1 is its place, size 0..1 the
 // part of the track it covers. Dragging the handle sets the value; a press on the track
 // beside the handle moves it one handle's size that way.

@@ -92,7 +92,9 @@ int Slider::AxisIndex() const {
     return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft ? 0 : 1;
 }
 
-bool Slider::ReverseValue() const { return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom; }
+bool Slider::ReverseValue() const {
+    return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom;
+}
 
 float Slider::StepSize() const { return _wholeNumbers ? 1.0f : (_maxValue - _minValue) * 0.1f; }
 

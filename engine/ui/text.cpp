@@ -31,17 +31,16 @@ void Text::SetLineSpacing(float spacing) {
 
 const internal::TextLayout& Text::Layout(int pixelSize, float wrapWidth) const {
     const bool bold = _fontStyle == FontStyle::Bold;
-    for (int slot = 0; slot < 2; ++slot) {
-        auto& layout = _layouts[slot];
-        if (layout && internal::MatchesLayout(*layout, _text, _supportRichText, bold, pixelSize, wrapWidth, _lineSpacing)) {
-            if (slot == 1) std::swap(_layouts[0], _layouts[1]);
-            return *_layouts[0];
-        }
-    }
-    // The least recently used slot is laid out again, keeping its storage.
-    std::swap(_layouts[0], _layouts[1]);
+    int slot = 0;
+    while (slot < kLayouts && !(_layouts[slot] && internal::MatchesLayout(*_layouts[slot], _text, _supportRichText,
+                                                                          bold, pixelSize, wrapWidth, _lineSpacing)))
+        ++slot;
+    const bool found = slot < kLayouts;
+    // Not found: the least recently used one is laid out again, keeping its storage.
+    if (!found) slot = kLayouts - 1;
+    for (; slot > 0; --slot) std::swap(_layouts[slot], _layouts[slot - 1]);
     if (!_layouts[0]) _layouts[0] = std::make_unique<internal::TextLayout>();
-    internal::LayoutText(_text, _supportRichText, bold, pixelSize, wrapWidth, _lineSpacing, *_layouts[0]);
+    if (!found) internal::LayoutText(_text, _supportRichText, bold, pixelSize, wrapWidth, _lineSpacing, *_layouts[0]);
     return *_layouts[0];
 }
 

@@ -55,8 +55,9 @@ private:
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _supportRichText = true;
     float _lineSpacing = 1.0f;
-    // One layout for measuring, one for drawing, most recently used first.
-    mutable std::unique_ptr<internal::TextLayout> _layouts[2];
+    // Measuring unwrapped, measuring wrapped and drawing each keep one, most recently used first.
+    static constexpr int kLayouts = 3;
+    mutable std::unique_ptr<internal::TextLayout> _layouts[kLayouts];
 };
 
 } // namespace Engine

@@ -6,7 +6,6 @@
 
 namespace Engine {
 
-
 // An on/off control: a click or submit flips it; its graphic (the check mark) shows while on.
 // In a group, turning one on turns the others off.
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {

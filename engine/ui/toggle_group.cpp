@@ -38,10 +38,11 @@ Toggle* ToggleGroup::GetFirstActiveToggle() const {
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
-    const bool member = std::any_of(_toggles.begin(), _toggles.end(), [toggle](const Weak<Toggle>& t) { return t.Get() == toggle; });
+    const bool member =
+        std::any_of(_toggles.begin(), _toggles.end(), [toggle](const Weak<Toggle>& t) { return t.Get() == toggle; });
     if (!toggle || !member) {
-        Debug::LogError(format("[ToggleGroup] toggle {} is not in group {}", toggle ? toggle->GetGameObject()->GetName() : "none",
-                               GetGameObject()->GetName()));
+        Debug::LogError(format("[ToggleGroup] toggle {} is not in group {}",
+                               toggle ? toggle->GetGameObject()->GetName() : "none", GetGameObject()->GetName()));
         return;
     }
     // The others' callbacks may join or leave the group: walk a copy.

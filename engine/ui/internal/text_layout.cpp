@@ -115,9 +115,7 @@ FontCache& Fonts() {
     return cache;
 }
 
-TTF_Font* UIFont(int pixelSize, bool bold) {
-    return Fonts().Get(std::clamp(pixelSize, 1, kMaxPixelSize), bold);
-}
+TTF_Font* UIFont(int pixelSize, bool bold) { return Fonts().Get(std::clamp(pixelSize, 1, kMaxPixelSize), bold); }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -224,7 +222,7 @@ void LayoutText(std::string_view source, bool rich, bool bold, int pixelSize, fl
     out.lineSpacing = std::isfinite(lineSpacing) ? lineSpacing : 1.0f;
     out.valid = true;
     ParseRichText(source, rich, bold, out.text);
-    out.pieces.clear();
+    out.spans.clear();
     out.lines.clear();
     out.width = out.height = 0;
 
@@ -242,10 +240,10 @@ void LayoutText(std::string_view source, bool rich, bool bold, int pixelSize, fl
     int run = 0;
     auto finishLine = [&] {
         line.width = lineWidth;
-        line.pieceCount = static_cast<int>(out.pieces.size()) - line.firstPiece;
+        line.spanCount = static_cast<int>(out.spans.size()) - line.firstSpan;
         out.lines.push_back(line);
         out.width = std::max(out.width, lineWidth);
-        line = TextLine{static_cast<int>(out.pieces.size()), 0, 0};
+        line = TextLine{static_cast<int>(out.spans.size()), 0, 0};
         x = lineWidth = 0;
         lineHasWord = false;
     };
@@ -274,30 +272,31 @@ void LayoutText(std::string_view source, bool rich, bool bold, int pixelSize, fl
             pos = end;
             continue;
         }
-        while (end < n && !IsSpace(plain[static_cast<std::size_t>(end)]) && plain[static_cast<std::size_t>(end)] != '\n')
+        while (end < n && !IsSpace(plain[static_cast<std::size_t>(end)]) &&
+               plain[static_cast<std::size_t>(end)] != '\n')
             ++end;
-        // Measure the word run by run; the pieces go in once its line is known.
-        const int firstNew = static_cast<int>(out.pieces.size());
+        // Measure the word run by run; the spans go in once its line is known.
+        const int firstNew = static_cast<int>(out.spans.size());
         float wordWidth = 0;
         for (int at = pos; at < end;) {
             run = RunAt(out, at, run);
             const int stop = std::min(end, out.text.runs[static_cast<std::size_t>(run)].end);
             const float w = Measure(out, run, at, stop);
-            out.pieces.push_back({run, at, stop, wordWidth, w});
+            out.spans.push_back({run, at, stop, wordWidth, w});
             wordWidth += w;
             at = stop;
         }
         if (out.wrapWidth > 0 && lineHasWord && x + wordWidth > out.wrapWidth) {
-            // The word's pieces open a new line.
+            // The word's spans open a new line.
             line.width = lineWidth;
-            line.pieceCount = firstNew - line.firstPiece;
+            line.spanCount = firstNew - line.firstSpan;
             out.lines.push_back(line);
             out.width = std::max(out.width, lineWidth);
             line = TextLine{firstNew, 0, 0};
             x = lineWidth = 0;
             wrapped = true;
         }
-        for (std::size_t i = static_cast<std::size_t>(firstNew); i < out.pieces.size(); ++i) out.pieces[i].x += x;
+        for (std::size_t i = static_cast<std::size_t>(firstNew); i < out.spans.size(); ++i) out.spans[i].x += x;
         x += wordWidth;
         lineWidth = x;
         lineHasWord = true;
@@ -328,23 +327,25 @@ SDL_Surface* RenderTextSurface(const TextLayout& layout, float alignment, unsign
     for (std::size_t li = 0; li < layout.lines.size(); ++li) {
         const TextLine& line = layout.lines[li];
         const float lineX = (static_cast<float>(width) - line.width) * alignment;
-        const int lineY = static_cast<int>(std::lround(static_cast<float>(li) * layout.lineHeight * layout.lineSpacing));
-        for (int p = line.firstPiece; p < line.firstPiece + line.pieceCount; ++p) {
-            const TextPiece& piece = layout.pieces[static_cast<std::size_t>(p)];
-            const TextRun& run = layout.text.runs[static_cast<std::size_t>(piece.run)];
+        const int lineY =
+            static_cast<int>(std::lround(static_cast<float>(li) * layout.lineHeight * layout.lineSpacing));
+        for (int p = line.firstSpan; p < line.firstSpan + line.spanCount; ++p) {
+            const TextSpan& span = layout.spans[static_cast<std::size_t>(p)];
+            const TextRun& run = layout.text.runs[static_cast<std::size_t>(span.run)];
             TTF_Font* font = UIFont(layout.pixelSize, run.bold);
             if (!font) continue;
-            scratch.assign(layout.text.plain, static_cast<std::size_t>(piece.begin),
-                           static_cast<std::size_t>(piece.end - piece.begin));
+            scratch.assign(layout.text.plain, static_cast<std::size_t>(span.begin),
+                           static_cast<std::size_t>(span.end - span.begin));
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, scratch.c_str(), SDL_Color{255, 255, 255, 255});
             if (!glyphs) continue;
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(glyphs);
             if (!rgba) continue;
             const Color32 own(run.hasColor ? run.color : Color::White());
-            const std::uint8_t cr = run.hasColor ? own.r : r, cg = run.hasColor ? own.g : g, cb = run.hasColor ? own.b : b;
+            const std::uint8_t cr = run.hasColor ? own.r : r, cg = run.hasColor ? own.g : g,
+                               cb = run.hasColor ? own.b : b;
             const float alphaScale = (run.hasColor ? own.a / 255.0f : 1.0f) * (a / 255.0f);
-            const int left = static_cast<int>(std::lround(lineX + piece.x));
+            const int left = static_cast<int>(std::lround(lineX + span.x));
             const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
             for (int y = 0; y < rgba->h; ++y) {
                 const int ty = lineY + y;

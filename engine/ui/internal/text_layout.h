@@ -28,14 +28,14 @@ struct RichText {
 void ParseRichText(std::string_view source, bool rich, bool bold, RichText& out);
 
 // A run's part on one line, placed in pixels from the line's left edge.
-struct TextPiece {
+struct TextSpan {
     int run = 0;
     int begin = 0, end = 0;
     float x = 0, width = 0;
 };
 
 struct TextLine {
-    int firstPiece = 0, pieceCount = 0;
+    int firstSpan = 0, spanCount = 0;
     float width = 0;
 };
 
@@ -48,7 +48,7 @@ struct TextLayout {
     bool valid = false;
 
     RichText text;
-    std::vector<TextPiece> pieces;
+    std::vector<TextSpan> spans;
     std::vector<TextLine> lines;
     float width = 0, height = 0;
     float lineHeight = 0;

@@ -110,7 +110,8 @@ private:
             return true;
         }
         const float left = entry.clip.XMin() * _scaleX, right = entry.clip.XMax() * _scaleX;
-        const float top = _targetHeight - entry.clip.YMax() * _scaleY, bottom = _targetHeight - entry.clip.YMin() * _scaleY;
+        const float top = _targetHeight - entry.clip.YMax() * _scaleY,
+                    bottom = _targetHeight - entry.clip.YMin() * _scaleY;
         const SDL_Rect wanted{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
                               static_cast<int>(std::lround(right) - std::lround(left)),
                               static_cast<int>(std::lround(bottom) - std::lround(top))};
@@ -147,8 +148,8 @@ private:
                         source + static_cast<std::size_t>(row) * rowBytes, rowBytes);
         SDL_UpdateTexture(cached.texture, nullptr, _upload.data(), static_cast<int>(rowBytes));
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(cached.texture,
-                                texture->GetFilterMode() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(cached.texture, texture->GetFilterMode() == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                              : SDL_ScaleModeLinear);
         return cached.texture;
     }
 
@@ -193,15 +194,17 @@ private:
             SDL_SetTextureAlphaMod(texture, 255);
         }
         if (!_indices.empty())
-            SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
-                               static_cast<int>(_indices.size()));
+            SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                               _indices.data(), static_cast<int>(_indices.size()));
     }
 
     // Corners bottom-left, bottom-right, top-right, top-left on an upright rectangle.
     static bool Upright(const Corner* c, SDL_FRect& box) {
         constexpr float tolerance = 0.01f;
-        if (std::fabs(c[0].position.y - c[1].position.y) > tolerance || std::fabs(c[2].position.y - c[3].position.y) > tolerance ||
-            std::fabs(c[0].position.x - c[3].position.x) > tolerance || std::fabs(c[1].position.x - c[2].position.x) > tolerance)
+        if (std::fabs(c[0].position.y - c[1].position.y) > tolerance ||
+            std::fabs(c[2].position.y - c[3].position.y) > tolerance ||
+            std::fabs(c[0].position.x - c[3].position.x) > tolerance ||
+            std::fabs(c[1].position.x - c[2].position.x) > tolerance)
             return false;
         if (!(c[1].position.x > c[0].position.x) || !(c[0].position.y > c[3].position.y)) return false;
         box = {c[0].position.x, c[3].position.y, c[1].position.x - c[0].position.x, c[0].position.y - c[3].position.y};
@@ -234,9 +237,13 @@ private:
 
     // The rectangle's local corners and their texture coordinates (v down, as SDL reads them).
     bool Quad(const Transform& transform, const Rect& local, const Rect& uv, Corner (&out)[4]) const {
-        const Vector2 points[4] = {{local.XMin(), local.YMin()}, {local.XMax(), local.YMin()}, {local.XMax(), local.YMax()},
+        const Vector2 points[4] = {{local.XMin(), local.YMin()},
+                                   {local.XMax(), local.YMin()},
+                                   {local.XMax(), local.YMax()},
                                    {local.XMin(), local.YMax()}};
-        const SDL_FPoint uvs[4] = {{uv.XMin(), 1 - uv.YMin()}, {uv.XMax(), 1 - uv.YMin()}, {uv.XMax(), 1 - uv.YMax()},
+        const SDL_FPoint uvs[4] = {{uv.XMin(), 1 - uv.YMin()},
+                                   {uv.XMax(), 1 - uv.YMin()},
+                                   {uv.XMax(), 1 - uv.YMax()},
                                    {uv.XMin(), 1 - uv.YMax()}};
         for (int i = 0; i < 4; ++i) {
             if (!Project(transform, points[i], out[i].position)) return false;
@@ -262,7 +269,8 @@ private:
         const float fill = image.FillAmount();
         if (image.GetType() == Image::Type::Filled && fill < 1) {
             if (!(fill > 0)) return;
-            if (image.GetFillMethod() == Image::FillMethod::Radial360) return DrawRadial(image, rect, uv, sdl, tw, th, color);
+            if (image.GetFillMethod() == Image::FillMethod::Radial360)
+                return DrawRadial(image, rect, uv, sdl, tw, th, color);
             Rect part = rect, partUv = uv;
             const bool fromEnd = image.FillOrigin() == 1;
             if (image.GetFillMethod() == Image::FillMethod::Horizontal) {
@@ -357,8 +365,9 @@ private:
         CachedText& cached = _texts[text.GetInstanceID()];
         const Color32 base(Color(text.GetColor().r, text.GetColor().g, text.GetColor().b, 1));
         if (!cached.texture || cached.source != layout.source || cached.pixelSize != layout.pixelSize ||
-            cached.wrapWidth != layout.wrapWidth || cached.lineSpacing != layout.lineSpacing || cached.rich != layout.rich ||
-            cached.bold != layout.bold || !(cached.color == base) || cached.alignment != alignment) {
+            cached.wrapWidth != layout.wrapWidth || cached.lineSpacing != layout.lineSpacing ||
+            cached.rich != layout.rich || cached.bold != layout.bold || !(cached.color == base) ||
+            cached.alignment != alignment) {
             if (cached.texture) SDL_DestroyTexture(cached.texture);
             cached = CachedText{};
             cached.owner = const_cast<Text*>(&text);
@@ -388,7 +397,8 @@ private:
         // Whole pixels keep the glyphs as sharp as they were drawn.
         SDL_FRect box;
         if (Upright(corners, box)) {
-            box = {std::round(box.x), std::round(box.y), static_cast<float>(cached.width), static_cast<float>(cached.height)};
+            box = {std::round(box.x), std::round(box.y), static_cast<float>(cached.width),
+                   static_cast<float>(cached.height)};
             Color color = tint;
             color.a *= text.GetColor().a * groupAlpha;
             const SDL_Color mod = ToSdl(color);

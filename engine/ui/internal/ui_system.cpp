@@ -144,7 +144,8 @@ void UISystem::UpdateSelectables() {
     // A transition may run content code that enables or disables controls: walk a copy.
     _selectableScratch.assign(_selectables.begin(), _selectables.end());
     for (auto& weak : _selectableScratch)
-        if (Selectable* selectable = weak.Get(); selectable && selectable->IsActiveAndEnabled()) selectable->UpdateState();
+        if (Selectable* selectable = weak.Get(); selectable && selectable->IsActiveAndEnabled())
+            selectable->UpdateState();
     _selectableScratch.clear();
 }
 
@@ -191,6 +192,7 @@ void UISystem::BuildDrawList() {
         batch.sortingOrder = root->SortingOrder();
         batch.distance = batch.overlay ? 0 : CanvasDistance(*root);
         batch.sequence = root->GetInstanceID();
+        batch.discovery = static_cast<int>(_batches.size());
         _batches.push_back(batch);
     }
     // Nested canvases that sort on their own become batches of their own as the walk meets them.
@@ -199,11 +201,12 @@ void UISystem::BuildDrawList() {
         const Batch root = _batches[i];
         if (Canvas* canvas = root.canvas.Get()) Walk(canvas->GetGameObject(), root, true, false);
     }
-    std::stable_sort(_batches.begin(), _batches.end(), [](const Batch& a, const Batch& b) {
+    std::sort(_batches.begin(), _batches.end(), [](const Batch& a, const Batch& b) {
         if (a.overlay != b.overlay) return !a.overlay;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.distance != b.distance) return a.distance > b.distance;
-        return a.sequence < b.sequence;
+        if (a.sequence != b.sequence) return a.sequence < b.sequence;
+        return a.discovery < b.discovery;
     });
     for (std::size_t i = 0; i < _batches.size(); ++i) {
         const Batch batch = _batches[i];
@@ -222,6 +225,7 @@ void UISystem::Walk(GameObject* object, Batch context, bool isBatchRoot, bool em
                 nested.canvas = const_cast<Canvas*>(canvas);
                 nested.sortingOrder = canvas->SortingOrder();
                 nested.clipped = false;
+                nested.discovery = static_cast<int>(_batches.size());
                 _batches.push_back(nested);
                 Walk(object, nested, true, false);
             }

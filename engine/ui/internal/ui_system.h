@@ -26,13 +26,13 @@ namespace Engine::internal {
 // One graphic in drawing order, with what the canvases above it decided.
 struct UIDrawEntry {
     Weak<Graphic> graphic;
-    Weak<Canvas> canvas;          // the canvas it sorts with
+    Weak<Canvas> canvas;           // the canvas it sorts with
     Weak<BaseRaycaster> raycaster; // the raycaster that hits it, none when no raycaster covers it
     float alpha = 1;               // canvas groups above it
     bool clipped = false;
-    Rect clip;                     // screen pixels, when clipped
+    Rect clip; // screen pixels, when clipped
     bool overlay = true;
-    bool visible = true;           // false for a mask that hides its own graphic
+    bool visible = true; // false for a mask that hides its own graphic
     int sortingOrder = 0;
 };
 
@@ -81,6 +81,7 @@ private:
         int sortingOrder = 0;
         float distance = 0;
         std::int64_t sequence = 0;
+        int discovery = 0; // nested batches after their root's, in hierarchy order
     };
     // Collecting finds the batches (and settles rectangles); emitting lists one batch's graphics.
     void Walk(GameObject* object, Batch context, bool isBatchRoot, bool emit);
@@ -89,7 +90,7 @@ private:
     void AdvanceFades();
 
     Runtime* _runtime;
-    std::vector<Canvas*> _canvases;        // enabled, in the order they were enabled
+    std::vector<Canvas*> _canvases; // enabled, in the order they were enabled
     std::vector<BaseRaycaster*> _raycasters;
     std::vector<Selectable*> _selectables;
     std::vector<Weak<Selectable>> _selectableScratch;

@@ -54,6 +54,17 @@ public:
     void OnPointerDown(PointerEventData&) override { Object::DestroyImmediate(GetGameObject()); }
 };
 
+// Notes, each time the pointer leaves, whether its press on this object still stands in a
+// frame in which it is let go.
+class ExitWatcher : public Component, public IPointerDownHandler, public IPointerExitHandler {
+public:
+    void OnPointerDown(PointerEventData&) override {}
+    void OnPointerExit(PointerEventData& data) override {
+        exits.push_back(data.eligibleForClick && data.PointerPress() == GetGameObject() && Input::GetMouseButtonUp(0));
+    }
+    std::vector<bool> exits;
+};
+
 class EventSystemTest : public UITest {
 protected:
     void SetUp() override {
@@ -84,12 +95,10 @@ TEST_F(EventSystemTest, HitsTheTopmostGraphicThroughNestedCanvasesAndAMask) {
         Vector2 point;
         const char* top;
     } cases[] = {
-        {{100, 150}, "popup"},   // nested canvas above its parent despite coming first
-        {{20, 20}, "back"},
-        {{300, 150}, "clipped"}, // inside the mask
-        {{300, 210}, ""},        // the clipped image reaches here, the mask does not
-        {{300, 40}, "strip image"},
-        {{250, 40}, ""},         // outside the rect mask
+        {{100, 150}, "popup"},                               // nested canvas above its parent despite coming first
+        {{20, 20}, "back"},         {{300, 150}, "clipped"}, // inside the mask
+        {{300, 210}, ""},                                    // the clipped image reaches here, the mask does not
+        {{300, 40}, "strip image"}, {{250, 40}, ""},         // outside the rect mask
     };
     for (const Case& c : cases) EXPECT_EQ(TopAt(c.point), c.top) << c.point.ToString();
 }
@@ -185,6 +194,26 @@ TEST_F(EventSystemTest, NoClickAfterADragOrAReleaseElsewhere) {
     InputInjector::TouchUp(2, {300, 40});
     Frame();
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EventSystemTest, SlidingOffAndLiftingInOneFrameLeavesWhileThePressStands) {
+    auto* watcher = MakeImage("button", Root(), {200, 150}, {100, 100})->GetGameObject()->AddComponent<ExitWatcher>();
+    Frame();
+    InputInjector::TouchDown(0, {200, 150});
+    Frame();
+    InputInjector::TouchMove(0, {20, 20});
+    InputInjector::TouchUp(0, {20, 20});
+    Frame();
+    EXPECT_EQ(watcher->exits, std::vector<bool>{true});
+
+    watcher->exits.clear();
+    InputInjector::TouchDown(0, {200, 150});
+    Frame();
+    InputInjector::TouchMove(0, {20, 20});
+    Frame();
+    InputInjector::TouchUp(0, {20, 20});
+    Frame();
+    EXPECT_EQ(watcher->exits, std::vector<bool>{false});
 }
 
 TEST_F(EventSystemTest, EventsBubbleToTheFirstParentWithAHandler) {

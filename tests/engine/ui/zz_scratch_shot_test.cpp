@@ -48,3 +48,24 @@ TEST_F(UITest, ZZScratchShot) {
     drawer.Draw();
     drawer.SavePng("/tmp/ui_shot.png");
 }
+#include "engine/ui/scroll_rect.h"
+#include <cstdio>
+TEST_F(UITest, ZZScrollDebug) {
+    auto* window = MakeImage("window", Root(), {200, 150}, {200, 200});
+    auto* scroll = window->GetGameObject()->AddComponent<ScrollRect>();
+    auto* content = RectTransform::Ensure(GameObject::Create("content", window->GetTransform()));
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 600});
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    auto p = content->AnchoredPosition();
+    Vector3 c[4]; content->GetWorldCorners(c);
+    printf("before frame ap %f %f corners %f %f - %f %f\n", p.x, p.y, c[0].x, c[0].y, c[2].x, c[2].y);
+    for (int i = 0; i < 3; ++i) {
+    Frame();
+    p = content->AnchoredPosition(); content->GetWorldCorners(c);
+    printf("after frame ap %f %f corners %f %f - %f %f v %f\n", p.x, p.y, c[0].x, c[0].y, c[2].x, c[2].y, scroll->Velocity().y);
+    }
+}

@@ -1,5 +1,7 @@
 #include "engine/tween/tween.h"
 
+#include "engine/ui/graphic.h"
+
 #include "engine/assets/animation_curve.h"
 #include "engine/assets/random.h"
 #include "engine/core/format.h"
@@ -406,6 +408,36 @@ Tween Tween::Fade(SpriteRenderer* renderer, float alpha, float duration) {
     r->to[0] = alpha;
     r->duration = CheckDuration(duration, "Fade");
     return handle;
+}
+
+namespace {
+// The graphic is held weakly: a tween outliving it must not touch it.
+std::function<Engine::Color()> GraphicGetter(Graphic* graphic) {
+    Weak<Graphic> weak = graphic;
+    return [weak] { return weak ? weak->GetColor() : Engine::Color::White(); };
+}
+std::function<void(Engine::Color)> GraphicSetter(Graphic* graphic) {
+    Weak<Graphic> weak = graphic;
+    return [weak](Engine::Color color) {
+        if (weak) weak->SetColor(color);
+    };
+}
+} // namespace
+
+Tween Tween::Color(Graphic* graphic, const Engine::Color& to, float duration) {
+    if (!graphic || graphic->IsDestroyed()) {
+        Debug::LogError("[Tween] Color: no graphic");
+        return Tween();
+    }
+    return Color(graphic, GraphicGetter(graphic), GraphicSetter(graphic), to, duration);
+}
+
+Tween Tween::Fade(Graphic* graphic, float alpha, float duration) {
+    if (!graphic || graphic->IsDestroyed()) {
+        Debug::LogError("[Tween] Fade: no graphic");
+        return Tween();
+    }
+    return Fade(graphic, GraphicGetter(graphic), GraphicSetter(graphic), alpha, duration);
 }
 
 Tween Tween::Color(Object* target, std::function<Engine::Color()> get, std::function<void(Engine::Color)> set,

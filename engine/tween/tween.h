@@ -38,6 +38,7 @@ namespace Engine {
 class AnimationCurve;
 class Object;
 class SpriteRenderer;
+class Graphic;
 class Transform;
 
 enum class LoopType {
@@ -141,6 +142,9 @@ public:
 
     static Tween Color(SpriteRenderer* renderer, const Engine::Color& to, float duration);
     static Tween Fade(SpriteRenderer* renderer, float alpha, float duration);
+    // UI graphics (images, texts, raw images).
+    static Tween Color(Graphic* graphic, const Engine::Color& to, float duration);
+    static Tween Fade(Graphic* graphic, float alpha, float duration);
     // Anything with a colour: `get` is read at the start (and, for a fade, at every step so that
     // only the alpha changes); `set` receives every value. `target` (may be none) is the
     // tween's target.

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,22 @@ TEST_F(TweenTest, DestroyedTargetEndsQuietly) {
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(value.IsActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(TweenTest, UiGraphicsFadeAndTheirDestructionEndsTheTween) {
+    auto* image = GameObject::Create("image")->AddComponent<Image>();
+    image->SetColor(Color(1, 0, 0, 1));
+    Tween fade = Tween::Fade(image, 0.0f, 1.0f).SetEase(Ease::Linear);
+    runtime.StepFrames(2, 0.5);
+    EXPECT_FLOAT_EQ(image->GetColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(image->GetColor().r, 1.0f);
+    EXPECT_FALSE(fade.IsActive());
+
+    Tween tint = Tween::Color(image, Color(0, 0, 1, 1), 1.0f);
+    Object::DestroyImmediate(image->GetGameObject());
+    runtime.StepFrames(3, 0.5);
+    EXPECT_FALSE(tint.IsActive());
     EXPECT_TRUE(log.Entries().empty());
 }
 

@@ -14,5 +14,6 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 farmyard_install_packages
+"$FARMYARD_ROOT/scripts/check_coroutines.sh"
 farmyard_configure_and_build "$buildDir" "${cmakeArgs[@]}"
 ctest --test-dir "$buildDir" -j "$(nproc)" --output-on-failure --timeout 120

@@ -56,6 +56,21 @@ bool Mesh::SetTriangles(std::span<const int> triangles) {
     return true;
 }
 
+bool Mesh::SetTextureRuns(std::span<const MeshTextureRun> runs) {
+    int end = 0;
+    for (const MeshTextureRun& run : runs) {
+        if (run.firstIndex < end || run.indexCount < 0 ||
+            run.indexCount > static_cast<int>(_triangles.size()) - run.firstIndex) {
+            Debug::LogError(format("[Mesh] texture run {}+{} overlaps another or leaves the {} indices of '{}'",
+                                   run.firstIndex, run.indexCount, _triangles.size(), GetName()));
+            return false;
+        }
+        end = run.firstIndex + run.indexCount;
+    }
+    _textureRuns.assign(runs.begin(), runs.end());
+    return true;
+}
+
 void Mesh::RecalculateBounds() {
     if (_vertices.empty()) {
         _bounds = Bounds();
@@ -70,6 +85,7 @@ void Mesh::Clear() {
     _uvs.clear();
     _colors.clear();
     _triangles.clear();
+    _textureRuns.clear();
     _bounds = Bounds();
 }
 

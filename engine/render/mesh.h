@@ -11,6 +11,15 @@
 
 namespace Engine {
 
+class Texture2D;
+
+// A run of a mesh's triangle indices drawn with one texture, through the mesh's texture coordinates.
+struct MeshTextureRun {
+    int firstIndex = 0;
+    int indexCount = 0;
+    Weak<Texture2D> texture;
+};
+
 // Triangles built in code: vertex positions with optional texture coordinates and colours,
 // and three vertex indices per triangle.
 class Mesh : public AssetType<Mesh> {
@@ -29,6 +38,10 @@ public:
     const std::vector<int>& Triangles() const { return _triangles; }
     // A multiple of three indices, each naming a vertex; otherwise refused with an error.
     bool SetTriangles(std::span<const int> triangles);
+    // Indices outside every run show flat vertex colours, as do runs whose texture has no pixels.
+    const std::vector<MeshTextureRun>& TextureRuns() const { return _textureRuns; }
+    // In index order, apart and within the triangles; otherwise refused with an error.
+    bool SetTextureRuns(std::span<const MeshTextureRun> runs);
 
     int VertexCount() const { return static_cast<int>(_vertices.size()); }
     const Bounds& GetBounds() const { return _bounds; }
@@ -40,6 +53,7 @@ private:
     std::vector<Vector2> _uvs;
     std::vector<Color> _colors;
     std::vector<int> _triangles;
+    std::vector<MeshTextureRun> _textureRuns;
     Bounds _bounds;
 };
 

@@ -6,7 +6,8 @@ namespace Engine {
 
 class Mesh;
 
-// Draws the mesh of the mesh filter on its object as flat, vertex-coloured triangles.
+// Draws the mesh of the mesh filter on its object as vertex-coloured triangles, textured where
+// the mesh has texture runs.
 class MeshRenderer : public Renderer {
 public:
     // The filter's mesh; none without a filter or a mesh.

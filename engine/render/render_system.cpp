@@ -175,6 +175,16 @@ void RenderSystem::CollectCameras(int display, std::vector<Camera*>& out) const 
     });
 }
 
+void RenderSystem::CollectTextureCameras(std::vector<Camera*>& out) const {
+    out.clear();
+    for (Camera* camera : cameras)
+        if (camera->TargetTexture()) out.push_back(camera);
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+}
+
 void RenderSystem::BuildDrawList(int display, std::vector<DrawItem>& out) {
     CollectCameras(display, _cameraScratch);
     for (Camera* camera : _cameraScratch) {

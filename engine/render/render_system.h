@@ -45,6 +45,8 @@ public:
     void Collect(const Camera& camera, std::vector<Renderer*>& out);
     // The cameras showing on `display` (not those drawing into a texture), in drawing order.
     void CollectCameras(int display, std::vector<Camera*>& out) const;
+    // The cameras drawing into a texture, in drawing order.
+    void CollectTextureCameras(std::vector<Camera*>& out) const;
     void BuildDrawList(int display, std::vector<DrawItem>& out);
     // Whether `camera` sees a box of an object on `layer`.
     static bool Sees(const Camera& camera, const Bounds& bounds, int layer);

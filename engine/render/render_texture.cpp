@@ -23,4 +23,10 @@ bool RenderTexture::Create() {
     return true;
 }
 
+std::vector<Color32>& RenderTexture::PixelsToFill() {
+    _pixels.resize(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()));
+    Touch();
+    return _pixels;
+}
+
 } // namespace Engine

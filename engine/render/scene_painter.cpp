@@ -8,6 +8,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_mask.h"
@@ -16,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -63,8 +65,17 @@ struct ScenePainter::Impl {
         SDL_Rect clip{};
     };
 
+    struct CachedTarget {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t paintedFrame = 0;
+        Weak<RenderTexture> source;
+    };
+
     SDL_Renderer* renderer;
     std::unordered_map<std::int64_t, CachedTexture> textures;
+    std::unordered_map<std::int64_t, CachedTarget> targets;
+    std::uint64_t frame = 0;
     std::vector<Camera*> cameras;
     std::vector<Renderer*> renderers;
     std::vector<SDL_Vertex> vertices;
@@ -75,6 +86,8 @@ struct ScenePainter::Impl {
     explicit Impl(SDL_Renderer* r) : renderer(r) {}
     ~Impl() {
         for (auto& [id, cached] : textures) SDL_DestroyTexture(cached.texture);
+        for (auto& [id, cached] : targets)
+            if (cached.texture) SDL_DestroyTexture(cached.texture);
     }
 
     bool Project(const View& view, const Vector3& world, SDL_FPoint& out) const {
@@ -118,6 +131,14 @@ struct ScenePainter::Impl {
             if (it->second.source.IsNone()) {
                 SDL_DestroyTexture(it->second.texture);
                 it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (it->second.source.IsNone()) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = targets.erase(it);
             } else {
                 ++it;
             }
@@ -274,24 +295,120 @@ struct ScenePainter::Impl {
         Submit(nullptr);
     }
 
+    // Six indices a, a+1, a+2, a, a+2, a+3 over corners bottom-left, bottom-right, top-right, top-left
+    // of one colour, as skeletons build them.
+    bool CopyQuad(const Texture2D& source, SDL_Texture* texture, const int* quad, const std::vector<Vector2>& uvs) {
+        const int a = quad[0];
+        if (quad[1] != a + 1 || quad[2] != a + 2 || quad[3] != a || quad[4] != a + 2 || quad[5] != a + 3) return false;
+        const SDL_Vertex* v = &vertices[static_cast<std::size_t>(a)];
+        for (int k = 1; k < 4; ++k)
+            if (std::memcmp(&v[k].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+        const Vector2 uvMin = uvs[static_cast<std::size_t>(a)], uvMax = uvs[static_cast<std::size_t>(a) + 2];
+        if (uvs[static_cast<std::size_t>(a) + 1] != Vector2(uvMax.x, uvMin.y) || uvs[static_cast<std::size_t>(a) + 3] != Vector2(uvMin.x, uvMax.y))
+            return false;
+        const float w = static_cast<float>(source.Width()), h = static_cast<float>(source.Height());
+        const Rect texels{uvMin.x * w, uvMin.y * h, (uvMax.x - uvMin.x) * w, (uvMax.y - uvMin.y) * h};
+        if (!(texels.width > 0) || !(texels.height > 0)) return false;
+        const SDL_FPoint corners[4] = {v[0].position, v[1].position, v[2].position, v[3].position};
+        const bool copied = CopyPicture(texture, source, texels, corners, v[0].color);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return copied;
+    }
+
     void DrawMesh(const View& view, const MeshRenderer& meshRenderer) {
         const Mesh* mesh = meshRenderer.GetMesh();
         if (!mesh) return;
         const Matrix4x4& toWorld = meshRenderer.GetTransform()->LocalToWorldMatrix();
         const Color tint = MaterialTint(meshRenderer);
         const auto& colors = mesh->Colors();
+        const auto& uvs = mesh->Uvs();
         vertices.clear();
         for (std::size_t i = 0; i < mesh->Vertices().size(); ++i) {
             SDL_Vertex vertex{};
             if (!Project(view, toWorld.MultiplyPoint3x4(mesh->Vertices()[i]), vertex.position)) return;
             vertex.color = ToSdl(colors.empty() ? tint : Multiply(colors[i], tint));
+            if (!uvs.empty()) vertex.tex_coord = {uvs[i].x, 1.0f - uvs[i].y};
             vertices.push_back(vertex);
         }
-        indices.assign(mesh->Triangles().begin(), mesh->Triangles().end());
-        Submit(nullptr);
+        const auto& triangles = mesh->Triangles();
+        const int total = static_cast<int>(triangles.size());
+        const auto draw = [&](int from, int to, SDL_Texture* texture) {
+            if (to <= from) return;
+            indices.assign(triangles.begin() + from, triangles.begin() + to);
+            Submit(texture);
+        };
+        int done = 0;
+        for (const MeshTextureRun& run : mesh->TextureRuns()) {
+            const int from = std::clamp(run.firstIndex, done, total);
+            const int to = std::clamp(run.firstIndex + run.indexCount, from, total);
+            draw(done, from, nullptr);
+            SDL_Texture* texture = uvs.empty() ? nullptr : TextureFor(run.texture.Get());
+            if (texture) {
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+            }
+            if (!texture) {
+                draw(from, to, nullptr);
+            } else {
+                // Quads are copied as pictures, like sprites; the rest go through triangles.
+                Texture2D& source = *run.texture.Get();
+                int at = from;
+                for (; at + 6 <= to; at += 6) {
+                    if (!CopyQuad(source, texture, triangles.data() + at, uvs)) draw(at, at + 6, texture);
+                }
+                draw(at, to, texture);
+            }
+            done = to;
+        }
+        draw(done, total, nullptr);
+    }
+
+    // Draws the camera into its render texture's pixels; the first camera of the frame into a
+    // texture starts it clear.
+    void PaintIntoTexture(const Camera& camera, RenderSystem& system) {
+        RenderTexture* target = camera.TargetTexture();
+        const int width = target ? target->Width() : 0, height = target ? target->Height() : 0;
+        if (width <= 0 || height <= 0) return;
+        CachedTarget& cached = targets[target->GetInstanceID()];
+        cached.source = target;
+        if (cached.texture && (cached.width != width || cached.height != height)) {
+            SDL_DestroyTexture(cached.texture);
+            cached.texture = nullptr;
+        }
+        if (!cached.texture) {
+            cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+            cached.width = width, cached.height = height;
+            cached.paintedFrame = 0;
+        }
+        if (!cached.texture || SDL_SetRenderTarget(renderer, cached.texture) != 0) return;
+        SDL_RenderSetClipRect(renderer, nullptr);
+        if (cached.paintedFrame != frame) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            SDL_RenderClear(renderer);
+            cached.paintedFrame = frame;
+        }
+        PaintCamera(camera, system, width, height, width, height);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        upload.resize(rowBytes * static_cast<std::size_t>(height));
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, upload.data(), static_cast<int>(rowBytes)) == 0) {
+            // SDL's rows run top-down, ours bottom-up.
+            auto* pixels = reinterpret_cast<std::uint8_t*>(target->PixelsToFill().data());
+            for (int row = 0; row < height; ++row)
+                std::memcpy(pixels + static_cast<std::size_t>(row) * rowBytes,
+                            &upload[static_cast<std::size_t>(height - 1 - row) * rowBytes], rowBytes);
+        }
+        SDL_SetRenderTarget(renderer, nullptr);
     }
 
     void Paint(int width, int height) {
+        ++frame;
+        if (RenderSystem* system = RenderSystem::Find()) {
+            system->CollectTextureCameras(cameras);
+            for (Camera* camera : cameras) PaintIntoTexture(*camera, *system);
+        }
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -19,6 +19,7 @@ struct Scratch {
     std::vector<Color> colors;
     std::vector<Vector2> uvs;
     std::vector<int> triangles;
+    std::vector<MeshTextureRun> runs;
 };
 
 Scratch& Buffers() {
@@ -27,6 +28,7 @@ Scratch& Buffers() {
     scratch.colors.clear();
     scratch.uvs.clear();
     scratch.triangles.clear();
+    scratch.runs.clear();
     return scratch;
 }
 
@@ -38,7 +40,7 @@ Sprite* PictureOf(const Attachment& attachment) {
 } // namespace
 
 void BuildSkeletonMesh(const Skeleton& skeleton, int first, int last, Material* fallback, Mesh& mesh,
-                       std::vector<Weak<Material>>& materials) {
+                       std::vector<Weak<Material>>& materials, float scale) {
     Scratch& out = Buffers();
     materials.clear();
     const auto slots = skeleton.Slots();
@@ -56,13 +58,14 @@ void BuildSkeletonMesh(const Skeleton& skeleton, int first, int last, Material* 
         if (size.x <= 0 || size.y <= 0) continue;
 
         Vector2 uvMin{0, 0}, uvMax{1, 1};
-        if (picture)
-            if (const Texture2D* texture = picture->GetTexture(); texture && texture->Width() > 0 && texture->Height() > 0) {
-                const Rect& rect = picture->GetRect();
-                const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
-                uvMin = {rect.x / w, rect.y / h};
-                uvMax = {(rect.x + rect.width) / w, (rect.y + rect.height) / h};
-            }
+        Texture2D* texture = picture ? picture->GetTexture() : nullptr;
+        if (texture && (texture->Width() <= 0 || texture->Height() <= 0)) texture = nullptr;
+        if (texture) {
+            const Rect& rect = picture->GetRect();
+            const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+            uvMin = {rect.x / w, rect.y / h};
+            uvMax = {(rect.x + rect.width) / w, (rect.y + rect.height) / h};
+        }
 
         const Bone& bone = slot.GetBone();
         const Vector2 half = size * 0.5f;
@@ -70,12 +73,20 @@ void BuildSkeletonMesh(const Skeleton& skeleton, int first, int last, Material* 
         const Vector2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
         const int base = static_cast<int>(out.vertices.size());
         for (int k = 0; k < 4; ++k) {
-            const Vector2 at = bone.LocalToWorld(attachment->offset + corners[k]);
+            const Vector2 at = bone.LocalToWorld(attachment->offset + corners[k]) * scale;
             out.vertices.emplace_back(at.x, at.y, 0.0f);
             out.colors.push_back(color);
             out.uvs.push_back(uvs[k]);
         }
+        const int firstIndex = static_cast<int>(out.triangles.size());
         out.triangles.insert(out.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        if (texture) {
+            MeshTextureRun* last = out.runs.empty() ? nullptr : &out.runs.back();
+            if (last && last->texture.Get() == texture && last->firstIndex + last->indexCount == firstIndex)
+                last->indexCount += 6;
+            else
+                out.runs.push_back({firstIndex, 6, texture});
+        }
 
         Material* material = slot.GetCustomMaterial();
         if (!material) material = fallback;
@@ -86,6 +97,7 @@ void BuildSkeletonMesh(const Skeleton& skeleton, int first, int last, Material* 
     mesh.SetColors(out.colors);
     mesh.SetUvs(out.uvs);
     mesh.SetTriangles(out.triangles);
+    mesh.SetTextureRuns(out.runs);
 }
 
 } // namespace Engine::internal

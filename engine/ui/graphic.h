@@ -9,6 +9,7 @@ namespace Engine {
 
 class Camera;
 class Canvas;
+class Mesh;
 class RectTransform;
 
 // The colour a graphic is drawn with on top of its own: controls tint it and fades run on it,
@@ -53,6 +54,9 @@ public:
     bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
     // Sizes the rectangle to the graphic's own picture, where it has one.
     virtual void SetNativeSize() {}
+    // For a graphic drawn as triangles of its own rather than its rectangle: the mesh in its
+    // local space, tinted by the graphic's colours and textured by the mesh's texture runs.
+    virtual const Mesh* GetDrawnMesh() const { return nullptr; }
 
     // Engine-internal.
     // Steps a running fade; false once it has ended.

@@ -3,6 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
@@ -76,7 +77,9 @@ public:
             Color color = graphic->GetColor() * graphic->GetCanvasRenderer().GetColor() * MaterialTint(*graphic);
             color.a *= entry.alpha;
             if (!(color.a > 0)) continue;
-            if (const auto* image = dynamic_cast<const Image*>(graphic))
+            if (const Mesh* mesh = graphic->GetDrawnMesh())
+                DrawMesh(*graphic, *mesh, color);
+            else if (const auto* image = dynamic_cast<const Image*>(graphic))
                 DrawImage(*image, color);
             else if (const auto* raw = dynamic_cast<const RawImage*>(graphic))
                 DrawRawImage(*raw, color);
@@ -91,7 +94,8 @@ private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
-        Weak<Texture2D> source;
+        int width = 0, height = 0;
+        Weak<Texture> source;
     };
     struct CachedText {
         SDL_Texture* texture = nullptr;
@@ -129,25 +133,39 @@ private:
         return std::isfinite(out.x) && std::isfinite(out.y);
     }
 
-    SDL_Texture* TextureFor(Texture2D* texture) {
-        if (!texture || !texture->HasPixels() || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
+    // A picture's pixels or, for a render texture, what its cameras drew last.
+    SDL_Texture* TextureFor(Texture* texture) {
+        const std::vector<Color32>* pixels = nullptr;
+        if (const auto* picture = dynamic_cast<const Texture2D*>(texture))
+            pixels = &picture->Pixels();
+        else if (const auto* target = dynamic_cast<const RenderTexture*>(texture))
+            pixels = &target->Pixels();
+        if (!pixels || pixels->empty() || texture->Width() <= 0 || texture->Height() <= 0 ||
+            pixels->size() != static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height()))
+            return nullptr;
         CachedTexture& cached = _textures[texture->GetInstanceID()];
         if (cached.texture && cached.version == texture->Version()) return cached.texture;
-        if (cached.texture) SDL_DestroyTexture(cached.texture);
+        const int width = texture->Width(), height = texture->Height();
+        if (cached.texture && (cached.width != width || cached.height != height)) {
+            SDL_DestroyTexture(cached.texture);
+            cached.texture = nullptr;
+        }
         cached.source = texture;
         cached.version = texture->Version();
-        const int width = texture->Width(), height = texture->Height();
-        cached.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-        if (!cached.texture) return nullptr;
+        if (!cached.texture) {
+            cached.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (!cached.texture) return nullptr;
+            cached.width = width, cached.height = height;
+            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        }
         // Our rows run bottom-up, SDL's top-down.
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
         _upload.resize(rowBytes * static_cast<std::size_t>(height));
-        const auto* source = reinterpret_cast<const std::uint8_t*>(texture->Pixels().data());
+        const auto* source = reinterpret_cast<const std::uint8_t*>(pixels->data());
         for (int row = 0; row < height; ++row)
             std::memcpy(&_upload[static_cast<std::size_t>(height - 1 - row) * rowBytes],
                         source + static_cast<std::size_t>(row) * rowBytes, rowBytes);
         SDL_UpdateTexture(cached.texture, nullptr, _upload.data(), static_cast<int>(rowBytes));
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(cached.texture, texture->GetFilterMode() == FilterMode::Point ? SDL_ScaleModeNearest
                                                                                               : SDL_ScaleModeLinear);
         return cached.texture;
@@ -334,12 +352,49 @@ private:
         DrawShape(shape, count + 1, sdl, tw, th, color);
     }
 
+    // Quads (indices a, a+1, a+2, a, a+2, a+3) and lone triangles, each in its first vertex's colour.
+    void DrawMesh(const Graphic& graphic, const Mesh& mesh, const Color& color) {
+        const auto& points = mesh.Vertices();
+        const auto& uvs = mesh.Uvs();
+        const auto& colors = mesh.Colors();
+        const auto& triangles = mesh.Triangles();
+        const auto& runs = mesh.TextureRuns();
+        const Transform& transform = *graphic.GetTransform();
+        const int total = static_cast<int>(triangles.size());
+        std::size_t run = 0;
+        for (int at = 0; at + 3 <= total;) {
+            while (run < runs.size() && runs[run].firstIndex + runs[run].indexCount <= at) ++run;
+            const bool inRun = run < runs.size() && runs[run].firstIndex <= at;
+            const int end = inRun ? runs[run].firstIndex + runs[run].indexCount
+                                  : (run < runs.size() ? runs[run].firstIndex : total);
+            Texture2D* texture = inRun && !uvs.empty() ? runs[run].texture.Get() : nullptr;
+            SDL_Texture* sdl = TextureFor(texture);
+            const int* t = &triangles[static_cast<std::size_t>(at)];
+            const bool quad = at + 6 <= end && t[1] == t[0] + 1 && t[2] == t[0] + 2 && t[3] == t[0] && t[4] == t[0] + 2 &&
+                              t[5] == t[0] + 3;
+            const int count = quad ? 4 : 3;
+            Corner corners[4];
+            bool placed = true;
+            for (int k = 0; k < count; ++k) {
+                const int index = quad ? t[0] + k : t[k];
+                const Vector3& p = points[static_cast<std::size_t>(index)];
+                placed = placed && Project(transform, {p.x, p.y}, corners[k].position);
+                if (!uvs.empty()) corners[k].uv = {uvs[static_cast<std::size_t>(index)].x, 1 - uvs[static_cast<std::size_t>(index)].y};
+            }
+            if (placed) {
+                const Color tint = colors.empty() ? color : colors[static_cast<std::size_t>(t[0])] * color;
+                DrawShape(corners, count, sdl, sdl ? texture->Width() : 0, sdl ? texture->Height() : 0, tint);
+            }
+            at += quad ? 6 : 3;
+        }
+    }
+
     void DrawRawImage(const RawImage& raw, const Color& color) {
         const RectTransform* rectTransform = raw.GetComponent<RectTransform>();
         if (!rectTransform) return;
         const Rect rect = rectTransform->GetRect();
         if (!(rect.width > 0) || !(rect.height > 0)) return;
-        auto* texture = dynamic_cast<Texture2D*>(raw.GetTexture());
+        Texture* texture = raw.GetTexture();
         SDL_Texture* sdl = TextureFor(texture);
         Corner corners[4];
         if (Quad(*raw.GetTransform(), rect, raw.UvRect(), corners))

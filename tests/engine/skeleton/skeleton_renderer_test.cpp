@@ -10,6 +10,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_2d.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data_asset.h"
 #include "engine/skeleton/skeleton_data_cache.h"
@@ -137,6 +139,46 @@ TEST_F(SkeletonRendererTest, TheSkeletonIsDrawnAsItsSlotsQuads) {
     runtime.Step();
     drawer.Draw();
     EXPECT_EQ(drawer.GetPixel(50, 45), Color32(0, 0, 255));
+}
+
+TEST_F(SkeletonRendererTest, AnAttachmentWithAPictureIsDrawnTexturedAndTinted) {
+    Screen::SetResolution(200, 100); // ten pixels per unit, world (0, 0) at pixel (100, 50)
+    auto* eye = GameObject::Create("Eye");
+    eye->GetTransform()->SetPosition({0, 0, -10});
+    eye->AddComponent<Camera>()->SetBackgroundColor(Color::Blue());
+    // Green, yellow along the bottom; white, magenta along the top.
+    auto* texture = Assets::Create<Texture2D>("checker", 2, 2);
+    texture->SetFilterMode(FilterMode::Point);
+    texture->SetPixels({Color32(0, 255, 0), Color32(255, 255, 0), Color32(255, 255, 255), Color32(255, 0, 255)});
+    Sprite::Create(texture, {0, 0, 2, 2})->SetName("checker");
+    auto* asset = Assets::Create<SkeletonDataAsset>("sign");
+    asset->SetText("skeleton sign\nbone root\nslot board bone=root attachment=board\nslot post bone=root attachment=post\n"
+                   "skin default\nattachment board board width=4 height=4 x=3 picture=checker\n"
+                   "attachment post post width=2 height=2 x=-5 color=red\n");
+    SkeletonRenderer* sign = nullptr;
+    {
+        BuildScope scope;
+        sign = GameObject::Create("sign")->AddComponent<SkeletonRenderer>();
+        sign->SetSkeletonDataAsset(asset);
+    }
+    runtime.Step();
+
+    FrameDrawer drawer(200, 100);
+    const auto expect = [&](const char* when, std::initializer_list<std::pair<Vector2, Color32>> pixels) {
+        runtime.Step();
+        drawer.Draw();
+        for (const auto& [at, colour] : pixels)
+            EXPECT_EQ(drawer.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y)), colour) << when << " at " << at.x << "," << at.y;
+    };
+    // The board spans pixels 110..150 across and 30..70 up; the plain post stays a red square.
+    expect("drawn", {{{120, 40}, Color32(0, 255, 0)}, {{140, 40}, Color32(255, 255, 0)},
+                     {{120, 60}, Color32(255, 255, 255)}, {{140, 60}, Color32(255, 0, 255)},
+                     {{105, 50}, Color32(0, 0, 255)}, {{50, 50}, Color32(255, 0, 0)}});
+    sign->GetSkeleton()->FindSlot("board")->SetColor(Color::Red());
+    expect("tinted red", {{{120, 40}, Color32(0, 0, 0)}, {{140, 40}, Color32(255, 0, 0)}});
+    sign->GetSkeleton()->FindSlot("board")->SetAlpha(0);
+    expect("clear", {{{120, 40}, Color32(0, 0, 255)}, {{140, 60}, Color32(0, 0, 255)}, {{50, 50}, Color32(255, 0, 0)}});
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 TEST_F(SkeletonRendererTest, ParseTasksFillTheCacheOrFaultWithTheReason) {

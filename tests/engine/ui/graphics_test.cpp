@@ -1,6 +1,7 @@
 #include "engine/assets/asset.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_drawer.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
@@ -121,6 +122,27 @@ TEST_F(GraphicsTest, ImagesShowTheirSpriteWholeOrFilled) {
     EXPECT_TRUE(Near(Pixel(325, 75), kBlack)) << "beyond the fill";
     EXPECT_TRUE(Near(Pixel(190, 240), kBlue));
     EXPECT_TRUE(Near(Pixel(210, 260), kBlue));
+}
+
+TEST_F(GraphicsTest, ARawImageShowsWhatACameraDrewIntoItsTexture) {
+    auto* target = Assets::Create<RenderTexture>("view", 20, 20);
+    auto* eye = GameObject::Create("Eye");
+    eye->GetTransform()->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->SetTargetTexture(target);
+    camera->SetBackgroundColor(Color::Blue());
+    // 2 x 2 units in the 10 x 10 the camera sees: the middle fifth of the texture.
+    auto* apple = GameObject::Create("apple")->AddComponent<SpriteRenderer>();
+    apple->SetSprite(Sprite::Create(nullptr, {0, 0, 100, 100}, {0.5f, 0.5f}, 50));
+    apple->SetColor(Color::Red());
+    auto* shown = GameObject::Create("shown", canvas->GetTransform());
+    Place(shown, {200, 150}, {100, 100});
+    shown->AddComponent<RawImage>()->SetTexture(target);
+    runtime.Step();
+
+    EXPECT_TRUE(Near(Pixel(200, 150), kRed)) << Describe(Pixel(200, 150));
+    EXPECT_TRUE(Near(Pixel(160, 150), kBlue)) << Describe(Pixel(160, 150));
+    EXPECT_TRUE(Near(Pixel(50, 50), kBlack)) << Describe(Pixel(50, 50)); // the screen has no camera of its own
 }
 
 TEST_F(GraphicsTest, AlphaHitTestSkipsClearPixels) {

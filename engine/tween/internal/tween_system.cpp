@@ -165,6 +165,21 @@ bool TweenSystem::Begin(TweenRecord& r) {
     return Fire(r, TweenCallback::Start);
 }
 
+// Runs content code (callbacks, targets' setters): one that throws is logged and ends its
+// tween quietly; false then.
+template <typename F> bool TweenSystem::Guarded(TweenRecord& r, F&& call) {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        ReportThrow(e.what());
+    } catch (...) {
+        ReportThrow("unknown exception");
+    }
+    EndQuietly(r);
+    return false;
+}
+
 bool TweenSystem::Capture(TweenRecord& r) {
     if (!Alive(r)) {
         EndQuietly(r);
@@ -176,7 +191,7 @@ bool TweenSystem::Capture(TweenRecord& r) {
         current[1] = v.y;
         current[2] = v.z;
     };
-    try {
+    if (!Guarded(r, [&] {
         switch (r.kind) {
         case TweenKind::Move: put(r.transform->Position()); break;
         case TweenKind::MoveLocal: put(r.transform->LocalPosition()); break;
@@ -205,15 +220,8 @@ bool TweenSystem::Capture(TweenRecord& r) {
         case TweenKind::ShakeRotation: put(r.transform->LocalEulerAngles()); break;
         case TweenKind::Sequence: break;
         }
-    } catch (const std::exception& e) {
-        ReportThrow(e.what());
-        EndQuietly(r);
+    }))
         return false;
-    } catch (...) {
-        ReportThrow("unknown exception");
-        EndQuietly(r);
-        return false;
-    }
     r.captured = true;
     if (r.kind == TweenKind::Sequence) return true;
     const int n = r.dimensions;
@@ -391,7 +399,7 @@ bool TweenSystem::Apply(TweenRecord& r, const float* v) {
         EndQuietly(r);
         return false;
     }
-    try {
+    if (!Guarded(r, [&] {
         switch (r.kind) {
         case TweenKind::Move: r.transform->SetPosition({v[0], v[1], v[2]}); break;
         case TweenKind::MoveLocal:
@@ -430,15 +438,8 @@ bool TweenSystem::Apply(TweenRecord& r, const float* v) {
         }
         case TweenKind::Sequence: break;
         }
-    } catch (const std::exception& e) {
-        ReportThrow(e.what());
-        EndQuietly(r);
+    }))
         return false;
-    } catch (...) {
-        ReportThrow("unknown exception");
-        EndQuietly(r);
-        return false;
-    }
     return !r.killed;
 }
 
@@ -450,15 +451,7 @@ bool TweenSystem::Fire(TweenRecord& r, TweenCallback which) {
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << index);
     const bool nested = (r.firing & bit) != 0;
     r.firing |= bit;
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        ReportThrow(e.what());
-        EndQuietly(r);
-    } catch (...) {
-        ReportThrow("unknown exception");
-        EndQuietly(r);
-    }
+    Guarded(r, callback);
     if (!nested) r.firing &= static_cast<std::uint8_t>(~bit);
     return !r.killed && r.epoch == epoch;
 }
@@ -466,15 +459,7 @@ bool TweenSystem::Fire(TweenRecord& r, TweenCallback which) {
 bool TweenSystem::FireItem(TweenRecord& r, SequenceItem& item) {
     if (!item.callback) return true;
     const std::uint32_t epoch = r.epoch;
-    try {
-        item.callback();
-    } catch (const std::exception& e) {
-        ReportThrow(e.what());
-        EndQuietly(r);
-    } catch (...) {
-        ReportThrow("unknown exception");
-        EndQuietly(r);
-    }
+    Guarded(r, item.callback);
     return !r.killed && r.epoch == epoch;
 }
 

@@ -143,6 +143,7 @@ private:
     void MarkKilled(TweenRecord& record);
     void Finish(TweenRecord& record);
     void EndQuietly(TweenRecord& record);
+    template <typename F> bool Guarded(TweenRecord& record, F&& call);
     bool Alive(const TweenRecord& record) const;
     bool Apply(TweenRecord& record, const float* value);
     void ValueAt(const TweenRecord& record, double position, float* value) const;

@@ -63,6 +63,11 @@ public:
 
 AddressableService& Service() { return Runtime::Service<AddressableService>(); }
 
+bool Names(const Entry& entry, std::string_view keyOrLabel) {
+    return entry.key == keyOrLabel ||
+           std::find(entry.labels.begin(), entry.labels.end(), keyOrLabel) != entry.labels.end();
+}
+
 Entry& Upsert(std::string_view key) {
     auto& service = Service();
     if (Entry* existing = service.Find(key)) return *existing;
@@ -105,12 +110,9 @@ Asset* Addressables::Lookup(std::string_view key) {
 
 std::vector<Asset*> Addressables::LookupAll(std::string_view keyOrLabel) {
     std::vector<Asset*> result;
-    for (auto& entry : Service().entries) {
-        bool named = entry.key == keyOrLabel ||
-                     std::find(entry.labels.begin(), entry.labels.end(), keyOrLabel) != entry.labels.end();
-        if (named)
+    for (auto& entry : Service().entries)
+        if (Names(entry, keyOrLabel))
             if (Asset* asset = entry.asset.Get()) result.push_back(asset);
-    }
     return result;
 }
 
@@ -197,12 +199,8 @@ AsyncOperationHandle<Scene> Addressables::LoadSceneAsync(std::string_view key, L
 AsyncOperationHandle<void> Addressables::DownloadDependenciesAsync(std::string_view keyOrLabel) {
     auto state = std::make_shared<internal::HandleState<void>>();
     state->key = keyOrLabel;
-    bool known = false;
-    for (auto& entry : Service().entries)
-        if (entry.key == keyOrLabel ||
-            std::find(entry.labels.begin(), entry.labels.end(), keyOrLabel) != entry.labels.end())
-            known = true;
-    if (!known) {
+    const auto& entries = Service().entries;
+    if (std::none_of(entries.begin(), entries.end(), [&](const Entry& e) { return Names(e, keyOrLabel); })) {
         FailUnknown(state->promise, keyOrLabel);
         return AsyncOperationHandle<void>(state);
     }

@@ -132,13 +132,7 @@ void GameObject::DestroyNow() {
         object->CutLifeline();
     }
     // Freeing the root frees the whole subtree.
-    auto& siblings = _transform->SiblingList();
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
-    if (it != siblings.end()) {
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        siblings.erase(it);
-        owned.reset();
-    }
+    _transform->TakeFromSiblings().reset();
 }
 
 void GameObject::KeepAcrossLoads() {
@@ -149,15 +143,10 @@ void GameObject::KeepAcrossLoads() {
     auto& state = internal::State();
     internal::SceneData* kept = state.KeptScene();
     if (_sceneHandle == kept->handle) return;
-    auto& siblings = _transform->SiblingList();
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
-    if (it == siblings.end()) return;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    siblings.erase(it);
+    std::unique_ptr<GameObject> owned = _transform->TakeFromSiblings();
+    if (!owned) return;
     kept->roots.push_back(std::move(owned));
-    std::vector<GameObject*> subtree;
-    CollectSubtree(this, subtree);
-    for (GameObject* object : subtree) object->_sceneHandle = kept->handle;
+    _transform->SetSceneOfSubtree(kept->handle);
 }
 
 GameObject* GameObject::Find(std::string_view name) {

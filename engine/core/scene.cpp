@@ -10,35 +10,35 @@ namespace Engine {
 
 using internal::TryState;
 
-bool Scene::IsValid() const {
+namespace {
+internal::SceneData* Data(int handle) {
     auto* state = TryState();
-    return state && state->FindScene(_handle) != nullptr;
+    return state ? state->FindScene(handle) : nullptr;
 }
+} // namespace
+
+bool Scene::IsValid() const { return Data(_handle) != nullptr; }
 
 bool Scene::IsLoaded() const { return IsValid(); }
 
 std::string Scene::Name() const {
-    auto* state = TryState();
-    auto* scene = state ? state->FindScene(_handle) : nullptr;
+    auto* scene = Data(_handle);
     return scene ? scene->name : std::string();
 }
 
 int Scene::BuildIndex() const {
-    auto* state = TryState();
-    auto* scene = state ? state->FindScene(_handle) : nullptr;
+    auto* scene = Data(_handle);
     return scene ? scene->buildIndex : -1;
 }
 
 int Scene::RootCount() const {
-    auto* state = TryState();
-    auto* scene = state ? state->FindScene(_handle) : nullptr;
+    auto* scene = Data(_handle);
     return scene ? static_cast<int>(scene->roots.size()) : 0;
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> result;
-    auto* state = TryState();
-    auto* scene = state ? state->FindScene(_handle) : nullptr;
+    auto* scene = Data(_handle);
     if (!scene) return result;
     for (auto& root : scene->roots)
         if (!root->IsDestroyed()) result.push_back(root.get());

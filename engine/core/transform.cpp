@@ -146,6 +146,21 @@ std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
     return scene->roots;
 }
 
+std::unique_ptr<GameObject> Transform::TakeFromSiblings() {
+    auto& siblings = SiblingList();
+    GameObject* self = GetGameObject();
+    auto it = std::find_if(siblings.begin(), siblings.end(), [self](auto& p) { return p.get() == self; });
+    if (it == siblings.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    return owned;
+}
+
+void Transform::SetSceneOfSubtree(int sceneHandle) {
+    GetGameObject()->_sceneHandle = sceneHandle;
+    for (auto& child : _children) child->GetTransform()->SetSceneOfSubtree(sceneHandle);
+}
+
 int Transform::GetSiblingIndex() const {
     auto& siblings = SiblingList();
     for (std::size_t i = 0; i < siblings.size(); ++i)
@@ -176,11 +191,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion worldRotation = Rotation();
     Vector3 worldScale = LossyScale();
 
-    auto& oldSiblings = SiblingList();
-    auto it = std::find_if(oldSiblings.begin(), oldSiblings.end(), [self](auto& p) { return p.get() == self; });
-    if (it == oldSiblings.end()) return;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    oldSiblings.erase(it);
+    std::unique_ptr<GameObject> owned = TakeFromSiblings();
+    if (!owned) return;
 
     int sceneHandle;
     if (parent) {
@@ -195,13 +207,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         sceneHandle = scene->handle;
         scene->roots.push_back(std::move(owned));
     }
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->GetGameObject()->_sceneHandle = sceneHandle;
-        for (auto& child : t->_children) stack.push_back(child->GetTransform());
-    }
+    SetSceneOfSubtree(sceneHandle);
 
     if (worldPositionStays) {
         if (_parent) {

@@ -75,6 +75,9 @@ private:
 
     void MarkDirty();
     std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
+    // Takes this object's ownership out of its parent's or scene's list; none when not found.
+    std::unique_ptr<GameObject> TakeFromSiblings();
+    void SetSceneOfSubtree(int sceneHandle);
 
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation = Quaternion::Identity();

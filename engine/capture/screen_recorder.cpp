@@ -70,7 +70,9 @@ struct RecordingSession {
         const double elapsed = Time::RealtimeSinceStartup() - startTime;
         lastElapsed = elapsed;
         // A frame drawn at time t shows the video frame that ends at t: the one the time up to t filled.
-        const auto index = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(elapsed * settings.frameRate - 1e-6)) - 1);
+        // The first picture opens the video, however late its frame came.
+        const auto index = lastIndex < 0 ? 0
+                                         : std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(elapsed * settings.frameRate - 1e-6)) - 1);
         const auto samples = static_cast<std::int64_t>(std::floor(elapsed * kSampleRate + 1e-6));
         // Frames drawn faster than the video's rate give a picture only when the next one is due.
         if (index <= lastIndex && samples <= samplesSent) return;

@@ -33,6 +33,7 @@ struct VideoFacts {
     std::string videoCodec;
     int width = 0, height = 0;
     std::int64_t videoFrames = 0;
+    double videoStart = -1, videoDuration = 0; // seconds
     bool hasSound = false;
     std::string soundCodec;
     int sampleRate = 0, channels = 0;
@@ -98,6 +99,8 @@ VideoFacts ReadBack(const std::string& path) {
                 facts.width = p->width;
                 facts.height = p->height;
                 facts.videoFrames = stream->nb_frames;
+                facts.videoStart = static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
+                facts.videoDuration = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
             } else if (p->codec_type == AVMEDIA_TYPE_AUDIO) {
                 facts.hasSound = true;
                 facts.soundCodec = avcodec_get_name(p->codec_id);
@@ -230,6 +233,19 @@ TEST_F(ScreenRecorderTest, WithoutAMicrophoneTheSoundTrackIsSilent) {
     const VideoFacts facts = ReadBack(finished.Value());
     EXPECT_TRUE(facts.hasSound);
     EXPECT_NEAR(facts.duration, 0.5, 0.05);
+}
+
+TEST_F(ScreenRecorderTest, ALateFirstFrameStillOpensTheVideo) {
+    ScreenRecorder recorder;
+    Prepare(recorder);
+    recorder.Start();
+    runtime.Step(0.1); // a slow frame, as after loading
+    runtime.StepSeconds(0.4);
+    Promise<std::string> finished = recorder.Stop();
+    StepUntilSettled(finished);
+    const VideoFacts facts = ReadBack(finished.Value());
+    EXPECT_DOUBLE_EQ(facts.videoStart, 0.0);
+    EXPECT_NEAR(facts.videoDuration, 0.5, 0.04);
 }
 
 TEST_F(ScreenRecorderTest, DroppingTheRecorderCompletesItsFile) {

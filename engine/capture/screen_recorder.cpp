@@ -66,15 +66,23 @@ struct RecordingSession {
 
     // ---- Main thread ----
 
+    double Elapsed() const { return Time::RealtimeSinceStartup() - startTime; }
+
+    // The video frame a picture drawn now shows: the one the time up to now filled. The first
+    // picture opens the video, however late its frame came.
+    std::int64_t PictureIndex(double elapsed) const {
+        if (lastIndex < 0) return 0;
+        return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(elapsed * settings.frameRate - 1e-6)) - 1);
+    }
+
+    // Frames drawn faster than the video's rate give a picture only when the next one is due.
+    bool WantsPicture() const { return PictureIndex(Elapsed()) > lastIndex; }
+
     void Capture() {
-        const double elapsed = Time::RealtimeSinceStartup() - startTime;
+        const double elapsed = Elapsed();
         lastElapsed = elapsed;
-        // A frame drawn at time t shows the video frame that ends at t: the one the time up to t filled.
-        // The first picture opens the video, however late its frame came.
-        const auto index = lastIndex < 0 ? 0
-                                         : std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(elapsed * settings.frameRate - 1e-6)) - 1);
+        const std::int64_t index = PictureIndex(elapsed);
         const auto samples = static_cast<std::int64_t>(std::floor(elapsed * kSampleRate + 1e-6));
-        // Frames drawn faster than the video's rate give a picture only when the next one is due.
         if (index <= lastIndex && samples <= samplesSent) return;
         RecordingJob* job = TakeJob();
         if (index > lastIndex) AddPicture(*job, index);
@@ -117,8 +125,6 @@ struct RecordingSession {
         AddSound(*job, std::llround(elapsed * kSampleRate));
         job->finish = true;
         Submit(job);
-        if (watching && OnThisRuntime()) ScreenFrames::Get().Unwatch();
-        watching = false;
         microphone.reset();
         state = State::Finishing;
     }
@@ -228,7 +234,6 @@ struct RecordingSession {
     std::int64_t samplesSent = 0;
     std::unique_ptr<MicrophoneStream> microphone;
     bool recordsMicrophone = false;
-    bool watching = false;
 
     // Shared with the encoding thread, under `mutex`.
     std::mutex mutex;
@@ -266,13 +271,18 @@ public:
     }
 
     void RunStage(FrameStage stage) override {
-        if (stage != FrameStage::Loads && stage != FrameStage::Draw) return;
+        if (stage != FrameStage::Loads && stage != FrameStage::AfterLateUpdate && stage != FrameStage::Draw) return;
         std::erase_if(_sessions, [](const std::weak_ptr<RecordingSession>& session) { return session.expired(); });
         for (std::size_t i = 0; i < _sessions.size(); ++i) {
             const std::shared_ptr<RecordingSession> session = _sessions[i].lock();
             if (!session) continue;
+            const bool recording = session->state == RecordingSession::State::Recording;
+            if (stage == FrameStage::AfterLateUpdate) {
+                if (recording && session->WantsPicture()) ScreenFrames::Get().Request();
+                continue;
+            }
             if (stage == FrameStage::Draw) {
-                if (session->state == RecordingSession::State::Recording) session->Capture();
+                if (recording) session->Capture();
                 continue;
             }
             if (session->state == RecordingSession::State::Preparing && Time::FrameCount() > session->preparedFrame) {
@@ -411,8 +421,6 @@ Promise<void> ScreenRecorder::Start() {
     s.samplesSent = 0;
     s.finishing = Promise<std::string>();
     s.encoder = std::thread([session = &s] { session->Encode(); });
-    internal::ScreenFrames::Get().Watch();
-    s.watching = true;
     s.state = State::Recording;
     started.Resolve();
     return started;

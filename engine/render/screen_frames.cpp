@@ -17,9 +17,9 @@ ScreenFrames& ScreenFrames::Get() { return Runtime::Service<ScreenFrames>(); }
 
 ScreenFrames* ScreenFrames::Find() { return Runtime::TryService<ScreenFrames>(); }
 
-void ScreenFrames::Unwatch() {
-    if (_watchers > 0) --_watchers;
-}
+void ScreenFrames::Request() { _requestedFrame = Time::FrameCount(); }
+
+bool ScreenFrames::IsRequested() const { return _requestedFrame == Time::FrameCount(); }
 
 void ScreenFrames::PutDrawn(const std::uint8_t* rgba, int width, int height, int pitch) {
     if (!rgba || width <= 0 || height <= 0 || pitch < width * 4) return;

@@ -16,7 +16,7 @@ class FrameDrawer;
 namespace Engine::internal {
 
 // What the window drew this frame or, with no window drawing, the scene drawn off-screen at the
-// screen's size. The window reads its frames back only while someone watches.
+// screen's size. The window reads a frame back only when someone asked for it before drawing.
 class ScreenFrames final : public RuntimeService {
 public:
     ScreenFrames();
@@ -25,10 +25,9 @@ public:
     static ScreenFrames& Get();
     static ScreenFrames* Find();
 
-    // Counted, so that several recorders can watch at once.
-    void Watch() { ++_watchers; }
-    void Unwatch();
-    bool IsWatched() const { return _watchers > 0; }
+    // Asks the window to keep the frame it is about to draw (call before the draw stage).
+    void Request();
+    bool IsRequested() const;
 
     // The window: the frame it has just drawn, rows from the top as the display gives them.
     void PutDrawn(const std::uint8_t* rgba, int width, int height, int pitch);
@@ -37,7 +36,7 @@ public:
     const std::vector<Color32>* Current(int& width, int& height);
 
 private:
-    int _watchers = 0;
+    std::int64_t _requestedFrame = -1;
     std::int64_t _drawnFrame = -1;
     int _width = 0, _height = 0;
     std::vector<Color32> _pixels;

@@ -299,14 +299,14 @@ private:
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(_renderer, &width, &height);
         _painter->Paint(width, height);
-        KeepFrameForWatchers(width, height);
+        KeepFrameIfAskedFor(width, height);
         SDL_RenderPresent(_renderer);
     }
 
     // Read back before presenting: afterwards the drawn picture is gone.
-    void KeepFrameForWatchers(int width, int height) {
+    void KeepFrameIfAskedFor(int width, int height) {
         internal::ScreenFrames* frames = internal::ScreenFrames::Find();
-        if (!frames || !frames->IsWatched() || width <= 0 || height <= 0) return;
+        if (!frames || !frames->IsRequested() || width <= 0 || height <= 0) return;
         _readback.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
         if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, _readback.data(), width * 4) == 0)
             frames->PutDrawn(_readback.data(), width, height, width * 4);

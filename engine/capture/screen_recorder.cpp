@@ -116,7 +116,7 @@ struct RecordingSession {
     // Sends the rest of the sound and the last picture's time, and lets the thread complete the file.
     void EndRecording() {
         // Without its runtime the recording ends where the last frame was drawn.
-        const double elapsed = OnThisRuntime() ? std::max(0.0, Time::RealtimeSinceStartup() - startTime) : lastElapsed;
+        const double elapsed = OnThisRuntime() ? std::max(0.0, Elapsed()) : lastElapsed;
         RecordingJob* job = TakeJob();
         // A recording stopped before any frame was drawn still gets one picture.
         if (lastIndex < 0 && OnThisRuntime()) AddPicture(*job, 0);

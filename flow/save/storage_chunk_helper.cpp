@@ -1,0 +1,256 @@
+#include "flow/save/storage_chunk_helper.h"
+
+#include "actors/actor_template.h"
+#include "actors/base_2d_actor.h"
+#include "actors/factories/base_actor_factory.h"
+#include "actors/states/actor_state_machine.h"
+#include "core/id/unique_id.h"
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "flow/areas/area.h"
+#include "flow/save/i_storage_object.h"
+#include "flow/save/storage_chunk.h"
+
+#include <string>
+#include <vector>
+
+namespace Veltra {
+
+using Engine::Debug;
+using Quillfen::Ovistat;
+using Quillfen::OvistatContext;
+
+namespace {
+
+// Reports progress on a promise, leaving out a report approximately equal to the one before.
+// Shared, as inner promises may report after the routine has gone.
+template <typename T> class ProgressRelay {
+public:
+    explicit ProgressRelay(Engine::Promise<T> promise)
+        : _promise(std::move(promise)), _last(std::make_shared<float>(-1.0f)) {}
+
+    void Report(float progress) const {
+        if (Engine::Mathf::Approximately(progress, *_last)) return;
+        *_last = progress;
+        _promise.ReportProgress(progress);
+    }
+    // Passes `inner`'s progress on as base + progress × scale.
+    template <typename U> void Follow(const Engine::Promise<U>& inner, float base, float scale) const {
+        ProgressRelay relay = *this;
+        inner.Progress([relay, base, scale](float progress) { relay.Report(base + progress * scale); });
+    }
+
+private:
+    Engine::Promise<T> _promise;
+    std::shared_ptr<float> _last;
+};
+
+Base2DActor* AsStationary(Actor* actor) {
+    auto* actor2D = dynamic_cast<Base2DActor*>(actor);
+    return actor2D && actor2D->IsDraggableStationary() ? actor2D : nullptr;
+}
+
+// Writes "id" and "factory_key"; false, with the error, for an actor without an id.
+bool WriteIdentity(Actor& actor, StorageChunk& chunk) {
+    const std::string& id = actor.ID();
+    if (id.empty()) {
+        Debug::LogError("[StorageChunkHelper] Cannot save actor without UniqueID component");
+        return false;
+    }
+    chunk.SetString("id", id);
+    if (const ActorTemplate* kind = actor.Template(); kind && !kind->addressableLocation.empty())
+        chunk.SetString("factory_key", kind->addressableLocation);
+    return true;
+}
+
+void WritePlacement(Actor& actor, StorageChunk& chunk) {
+    if (AsStationary(&actor)) return;
+    const Engine::Transform* transform = actor.GetTransform();
+    const Engine::Vector3 p = transform->Position();
+    const Engine::Quaternion r = transform->Rotation();
+    auto position = chunk.GetChunk("position");
+    position->SetFloat("x", p.x);
+    position->SetFloat("y", p.y);
+    position->SetFloat("z", p.z);
+    auto rotation = chunk.GetChunk("rotation");
+    rotation->SetFloat("w", r.w);
+    rotation->SetFloat("x", r.x);
+    rotation->SetFloat("y", r.y);
+    rotation->SetFloat("z", r.z);
+}
+
+// Missing values read as 0; a rotation that is all zeros reads as none.
+void ReadPlacement(Actor& actor, StorageChunk& chunk) {
+    if (AsStationary(&actor)) return;
+    Engine::Transform* transform = actor.GetTransform();
+    if (chunk.HasChunk("position")) {
+        auto position = chunk.GetChunk("position");
+        transform->SetPosition({position->GetFloat("x"), position->GetFloat("y"), position->GetFloat("z")});
+    }
+    if (chunk.HasChunk("rotation")) {
+        auto rotation = chunk.GetChunk("rotation");
+        const Engine::Quaternion r(rotation->GetFloat("x"), rotation->GetFloat("y"), rotation->GetFloat("z"),
+                                   rotation->GetFloat("w"));
+        transform->SetRotation(r.Normalized());
+    }
+}
+
+std::vector<Engine::Weak<StateMachines::State>> StatesOf(const StateMachines::StateMachine& machine) {
+    return {machine.States().begin(), machine.States().end()};
+}
+
+void LogRejection(const Engine::Promise<void>& settled) {
+    if (settled.IsRejected()) Debug::Log(settled.Error());
+}
+
+// The stored id, unrandomised, so that it survives the actor's start.
+void GiveStoredId(Actor& actor, const std::string& id) {
+    if (Veltra::ID::UniqueID* uniqueId = actor.UniqueID()) {
+        uniqueId->SetID(id);
+        uniqueId->randomizeOnAwake = false;
+    }
+}
+
+} // namespace
+
+Engine::Routine StorageChunkHelper::SaveActorRoutine(Engine::Weak<Engine::Component> caller,
+                                                     std::shared_ptr<StorageChunk> chunk, Engine::Weak<Actor> actor,
+                                                     Engine::Promise<void> promise) {
+    const OvistatContext context = Ovistat::OpenNewTimerContext("StorageChunkHelper_Save");
+    co_await Engine::NextFrame();
+    const ProgressRelay<void> progress(promise);
+    Actor* saving = actor.Get();
+    if (!saving || !chunk || !WriteIdentity(*saving, *chunk)) {
+        if (!saving) Debug::LogWarning("[StorageChunkHelper] the actor to save was gone before it could be saved");
+        promise.Resolve();
+        co_return;
+    }
+
+    if (auto* storable = dynamic_cast<IStorageObject*>(saving)) {
+        // Settled either way: a failed save of one actor does not hold up the others.
+        Engine::Promise<void> saved = storable->Save(chunk, caller.Get(), context);
+        progress.Follow(saved, 0, 1);
+        co_await saved;
+    } else {
+        WritePlacement(*saving, *chunk);
+        Engine::Weak<ActorStateMachine> machine = saving->StateMachine();
+        if (machine) {
+            if (const StateMachines::State* current = machine->CurrentState())
+                chunk->SetString("current_state", current->ID());
+            const auto states = StatesOf(*machine);
+            const float count = static_cast<float>(states.size());
+            int storableCount = 0;
+            for (const auto& slot : states) {
+                auto* state = dynamic_cast<IStorageObject*>(slot.Get());
+                if (!state) continue;
+                const float share = 0.9f * static_cast<float>(++storableCount) / count;
+                Engine::Promise<void> saved = state->Save(chunk->GetChunk("state:" + slot->ID()), caller.Get(), context);
+                progress.Follow(saved, 0, share);
+                co_await saved;
+            }
+            if (auto* blackboard = machine ? dynamic_cast<IStorageObject*>(machine->Blackboard()) : nullptr) {
+                Engine::Promise<void> saved = blackboard->Save(chunk->GetChunk("__blackboard"), caller.Get(), context);
+                progress.Follow(saved, 0.9f, 0.1f);
+                co_await saved;
+            }
+        }
+    }
+    progress.Report(1);
+    Ovistat::CloseTimerContext(context);
+    promise.Resolve();
+}
+
+Engine::Routine StorageChunkHelper::LoadActorRoutine(Engine::Weak<Engine::Component> caller,
+                                                     std::shared_ptr<StorageChunk> chunk, bool /*isSceneObject*/,
+                                                     Engine::Promise<Base2DActor*> promise,
+                                                     Engine::Weak<Area> activeArea,
+                                                     Engine::Weak<BaseActorFactory> activeActorFactory,
+                                                     Engine::Weak<Engine::Transform> overrideParent) {
+    co_await Engine::NextFrame();
+    if (!overrideParent && caller) overrideParent = caller->GetTransform();
+    const ProgressRelay<Base2DActor*> progress(promise);
+    const std::string id = chunk ? chunk->GetString("id") : std::string();
+    if (id.empty()) {
+        Debug::LogError("[StorageChunkHelper] Failed to find actor unique id " + id + " in storage");
+        promise.Resolve(nullptr);
+        co_return;
+    }
+
+    const OvistatContext context = Ovistat::OpenNewTimerContext("StorageChunkHelper_LoadActorRoutine");
+    Engine::Weak<Base2DActor> actor = activeArea ? activeArea->FindActor(id) : nullptr;
+    if (actor) {
+        progress.Report(0.4f);
+    } else {
+        BaseActorFactory* factory = activeActorFactory.Get();
+        const std::string key = chunk->GetString("factory_key");
+        if (!factory) {
+            Debug::LogError("[StorageChunkHelper] You must provide a BaseActorFactory to create Actors not present in "
+                            "the scene");
+            promise.Resolve(nullptr);
+            co_return;
+        }
+        if (key.empty()) {
+            Debug::LogError("[StorageChunkHelper] Factory key for dynamic actor not found in chunk " + chunk->ID());
+            promise.Resolve(nullptr);
+            co_return;
+        }
+        // The key comes from the save: the factory resolves it through the asset catalogue only.
+        Engine::Promise<Base2DActor*> created = factory->CreateActor(key, overrideParent.Get(), context);
+        progress.Follow(created, 0, 0.4f);
+        co_await created;
+        if (created.IsResolved())
+            actor = created.Value();
+        else
+            Debug::Log(created.Error());
+    }
+    if (!actor) {
+        Debug::LogError("[StorageChunkHelper] Failed to create an actor with idStr " + id);
+        progress.Report(1);
+        promise.Resolve(nullptr);
+        co_return;
+    }
+    GiveStoredId(*actor, id);
+
+    if (auto* storable = dynamic_cast<IStorageObject*>(actor.Get())) {
+        Engine::Promise<void> loaded = storable->Load(chunk, caller.Get(), context);
+        progress.Follow(loaded, 0.4f, 0.5f);
+        co_await loaded;
+        LogRejection(loaded);
+    } else {
+        ReadPlacement(*actor, *chunk);
+        Engine::Weak<ActorStateMachine> machine = actor->StateMachine();
+        if (machine) {
+            const std::string current = chunk->GetString("current_state");
+            const auto states = StatesOf(*machine);
+            const float count = static_cast<float>(states.size());
+            int storableCount = 0;
+            for (const auto& slot : states) {
+                auto* state = dynamic_cast<IStorageObject*>(slot.Get());
+                if (!state) continue;
+                const float share = 0.4f * static_cast<float>(++storableCount) / count;
+                Engine::Promise<void> loaded = state->Load(chunk->GetChunk("state:" + slot->ID()), caller.Get(), context);
+                progress.Follow(loaded, 0.4f, share);
+                co_await loaded;
+                LogRejection(loaded);
+            }
+            if (auto* blackboard = machine ? dynamic_cast<IStorageObject*>(machine->Blackboard()) : nullptr) {
+                Engine::Promise<void> loaded = blackboard->Load(chunk->GetChunk("__blackboard"), caller.Get(), context);
+                progress.Follow(loaded, 0.8f, 0.1f);
+                co_await loaded;
+                LogRejection(loaded);
+            }
+            // States and blackboard are restored before the saved state is entered.
+            if (machine && !current.empty()) machine->ChangeState(std::string_view(current));
+        }
+    }
+    if (!actor) {
+        Debug::LogWarning("[StorageChunkHelper] the actor of " + chunk->ID() + " was gone before it was restored");
+        promise.Resolve(nullptr);
+        co_return;
+    }
+    progress.Report(1);
+    Ovistat::CloseTimerContext(context);
+    promise.Resolve(actor.Get());
+}
+
+} // namespace Veltra

@@ -28,18 +28,6 @@ using Quillfen::Ovistat;
 
 namespace {
 
-// Closes the timing context it opened when the scope ends.
-class TimingScope {
-public:
-    explicit TimingScope(std::string_view key) : _context(Ovistat::OpenNewTimerContext(key)) {}
-    ~TimingScope() { Ovistat::CloseTimerContext(_context); }
-    TimingScope(const TimingScope&) = delete;
-    TimingScope& operator=(const TimingScope&) = delete;
-
-private:
-    Quillfen::OvistatContext _context;
-};
-
 Tags::TagContainer* NewLiveTags(const ActorTemplate* kind) {
     if (kind)
         if (const Tags::TagContainer* authored = kind->tags.Get())
@@ -303,11 +291,15 @@ std::string Actor::ProcessDiceExpression(std::string_view expression, StorageCon
 // Lifecycle
 
 void Actor::OnCreate() {
-    TimingScope timing("Actor_Awake");
-    if (!_template) {
+    const Quillfen::OvistatContext context = Ovistat::OpenNewTimerContext("Actor_Awake");
+    if (_template)
+        BindToTemplate();
+    else
         Debug::LogError(Engine::format("[Actor] {} missing template reference", GetGameObject()->GetName()));
-        return;
-    }
+    Ovistat::CloseTimerContext(context);
+}
+
+void Actor::BindToTemplate() {
     SetLiveTags(NewLiveTags(_template.Get()));
     InitializeStateMachine();
     if (_findInteractionsOnAwake) {
@@ -324,13 +316,14 @@ void Actor::OnCreate() {
 }
 
 void Actor::OnStart() {
-    TimingScope timing("Actor_Start");
     ActorStateMachine* machine = _stateMachine.Get();
     if (!machine || machine->CurrentState()) return;
+    const Quillfen::OvistatContext context = Ovistat::OpenNewTimerContext("Actor_Start");
     if (StateMachines::State* state = DefaultState())
         machine->ChangeState(std::string_view(state->ID()));
     else
         Debug::LogWarning("[Actor] state machine exists but not default state is specified");
+    Ovistat::CloseTimerContext(context);
 }
 
 void Actor::OnDestroy() {

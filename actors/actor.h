@@ -141,6 +141,8 @@ private:
         std::vector<Engine::Weak<ActorTagEffect>> effects;
     };
 
+    // The creation step of an actor with a template: tags, machine, interactions, sensors.
+    void BindToTemplate();
     void RegisterTagEffect(ActorTagEffect* effect);
     void SetLiveTags(Tags::TagContainer* tags);
     void ReleaseStateMachine();

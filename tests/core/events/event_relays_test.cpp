@@ -14,6 +14,7 @@
 #include "core/events/trigger_broadcaster.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "flow/areas/play_area.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST_F(EventRelaysTest, EventOnCollectionFiresOnFillingAndEmptying) {
     std::vector<Veltra::Area*> members;
     for (int count : {2, 3, 0}) {
         while (static_cast<int>(members.size()) < count) {
-            members.push_back(GameObject::Create("area")->AddComponent<Veltra::Area>());
+            members.push_back(GameObject::Create("area")->AddComponent<Veltra::PlayArea>());
             areas->Add(members.back());
         }
         while (static_cast<int>(members.size()) > count) {

@@ -32,10 +32,10 @@ TEST(GameSettingsTest, DefaultsAndTheOneInstance) {
     EXPECT_EQ(settings->grabbedLayer, 0);
     EXPECT_EQ(settings->selectionLayer, 0);
 
-    GameObject* copy = GameObject::Create("GameSettings (2)");
+    Weak<GameObject> copy = GameObject::Create("GameSettings (2)");
     copy->AddComponent<GameSettings>();
     runtime.Step();
-    EXPECT_TRUE(copy->IsDestroyed());
+    EXPECT_FALSE(copy);
     EXPECT_EQ(GameSettings::Instance(), settings);
 }
 

@@ -7,7 +7,7 @@
 #include "core/collections/counter_recipe_collection.h"
 #include "core/collections/game_mode_collection.h"
 #include "core/collections/light_object_collection.h"
-#include "core/collections/main_camera_collection.h"
+#include "flow/camera/main_camera_collection.h"
 #include "core/collections/sprite_collection.h"
 #include "core/events/my_produce_unroller.h"
 #include "core/events/event_on_collection.h"

@@ -1,0 +1,191 @@
+#include "flow/save/save_game.h"
+
+#include "core/collections/area_collection.h"
+#include "core/collections/game_mode_collection.h"
+#include "core/tags/tag.h"
+#include "core/timing/ovistat.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "flow/areas/area.h"
+#include "flow/game_modes/game_mode.h"
+#include "flow/save/i_storage_object.h"
+#include "flow/save/save_manager.h"
+#include "flow/save/storage_container.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace Veltra {
+
+using Engine::Debug;
+using Quillfen::Ovistat;
+
+namespace {
+
+const char* const kGameModeChunk = "__game_mode";
+
+// Saves in the order they were asked for: each waits until its turn is at the front.
+struct SaveLine final : Engine::RuntimeService {
+    std::deque<std::uint64_t> waiting;
+    std::uint64_t next = 1;
+};
+
+// Leaves the line however the routine ends (finished, failed, or stopped with its object).
+class TurnInLine {
+public:
+    explicit TurnInLine(std::uint64_t turn) : _turn(turn) {}
+    TurnInLine(const TurnInLine&) = delete;
+    TurnInLine& operator=(const TurnInLine&) = delete;
+    ~TurnInLine() {
+        if (auto* line = Engine::Runtime::TryService<SaveLine>()) std::erase(line->waiting, _turn);
+    }
+    bool IsFront() const {
+        const auto* line = Engine::Runtime::TryService<SaveLine>();
+        return !line || line->waiting.empty() || line->waiting.front() == _turn;
+    }
+
+private:
+    std::uint64_t _turn;
+};
+
+// The slot by its index, fetched again at each use: the save manager may go or replace it.
+SaveSlot* SlotAt(int index) {
+    SaveManager* saveManager = SaveManager::Instance();
+    return saveManager ? saveManager->GetSlot(index) : nullptr;
+}
+
+// The slot reads Saving while one step writes into it, and Idle again however the step ends.
+class SavingSlot {
+public:
+    explicit SavingSlot(int index) : _index(index) {
+        if (SaveSlot* slot = SlotAt(index)) slot->SetState(SaveSlot::SlotState::Saving);
+    }
+    SavingSlot(const SavingSlot&) = delete;
+    SavingSlot& operator=(const SavingSlot&) = delete;
+    ~SavingSlot() {
+        if (SaveSlot* slot = SlotAt(_index)) slot->SetState(SaveSlot::SlotState::Idle);
+    }
+
+private:
+    int _index;
+};
+
+// The tag comes off the mode it was put on, also when the save fails.
+class SavingTagHold {
+public:
+    SavingTagHold(GameMode* mode, Tags::Tag* tag) : _mode(mode), _tag(tag) {
+        if (mode) mode->SetPauseTag(tag);
+    }
+    SavingTagHold(const SavingTagHold&) = delete;
+    SavingTagHold& operator=(const SavingTagHold&) = delete;
+    ~SavingTagHold() {
+        if (GameMode* mode = _mode.Get()) mode->RemovePauseTag(_tag.Get());
+    }
+
+private:
+    Engine::Weak<GameMode> _mode;
+    Engine::Weak<Tags::Tag> _tag;
+};
+
+// Writes the container to the slot's file; false (logged) when that fails.
+bool WriteSlotFile(int slotIndex) {
+    SaveManager* saveManager = SaveManager::Instance();
+    SaveSlot* slot = saveManager ? saveManager->GetSlot(slotIndex) : nullptr;
+    if (!slot || !slot->Storage()) {
+        Debug::LogError("[SaveGame] the save slot went before its file was written");
+        return false;
+    }
+    const std::string path = saveManager->GetPersistentPath(slot->SlotIndex());
+    try {
+        slot->Storage()->Save(path);
+        return true;
+    } catch (const std::exception& error) {
+        Debug::LogError("[SaveGame] could not write " + path + ": " + error.what());
+        return false;
+    }
+}
+
+} // namespace
+
+Engine::Promise<void> SaveGame::Save() {
+    Engine::Promise<void> promise;
+    auto& line = Engine::Runtime::Service<SaveLine>();
+    const std::uint64_t turn = line.next++;
+    line.waiting.push_back(turn);
+    Engine::RoutineHandle routine = Engine::StartRoutine(this, SaveRoutine(this, promise, turn));
+    // A save whose object goes must not leave its caller waiting for ever.
+    if (promise.IsPending()) promise.BindToRoutine(routine);
+    return promise;
+}
+
+bool SaveGame::AnySaveInProgress() {
+    const auto* line = Engine::Runtime::TryService<SaveLine>();
+    return line && !line->waiting.empty();
+}
+
+Engine::Routine SaveGame::SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promise<void> promise, std::uint64_t turn) {
+    TurnInLine place(turn);
+    co_await Engine::NextFrame();
+    if (!place.IsFront()) {
+        auto myTurn = Engine::WaitUntil([&place] { return place.IsFront(); });
+        co_await myTurn;
+    }
+    if (!self) co_return;
+    auto context = Ovistat::OpenNewTimerContext("SaveGame_SaveToDisk");
+
+    GameMode* gameMode = GameMode::GetFirstEnabledGameMode(self->_gameModes.Get());
+    if (!gameMode) Debug::LogWarning("[SaveGame] no current game mode: saving without its chunk");
+    SaveManager* saveManager = SaveManager::Instance();
+    SaveSlot* slot = saveManager ? saveManager->ActiveSlot() : nullptr;
+    if (!slot) {
+        const std::string message = saveManager ? "[SaveGame] no active save slot: nothing saved"
+                                                : "[SaveGame] no SaveManager: nothing saved";
+        Debug::LogError(message);
+        Ovistat::CloseTimerContext(context);
+        promise.Reject(message);
+        co_return;
+    }
+    const int slotIndex = slot->SlotIndex();
+    SavingTagHold paused(gameMode, self->_savingTag.Get());
+
+    Engine::RoutineHandle gameModeSaved = Engine::StartRoutine(self.Get(), SaveGameModeStep(self, gameMode, slotIndex));
+    co_await gameModeSaved;
+    Engine::RoutineHandle areaSaved = Engine::StartRoutine(self.Get(), SaveAreaStep(self, slotIndex));
+    co_await areaSaved;
+
+    auto write = Ovistat::OpenNewTimerContext("SaveGame_SaveToDisk_Write");
+    const bool written = WriteSlotFile(slotIndex);
+    Ovistat::CloseTimerContext(write);
+    Ovistat::CloseTimerContext(context);
+    if (!written) {
+        promise.Reject("[SaveGame] the slot file could not be written");
+        co_return;
+    }
+    promise.Resolve();
+}
+
+Engine::Routine SaveGame::SaveGameModeStep(Engine::Weak<SaveGame> self, Engine::Weak<GameMode> gameMode, int slotIndex) {
+    auto* storable = dynamic_cast<IStorageObject*>(gameMode.Get());
+    SaveSlot* slot = SlotAt(slotIndex);
+    if (!storable || !slot) co_return;
+    auto context = Ovistat::OpenNewTimerContext("SaveGame_SaveToDisk_StorageGameMode");
+    SavingSlot saving(slotIndex);
+    // Rejected or not, whatever the mode wrote by then is saved.
+    Engine::Promise<void> saved = storable->Save(slot->Storage()->GetChunk(kGameModeChunk), self.Get(), context);
+    co_await saved;
+    Ovistat::CloseTimerContext(context);
+}
+
+Engine::Routine SaveGame::SaveAreaStep(Engine::Weak<SaveGame> self, int slotIndex) {
+    AreaCollection* areas = self ? self->_areas.Get() : nullptr;
+    Area* area = areas ? areas->FirstActiveAndEnabled() : nullptr;
+    SaveSlot* slot = SlotAt(slotIndex);
+    if (!area || !slot) co_return;
+    auto context = Ovistat::OpenNewTimerContext("SaveGame_SaveToDisk_SaveArea");
+    SavingSlot saving(slotIndex);
+    Engine::Promise<void> saved = area->SaveToSaveSlot(slot);
+    co_await saved;
+    Ovistat::CloseTimerContext(context);
+}
+
+} // namespace Veltra

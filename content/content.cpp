@@ -112,7 +112,7 @@ void RegisterAssets() {
                                 }),
                                 {kSaveManagerLabel});
     Addressables::RegisterAsset("templates/popups", ObjectTemplate::Create("PopupTemplateUI", [](GameObject& root) {
-                                    root.AddComponent<UI::Popups::PopupTemplateUI>();
+                                    root.AddComponent<::UI::Popups::PopupTemplateUI>();
                                 }),
                                 {kSingletonLabel});
     // The process's actor factory, which the areas' factory collection also offers.

@@ -1,20 +1,399 @@
 #include "flow/areas/play_area.h"
 
+#include "abilities/controllers/player_controller.h"
+#include "abilities/spawners/spawn_item_based_on_amount.h"
+#include "abilities/spawners/spawn_item_in_time.h"
+#include "actors/base_2d_actor.h"
+#include "core/id/unique_id.h"
+#include "core/timing/ovistat.h"
+#include "engine/core/date_text.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "flow/game_modes/game_mode.h"
+#include "flow/loading/loading_command.h"
+#include "flow/save/i_storage_object.h"
+#include "flow/save/save_manager.h"
+#include "flow/save/save_slot_ref.h"
+#include "flow/save/storage_container.h"
+#include "media/parental/time_date_manager.h"
+#include "ui/selection/character_selection.h"
+#include "ui/selection/inventory_selection.h"
+#include "ui/selection/vehicle_selection.h"
+
+#include <algorithm>
+#include <unordered_map>
+
 namespace Veltra {
 
+using Engine::Debug;
+using Quillfen::Ovistat;
+
 namespace {
-Engine::Promise<void> Done() {
-    Engine::Promise<void> done;
-    done.ReportProgress(1);
-    done.Resolve();
-    return done;
+
+const char* const kLastSaved = "last_saved";
+const char* const kSceneActorCount = "scene_actor_count";
+const char* const kDynamicActorCount = "dynamic_actor_count";
+
+SaveSlotRef ActiveSlot() {
+    SaveManager* saveManager = SaveManager::Instance();
+    return SaveSlotRef(saveManager ? saveManager->ActiveSlot() : nullptr);
 }
+
+// A count read from the save, bounded by the values the chunk can hold: a damaged count must
+// not walk billions of missing keys.
+int BoundedCount(const StorageChunk& areaChunk, int count) {
+    return std::min<int>(count, static_cast<int>(areaChunk.Values().size()));
+}
+
+template <typename T> bool AllSettled(std::vector<Engine::Promise<T>>& promises) {
+    // From the last toward the first, stopping at one still pending.
+    while (!promises.empty() && !promises.back().IsPending()) promises.pop_back();
+    return promises.empty();
+}
+
+Engine::DateTime SaveClock() {
+    if (const TimeDateManager* clock = TimeDateManager::Instance()) return clock->CurrentTime();
+    return Engine::Time::UtcNow();
+}
+
+void Resolved(const Engine::Promise<void>& promise) {
+    promise.ReportProgress(1);
+    promise.Resolve();
+}
+
 } // namespace
 
-Engine::Promise<void> PlayArea::InitializeArea(Loading::LoadingCommand* /*command*/) { return Done(); }
+bool PlayArea::IsAnySelectionDragged() const {
+    for (const UI::ObjectSelection* tray : {static_cast<const UI::ObjectSelection*>(_characterSelection.Get()),
+                                            static_cast<const UI::ObjectSelection*>(_vehicleSelection.Get()),
+                                            static_cast<const UI::ObjectSelection*>(_inventorySelection.Get())})
+        if (tray && tray->IsActiveAndEnabled() && tray->IsDragging()) return true;
+    return false;
+}
 
-Engine::Promise<void> PlayArea::LoadFromSaveSlot(SaveSlot* /*saveSlot*/) { return Done(); }
+std::vector<UI::ObjectSelection*> PlayArea::Trays() const {
+    std::vector<UI::ObjectSelection*> trays;
+    for (UI::ObjectSelection* tray : {static_cast<UI::ObjectSelection*>(_characterSelection.Get()),
+                                      static_cast<UI::ObjectSelection*>(_vehicleSelection.Get()),
+                                      static_cast<UI::ObjectSelection*>(_inventorySelection.Get())})
+        if (tray) trays.push_back(tray);
+    return trays;
+}
 
-Engine::Promise<void> PlayArea::SaveToSaveSlot(SaveSlot* /*saveSlot*/) { return Done(); }
+Engine::Routine PlayArea::RunTrays(Engine::Weak<PlayArea> self, SaveSlotRef slot, bool saving) {
+    std::vector<Engine::RoutineHandle> running;
+    for (UI::ObjectSelection* tray : self->Trays())
+        running.push_back(Engine::StartRoutine(self.Get(), saving ? tray->SaveRoutine(slot.Get(), self.Get())
+                                                                  : tray->Initialize(slot.Get(), self.Get())));
+    for (Engine::RoutineHandle& tray : running) co_await tray;
+}
+
+// Initialising
+
+Engine::Promise<void> PlayArea::InitializeArea(Loading::LoadingCommand* command) {
+    Engine::Promise<void> promise;
+    const bool loadFromSaveSlot = command && command->loadFromSaveSlot;
+    Engine::RoutineHandle routine = Engine::StartRoutine(this, InitializeRoutine(this, promise, loadFromSaveSlot));
+    // An area that goes while it initialises must not hold the loading screen up for good.
+    if (promise.IsPending()) promise.BindToRoutine(routine);
+    return promise;
+}
+
+Engine::Routine PlayArea::InitializeRoutine(Engine::Weak<PlayArea> self, Engine::Promise<void> promise,
+                                            bool loadFromSaveSlot) {
+    co_await Engine::NextFrame();
+    auto context = Ovistat::OpenNewTimerContext("PlayArea_InitializeArea");
+    auto gameModeContext = Ovistat::OpenNewTimerContext("PlayArea_GameModeLoad");
+    AreaProgress progress(promise);
+
+    progress.BeginStage(0.3f);
+    auto obtained = std::make_shared<GameModeResult>();
+    Engine::RoutineHandle obtaining = Engine::StartRoutine(self.Get(), ObtainGameMode(self, "[PlayArea]", progress, obtained));
+    co_await obtaining;
+    if (!obtained->error.empty()) {
+        // The loading screen waits for this promise: a configuration error must end it.
+        promise.Reject(obtained->error);
+        co_return;
+    }
+    Ovistat::CloseTimerContext(gameModeContext);
+    progress.EndStage();
+
+    if (loadFromSaveSlot && ActiveSlot()) {
+        Engine::RoutineHandle loading = Engine::StartRoutine(self.Get(), LoadAreaStep(self, progress));
+        co_await loading;
+    }
+    if (obtained->mode) {
+        Engine::RoutineHandle settingUp =
+            Engine::StartRoutine(self.Get(), SetUpGameModeStep(self, obtained->mode, progress, loadFromSaveSlot));
+        co_await settingUp;
+    }
+    self->StartSpawners();
+    Ovistat::CloseTimerContext(context);
+    self->OnAreaLoadFinished();
+    Resolved(promise);
+}
+
+Engine::Routine PlayArea::LoadAreaStep(Engine::Weak<PlayArea> self, AreaProgress progress) {
+    progress.BeginStage(0.3f);
+    auto context = Ovistat::OpenNewTimerContext("PlayArea_LoadFromSaveSlot");
+    co_await Engine::NextFrame();
+    const SaveSlotRef slot = ActiveSlot();
+    if (!slot) co_return;
+    {
+        SaveSlotStateScope loading(slot, SaveSlot::SlotState::Loading);
+        Debug::Log("[PlayArea] Sending area loading events...");
+        Engine::Promise<void> loaded = self->LoadFromSaveSlot(slot.Get());
+        progress.Follow(loaded);
+        loaded.Catch([](const std::string& error) { Debug::Log(error); });
+        co_await loaded;
+        Engine::RoutineHandle trays = Engine::StartRoutine(self.Get(), RunTrays(self, slot, false));
+        co_await trays;
+    }
+    progress.EndStage();
+    self->OnAreaLoadedFromSaveSlot(slot.Get());
+    Ovistat::CloseTimerContext(context);
+}
+
+Engine::Routine PlayArea::SetUpGameModeStep(Engine::Weak<PlayArea> self, Engine::Weak<GameMode> gameMode,
+                                            AreaProgress progress, bool loadFromSaveSlot) {
+    auto context = Ovistat::OpenNewTimerContext("PlayArea_GameModeInitialize");
+    gameMode->Initialize("");
+    if (gameMode->DefaultPlayerController().RuntimeKeyIsValid()) {
+        Engine::RoutineHandle creating = Engine::StartRoutine(self.Get(), CreatePlayerControllerStep(self, gameMode, progress));
+        co_await creating;
+    }
+    if (!gameMode) co_return;
+    gameMode->StartArea(self.Get());
+
+    if (dynamic_cast<IStorageObject*>(gameMode.Get()) && loadFromSaveSlot && ActiveSlot()) {
+        progress.BeginStage(0.2f);
+        co_await Engine::NextFrame();
+        Engine::RoutineHandle loading = Engine::StartRoutine(
+            self.Get(), LoadGameModeFromSlot(self, gameMode, progress, Ovistat::OpenNewTimerContext("PlayArea_InitializeArea")));
+        co_await loading;
+        progress.EndStage();
+    }
+    Ovistat::CloseTimerContext(context);
+}
+
+Engine::Routine PlayArea::CreatePlayerControllerStep(Engine::Weak<PlayArea> /*self*/, Engine::Weak<GameMode> gameMode,
+                                                     AreaProgress progress) {
+    progress.BeginStage(0.2f);
+    auto context = Ovistat::OpenNewTimerContext("PlayArea_GameModeInitialize");
+    const std::string key = gameMode->DefaultPlayerController().runtimeKey;
+    auto made = Engine::Addressables::InstantiateAsync(key);
+    while (!made.IsDone()) {
+        progress.Report(made.PercentComplete());
+        co_await Engine::NextFrame();
+    }
+    progress.ReportStageDoneIfShort();
+    Engine::GameObject* object = made.Result();
+    if (auto* controller = object ? object->GetComponent<PlayerController>() : nullptr) {
+        controller->InitializeInput();
+        controller->SetEnabled(true);
+    } else {
+        Debug::LogError("[PlayArea] the player controller template " + key + " gave no PlayerController");
+    }
+    progress.EndStage();
+    Ovistat::CloseTimerContext(context);
+}
+
+void PlayArea::StartSpawners() {
+    for (SpawnItemInTime* spawner : Engine::FindObjectsOfType<SpawnItemInTime>()) spawner->InitialSpawn();
+    for (SpawnItemBasedOnAmount* spawner : Engine::FindObjectsOfType<SpawnItemBasedOnAmount>()) spawner->Initialize();
+}
+
+// Loading
+
+Engine::Promise<void> PlayArea::LoadFromSaveSlot(SaveSlot* saveSlot) {
+    Engine::Promise<void> promise;
+    std::shared_ptr<StorageContainer> storage = saveSlot ? saveSlot->StoragePointer() : nullptr;
+    std::shared_ptr<StorageChunk> areaChunk = storage ? GetStorageChunk(*storage) : nullptr;
+    if (!areaChunk) {
+        Debug::LogWarning("[PlayArea] " + GetGameObject()->GetName() +
+                          " has no save slot or no root scene: nothing of it is restored");
+        promise.Resolve();
+        return promise;
+    }
+    Engine::RoutineHandle routine =
+        Engine::StartRoutine(this, LoadRoutine(this, std::move(areaChunk), std::move(storage), promise));
+    if (promise.IsPending()) promise.BindToRoutine(routine);
+    return promise;
+}
+
+Engine::Routine PlayArea::LoadRoutine(Engine::Weak<PlayArea> self, std::shared_ptr<StorageChunk> areaChunk,
+                                      std::shared_ptr<StorageContainer> storage, Engine::Promise<void> promise) {
+    co_await Engine::NextFrame();
+    const bool neverSaved = areaChunk->GetString(kLastSaved).empty();
+    self->RemoveStrayRuntimeActors();
+
+    auto context = Ovistat::OpenNewTimerContext("PlayArea_SpawnActors");
+    std::vector<Engine::Promise<Base2DActor*>> restores;
+    self->RestoreSceneActors(*areaChunk, *storage, neverSaved, restores);
+    self->RestoreDynamicActors(*areaChunk, *storage, restores);
+
+    auto waiting = Ovistat::OpenNewTimerContext("PlayArea_WaitForActorPromisesToFinish");
+    // A restore that fails is dropped like a finished one.
+    while (!AllSettled(restores)) co_await Engine::NextFrame();
+    Ovistat::CloseTimerContext(waiting);
+    Ovistat::CloseTimerContext(context);
+    promise.Resolve();
+}
+
+void PlayArea::RemoveStrayRuntimeActors() {
+    const std::vector<Engine::Weak<Base2DActor>> actors = Actors();
+    for (const auto& slot : actors) {
+        Base2DActor* actor = slot.Get();
+        if (!actor) continue;
+        const ID::UniqueID* id = actor->UniqueID();
+        if (!id) {
+            Debug::LogWarning("[PlayArea] cannot determine if actor " + actor->GetGameObject()->GetName() +
+                              " is a scene object when loading area.");
+            continue;
+        }
+        if (id->IsSceneObject()) continue;
+        Debug::Log("[PlayArea] deleting non-scene actor " + id->ID() + " (" + actor->GetGameObject()->GetName() +
+                   ") when loading area; should Randomize on Awake be set to false?");
+        // Out of the registry at once: a restore this frame must not find it under its old id.
+        RemoveActor(actor);
+        Engine::Object::Destroy(actor->GetGameObject());
+    }
+}
+
+void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& storage, bool neverSaved,
+                                  std::vector<Engine::Promise<Base2DActor*>>& restores) {
+    const int count = areaChunk.GetInt(kSceneActorCount, -1);
+    if (count < 0) return;
+    auto context = Ovistat::OpenNewTimerContext("PlayArea_GetSceneActorsPromises");
+    std::unordered_map<std::string, std::shared_ptr<StorageChunk>> saved;
+    for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
+        std::string id = areaChunk.GetString(Engine::format("scene_actor_{0}", n));
+        if (id.empty()) continue;
+        if (saved.contains(id)) {
+            Debug::LogWarning("[PlayArea] More than one actor with id " + id +
+                              " present in scene. Ignoring; should only save an actor once per scene.");
+            continue;
+        }
+        std::shared_ptr<StorageChunk> chunk = storage.GetChunk("actor:" + id);
+        saved.emplace(std::move(id), std::move(chunk));
+    }
+
+    const std::vector<Engine::Weak<Base2DActor>> actors = Actors();
+    for (auto slot = actors.rbegin(); slot != actors.rend(); ++slot) {
+        Base2DActor* actor = slot->Get();
+        const ID::UniqueID* uniqueId = actor ? actor->UniqueID() : nullptr;
+        if (!uniqueId || !uniqueId->IsSceneObject()) continue;
+        const std::string& id = uniqueId->ID();
+        if (auto found = saved.find(id); found != saved.end()) {
+            restores.push_back(LoadActor(found->second, true));
+            Ovistat::CountInstance("PlayArea_SceneActorLoading");
+            continue;
+        }
+        if (neverSaved) continue;
+        const std::string marker = "deletedItem:" + id;
+        if (storage.HasChunk(marker)) {
+            // Its carried-away copy was deleted: it is home again.
+            storage.RemoveChunk(marker);
+            continue;
+        }
+        Debug::Log("[PlayArea] deleting scene object " + id + " (" + actor->GetGameObject()->GetName() +
+                   ") that has no save data entry.");
+        Engine::Object::Destroy(actor->GetGameObject());
+        RemoveActor(actor);
+    }
+    Ovistat::CloseTimerContext(context);
+}
+
+void PlayArea::RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& storage,
+                                    std::vector<Engine::Promise<Base2DActor*>>& restores) {
+    const int count = areaChunk.GetInt(kDynamicActorCount, 0);
+    if (count <= 0) return;
+    auto context = Ovistat::OpenNewTimerContext("PlayArea_GetDynamicActorsPromises");
+    const std::string characterKey = _isCharacterKey.Value();
+    const std::string vehicleKey = _isVehicleKey.Value();
+    for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
+        const std::string key = Engine::format("actor_{0}", n);
+        const std::string id = areaChunk.GetString(key);
+        if (id.empty()) {
+            Debug::LogWarning("[PlayArea] Tried to get " + key +
+                              " from the dynamicActors, but areaChunk.GetString returned empty. Was this object saved "
+                              "correctly? Ignoring and continuing.");
+            continue;
+        }
+        std::shared_ptr<StorageChunk> chunk = storage.GetChunk("actor:" + id);
+        if (!_loadDynamicCharacters && chunk->GetBool(characterKey)) continue;
+        if (!_loadDynamicVehicles && chunk->GetBool(vehicleKey)) continue;
+        Engine::Promise<Base2DActor*> restore = LoadActor(std::move(chunk), false);
+        restore.Then([self = Engine::Weak<PlayArea>(this)](Base2DActor* actor) {
+            if (self && actor) self->AddActor(actor);
+        });
+        restores.push_back(restore);
+        Ovistat::CountInstance("PlayArea_DynamicActorLoading");
+    }
+    Ovistat::CloseTimerContext(context);
+}
+
+// Saving
+
+Engine::Promise<void> PlayArea::SaveToSaveSlot(SaveSlot* saveSlot) {
+    Engine::Promise<void> promise;
+    std::shared_ptr<StorageContainer> storage = saveSlot ? saveSlot->StoragePointer() : nullptr;
+    std::shared_ptr<StorageChunk> areaChunk = storage ? GetStorageChunk(*storage) : nullptr;
+    if (!areaChunk) {
+        Debug::LogWarning("[PlayArea] " + GetGameObject()->GetName() +
+                          " has no save slot or no root scene: nothing of it is saved");
+        promise.Resolve();
+        return promise;
+    }
+    Engine::RoutineHandle routine = Engine::StartRoutine(
+        this, SaveRoutine(this, std::move(areaChunk), std::move(storage), SaveSlotRef(saveSlot), promise));
+    // The save routine waits for this promise: an area that goes must not hold it for good.
+    if (promise.IsPending()) promise.BindToRoutine(routine);
+    return promise;
+}
+
+Engine::Routine PlayArea::SaveRoutine(Engine::Weak<PlayArea> self, std::shared_ptr<StorageChunk> areaChunk,
+                                      std::shared_ptr<StorageContainer> storage, SaveSlotRef slot,
+                                      Engine::Promise<void> promise) {
+    co_await Engine::NextFrame();
+    areaChunk->ClearChunks();
+    areaChunk->DeleteAll();
+    areaChunk->SetString(kLastSaved, Engine::DateText::Format(SaveClock(), "G"));
+    int sceneCount = 0;
+    int dynamicCount = 0;
+    std::vector<Engine::Promise<void>> saves = self->SaveActors(*areaChunk, *storage, sceneCount, dynamicCount);
+    // Settled, not only resolved: a save rejected because its actor went must not stop the file.
+    while (!AllSettled(saves)) co_await Engine::NextFrame();
+    areaChunk->SetInt(kSceneActorCount, sceneCount);
+    areaChunk->SetInt(kDynamicActorCount, dynamicCount);
+    Engine::RoutineHandle trays = Engine::StartRoutine(self.Get(), RunTrays(self, slot, true));
+    co_await trays;
+    promise.Resolve();
+}
+
+std::vector<Engine::Promise<void>> PlayArea::SaveActors(StorageChunk& areaChunk, StorageContainer& storage,
+                                                        int& sceneCount, int& dynamicCount) {
+    std::vector<Engine::Promise<void>> saves;
+    const std::vector<Engine::Weak<Base2DActor>> actors = Actors();
+    for (const auto& slot : actors) {
+        Base2DActor* actor = slot.Get();
+        if (!actor) continue;
+        const ID::UniqueID* uniqueId = actor->UniqueID();
+        if (!uniqueId || uniqueId->ID().empty()) {
+            Debug::LogWarning("[PlayArea] Actor " + actor->DisplayName() +
+                              " does not have a UniqueID, or it is empty. Not saving this object, continuing.");
+            continue;
+        }
+        // A swap-shop display item not traded yet belongs to the shop, not to the area.
+        if (uniqueId->IsNotBoughtStoreItem()) continue;
+        const std::string& id = uniqueId->ID();
+        if (uniqueId->IsSceneObject())
+            areaChunk.SetString(Engine::format("scene_actor_{0}", sceneCount++), id);
+        else
+            areaChunk.SetString(Engine::format("actor_{0}", dynamicCount++), id);
+        saves.push_back(SaveActor(storage.GetChunk("actor:" + id), actor));
+    }
+    return saves;
+}
 
 } // namespace Veltra

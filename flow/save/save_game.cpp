@@ -10,6 +10,7 @@
 #include "flow/game_modes/game_mode.h"
 #include "flow/save/i_storage_object.h"
 #include "flow/save/save_manager.h"
+#include "flow/save/save_slot_ref.h"
 #include "flow/save/storage_container.h"
 
 #include <algorithm>
@@ -48,28 +49,6 @@ private:
     std::uint64_t _turn;
 };
 
-// The slot by its index, fetched again at each use: the save manager may go or replace it.
-SaveSlot* SlotAt(int index) {
-    SaveManager* saveManager = SaveManager::Instance();
-    return saveManager ? saveManager->GetSlot(index) : nullptr;
-}
-
-// The slot reads Saving while one step writes into it, and Idle again however the step ends.
-class SavingSlot {
-public:
-    explicit SavingSlot(int index) : _index(index) {
-        if (SaveSlot* slot = SlotAt(index)) slot->SetState(SaveSlot::SlotState::Saving);
-    }
-    SavingSlot(const SavingSlot&) = delete;
-    SavingSlot& operator=(const SavingSlot&) = delete;
-    ~SavingSlot() {
-        if (SaveSlot* slot = SlotAt(_index)) slot->SetState(SaveSlot::SlotState::Idle);
-    }
-
-private:
-    int _index;
-};
-
 // The tag comes off the mode it was put on, also when the save fails.
 class SavingTagHold {
 public:
@@ -88,10 +67,10 @@ private:
 };
 
 // Writes the container to the slot's file; false (logged) when that fails.
-bool WriteSlotFile(int slotIndex) {
+bool WriteSlotFile(SaveSlotRef slotRef) {
     SaveManager* saveManager = SaveManager::Instance();
-    SaveSlot* slot = saveManager ? saveManager->GetSlot(slotIndex) : nullptr;
-    if (!slot || !slot->Storage()) {
+    SaveSlot* slot = slotRef.Get();
+    if (!saveManager || !slot || !slot->Storage()) {
         Debug::LogError("[SaveGame] the save slot went before its file was written");
         return false;
     }
@@ -145,16 +124,16 @@ Engine::Routine SaveGame::SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promi
         promise.Reject(message);
         co_return;
     }
-    const int slotIndex = slot->SlotIndex();
+    const SaveSlotRef slotRef(slot);
     SavingTagHold paused(gameMode, self->_savingTag.Get());
 
-    Engine::RoutineHandle gameModeSaved = Engine::StartRoutine(self.Get(), SaveGameModeStep(self, gameMode, slotIndex));
+    Engine::RoutineHandle gameModeSaved = Engine::StartRoutine(self.Get(), SaveGameModeStep(self, gameMode, slotRef));
     co_await gameModeSaved;
-    Engine::RoutineHandle areaSaved = Engine::StartRoutine(self.Get(), SaveAreaStep(self, slotIndex));
+    Engine::RoutineHandle areaSaved = Engine::StartRoutine(self.Get(), SaveAreaStep(self, slotRef));
     co_await areaSaved;
 
     auto write = Ovistat::OpenNewTimerContext("SaveGame_SaveToDisk_Write");
-    const bool written = WriteSlotFile(slotIndex);
+    const bool written = WriteSlotFile(slotRef);
     Ovistat::CloseTimerContext(write);
     Ovistat::CloseTimerContext(context);
     if (!written) {
@@ -164,25 +143,26 @@ Engine::Routine SaveGame::SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promi
     promise.Resolve();
 }
 
-Engine::Routine SaveGame::SaveGameModeStep(Engine::Weak<SaveGame> self, Engine::Weak<GameMode> gameMode, int slotIndex) {
+Engine::Routine SaveGame::SaveGameModeStep(Engine::Weak<SaveGame> self, Engine::Weak<GameMode> gameMode,
+                                           SaveSlotRef slotRef) {
     auto* storable = dynamic_cast<IStorageObject*>(gameMode.Get());
-    SaveSlot* slot = SlotAt(slotIndex);
+    SaveSlot* slot = slotRef.Get();
     if (!storable || !slot) co_return;
     auto context = Ovistat::OpenNewTimerContext("SaveGame_SaveToDisk_StorageGameMode");
-    SavingSlot saving(slotIndex);
+    SaveSlotStateScope saving(slotRef, SaveSlot::SlotState::Saving);
     // Rejected or not, whatever the mode wrote by then is saved.
     Engine::Promise<void> saved = storable->Save(slot->Storage()->GetChunk(kGameModeChunk), self.Get(), context);
     co_await saved;
     Ovistat::CloseTimerContext(context);
 }
 
-Engine::Routine SaveGame::SaveAreaStep(Engine::Weak<SaveGame> self, int slotIndex) {
+Engine::Routine SaveGame::SaveAreaStep(Engine::Weak<SaveGame> self, SaveSlotRef slotRef) {
     AreaCollection* areas = self ? self->_areas.Get() : nullptr;
     Area* area = areas ? areas->FirstActiveAndEnabled() : nullptr;
-    SaveSlot* slot = SlotAt(slotIndex);
+    SaveSlot* slot = slotRef.Get();
     if (!area || !slot) co_return;
     auto context = Ovistat::OpenNewTimerContext("SaveGame_SaveToDisk_SaveArea");
-    SavingSlot saving(slotIndex);
+    SaveSlotStateScope saving(slotRef, SaveSlot::SlotState::Saving);
     Engine::Promise<void> saved = area->SaveToSaveSlot(slot);
     co_await saved;
     Ovistat::CloseTimerContext(context);

@@ -14,6 +14,9 @@
 
 #include "engine/async/promise.h"
 #include "engine/core/component.h"
+#include "flow/save/save_slot_ref.h"
+
+#include <cstdint>
 
 namespace Veltra {
 
@@ -41,8 +44,9 @@ public:
 
 private:
     static Engine::Routine SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promise<void> promise, std::uint64_t turn);
-    static Engine::Routine SaveGameModeStep(Engine::Weak<SaveGame> self, Engine::Weak<GameMode> gameMode, int slotIndex);
-    static Engine::Routine SaveAreaStep(Engine::Weak<SaveGame> self, int slotIndex);
+    static Engine::Routine SaveGameModeStep(Engine::Weak<SaveGame> self, Engine::Weak<GameMode> gameMode,
+                                            SaveSlotRef slot);
+    static Engine::Routine SaveAreaStep(Engine::Weak<SaveGame> self, SaveSlotRef slot);
 };
 
 } // namespace Veltra

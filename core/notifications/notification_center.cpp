@@ -14,15 +14,7 @@ namespace {
 constexpr std::int64_t kAnySender = 0; // instance ids start at 1
 }
 
-NotificationCenter& NotificationCenter::Instance() {
-    static std::unique_ptr<NotificationCenter> instance;
-    static std::uint64_t runtimeId = 0;
-    if (!instance || runtimeId != Engine::Runtime::CurrentId()) {
-        instance = std::make_unique<NotificationCenter>();
-        runtimeId = Engine::Runtime::CurrentId();
-    }
-    return *instance;
-}
+NotificationCenter& NotificationCenter::Instance() { return Engine::Runtime::RunState<NotificationCenter>(); }
 
 std::int64_t NotificationCenter::SenderKey(const Engine::Object* sender) {
     return sender && !sender->IsDestroyed() ? sender->GetInstanceID() : kAnySender;

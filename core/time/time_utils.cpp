@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 
 namespace Veltra {
 
@@ -28,16 +27,8 @@ struct TimeState {
     Engine::CallbackList<TimeScaleType> onTimeScaleChanged;
 };
 
-// Statics outlive a runtime; a new one starts with every channel at its normal rate.
-TimeState& State() {
-    static std::unique_ptr<TimeState> state;
-    static std::uint64_t runtimeId = 0;
-    if (!state || runtimeId != Engine::Runtime::CurrentId()) {
-        state = std::make_unique<TimeState>();
-        runtimeId = Engine::Runtime::CurrentId();
-    }
-    return *state;
-}
+// Owned by the runtime: a new one starts with every channel at its normal rate.
+TimeState& State() { return Engine::Runtime::RunState<TimeState>(); }
 
 bool IsChannel(TimeScaleType type) {
     const int index = static_cast<int>(type);

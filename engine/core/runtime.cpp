@@ -434,8 +434,9 @@ Runtime::~Runtime() {
     s.delayedDestroy.clear();
     while (!s.services.empty()) {
         // A service may still reach the others while it goes, so pop before destroying.
-        auto service = std::move(s.services.back().second);
+        auto [slot, service] = std::move(s.services.back());
         s.services.pop_back();
+        s.serviceBySlot[slot] = nullptr;
         service.reset();
     }
     Preferences::Bind(nullptr);
@@ -454,14 +455,21 @@ Runtime* Runtime::TryCurrent() { return internal::gState ? internal::gState->run
 
 PreferenceStore& Runtime::Preferences() { return *_state->preferences; }
 
-RuntimeService* Runtime::FindService(const std::type_info& type) const {
-    for (auto& [key, service] : _state->services)
-        if (key == std::type_index(type)) return service.get();
-    return nullptr;
+std::size_t internal::NewServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
-void Runtime::AddService(const std::type_info& type, std::unique_ptr<RuntimeService> service) {
-    _state->services.emplace_back(std::type_index(type), std::move(service));
+RuntimeService* Runtime::FindService(std::size_t slot) const {
+    const auto& bySlot = _state->serviceBySlot;
+    return slot < bySlot.size() ? bySlot[slot] : nullptr;
+}
+
+void Runtime::AddService(std::size_t slot, std::unique_ptr<RuntimeService> service) {
+    auto& bySlot = _state->serviceBySlot;
+    if (slot >= bySlot.size()) bySlot.resize(slot + 1, nullptr);
+    bySlot[slot] = service.get();
+    _state->services.emplace_back(slot, std::move(service));
 }
 
 void Runtime::Step(double deltaSeconds) {

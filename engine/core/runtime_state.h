@@ -78,7 +78,9 @@ struct RuntimeState {
     std::string dataPath;
     bool ownsDataPath = false;
     std::unique_ptr<PreferenceStore> preferences;
-    std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeService>>> services;
+    // In the order they were made (destroyed newest first), and by service slot.
+    std::vector<std::pair<std::size_t, std::unique_ptr<RuntimeService>>> services;
+    std::vector<RuntimeService*> serviceBySlot;
 
     SceneData* FindScene(int handle) const;
     SceneData* ActiveSceneData() const { return FindScene(activeScene); }

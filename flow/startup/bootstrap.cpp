@@ -32,18 +32,13 @@ using Quillfen::Ovistat;
 
 namespace {
 
-// Process-wide state of the hub; a new engine runtime is a new process for it.
+// What the hub keeps from one pass to the next; a new engine runtime is a new process for it.
 struct ProcessState {
-    std::uint64_t runtimeId = 0;
     std::shared_ptr<Loading::LoadingCommand> loadingCommand;
     bool singletonsLoaded = false;
 };
 
-ProcessState& Process() {
-    static ProcessState state;
-    if (state.runtimeId != Engine::Runtime::CurrentId()) state = ProcessState{Engine::Runtime::CurrentId(), {}, false};
-    return state;
-}
+ProcessState& Process() { return Engine::Runtime::RunState<ProcessState>(); }
 
 // Loads every object template under a label and instantiates each, kept across scene loads.
 // False when the label cannot be loaded at all.

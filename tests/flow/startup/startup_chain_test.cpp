@@ -22,19 +22,21 @@ using namespace Veltra;
 
 const AssetReference kFarm{"3f6c2a8e-91d4-4b7a-a5c0-6e2d8b1f4c93", "scenes/farm"};
 
+// Runs frames until the first area is up and the loading controller is idle.
+bool RunUntilFarm(Runtime& runtime, int maxFrames = 900) {
+    for (int i = 0; i < maxFrames; ++i) {
+        runtime.Step();
+        auto* controller = Loading::LoadingController::Exists() ? Loading::LoadingController::Instance() : nullptr;
+        if (Scenes::GetActive().Name() == "Farm" && controller && !controller->IsLoading()) return true;
+    }
+    return false;
+}
+
 class StartupChainTest : public ::testing::Test {
 protected:
     void SetUp() override { Farmyard::Content::RegisterAll(); }
 
-    // Runs frames until the first area is up and the loading controller is idle.
-    bool RunUntilFarm(int maxFrames = 900) {
-        for (int i = 0; i < maxFrames; ++i) {
-            runtime.Step();
-            auto* controller = Loading::LoadingController::Exists() ? Loading::LoadingController::Instance() : nullptr;
-            if (Scenes::GetActive().Name() == "Farm" && controller && !controller->IsLoading()) return true;
-        }
-        return false;
-    }
+    bool RunUntilFarm() { return ::RunUntilFarm(runtime); }
 
     // A change of area as the game makes it: a pending command, then the hub again.
     void PassThroughHubAgain(int saveSlot = -1) {
@@ -117,6 +119,20 @@ TEST_F(StartupChainTest, UnreadableSlotFileIsKeptAsideAndPlayGoesOn) {
     EXPECT_TRUE(kept);
     // The slot goes on empty but for what this start added.
     EXPECT_FALSE(SaveManager::Instance()->ActiveSlot()->Storage()->HasChunk("not a save file"));
+}
+
+TEST(StartupChainRuns, ASecondRuntimeStartsTheHubAfresh) {
+    for (int run = 0; run < 2; ++run) {
+        Runtime runtime;
+        LogCapture log;
+        Farmyard::Content::RegisterAll();
+        EXPECT_FALSE(Bootstrap::SingletonsLoaded()) << run;
+        EXPECT_EQ(Bootstrap::loadingCommand(), nullptr) << run;
+        Scenes::Load(0);
+        ASSERT_TRUE(RunUntilFarm(runtime)) << run;
+        EXPECT_TRUE(log.Contains("[Bootstrap] Loading singleton assets")) << run;
+        EXPECT_TRUE(Bootstrap::SingletonsLoaded());
+    }
 }
 
 } // namespace

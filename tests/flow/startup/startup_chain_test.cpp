@@ -7,13 +7,18 @@
 #include "flow/loading/area_loading_command.h"
 #include "flow/loading/loading_controller.h"
 #include "flow/save/save_manager.h"
+#include "flow/save/storage_container.h"
 #include "flow/startup/bootstrap.h"
 #include "media/notifications/mobile_notification_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -100,25 +105,47 @@ TEST_F(StartupChainTest, CommandSlotIsClampedWhenNoSlotIsActive) {
     }
 }
 
-TEST_F(StartupChainTest, UnreadableSlotFileIsKeptAsideAndPlayGoesOn) {
-    std::string path = Application::PersistentDataPath() + "/slot0.dat";
-    {
-        std::ofstream damaged(path, std::ios::binary);
-        damaged << "not a save file";
-    }
+// The chunks of the active slot once the first area is up, after a start whose data folder
+// holds `slotFile` as "slot0.dat" (none when empty).
+std::vector<std::string> ChunksAfterStart(const std::string& slotFile, bool& keptAside) {
+    Runtime runtime;
+    Farmyard::Content::RegisterAll();
+    const std::string folder = Application::PersistentDataPath();
+    if (!slotFile.empty()) std::ofstream(folder + "/slot0.dat", std::ios::binary) << slotFile;
     Scenes::Load(0);
-    ASSERT_TRUE(RunUntilFarm());
-    EXPECT_TRUE(log.Contains("slot0.dat", LogLevel::Error));
-    bool kept = false;
-    for (auto& entry : std::filesystem::directory_iterator(Application::PersistentDataPath()))
+    std::vector<std::string> ids;
+    if (!RunUntilFarm(runtime)) return ids;
+    keptAside = false;
+    for (auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().rfind("slot0.dat.unreadable", 0) == 0) {
             std::ifstream in(entry.path(), std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            kept = bytes == "not a save file";
+            keptAside = std::string((std::istreambuf_iterator<char>(in)), {}) == slotFile;
         }
-    EXPECT_TRUE(kept);
-    // The slot goes on empty but for what this start added.
-    EXPECT_FALSE(SaveManager::Instance()->ActiveSlot()->Storage()->HasChunk("not a save file"));
+    for (auto& chunk : SaveManager::Instance()->ActiveSlot()->Storage()->Chunks()) ids.push_back(chunk->ID());
+    return ids;
+}
+
+TEST(StartupChainRuns, UnreadableSlotFileIsKeptAsideAndPlayGoesOnWithAnEmptySlot) {
+    LogCapture log;
+    bool keptAside = false;
+    const std::vector<std::string> clean = ChunksAfterStart("", keptAside);
+    ASSERT_FALSE(clean.empty());
+    EXPECT_FALSE(log.Contains("slot0.dat", LogLevel::Error));
+
+    // A slot file cut short in its last chunk: the whole one before it must not reach the slot.
+    auto saved = std::make_shared<StorageContainer>();
+    saved->GetChunk("actor:cow")->SetBool("in_selection", true);
+    saved->GetChunk("actor:pig")->SetBool("in_selection", true);
+    const auto image = saved->Save();
+    const std::string damagedFile(image.begin(), image.end() - 3);
+    const std::vector<std::string> damaged = ChunksAfterStart(damagedFile, keptAside);
+    EXPECT_TRUE(log.Contains("slot0.dat", LogLevel::Error));
+    EXPECT_TRUE(keptAside);
+    // Nothing of the file reached the slot: it holds only what a first start adds.
+    EXPECT_EQ(std::find(damaged.begin(), damaged.end(), "actor:cow"), damaged.end());
+    for (const std::string& id : damaged)
+        EXPECT_NE(std::find(clean.begin(), clean.end(), id), clean.end()) << id;
+    EXPECT_NE(std::find(damaged.begin(), damaged.end(), "actor:farmer"), damaged.end()) << "play went on";
 }
 
 TEST(StartupChainRuns, ASecondRuntimeStartsTheHubAfresh) {

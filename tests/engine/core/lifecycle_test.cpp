@@ -177,21 +177,20 @@ protected:
 };
 
 TEST_F(LifecycleTest, DestroyImmediateFromAHookOfTheObjectItselfHappensAtOnce) {
-    enum class Target { ItsObject, ItsObjectsParent, ItsOwnComponent };
     struct Case {
         const char* name;
-        bool onChild;
-        Target target;
+        bool onChild;     // the destroying component sits on the child, else on the parent
+        bool itself;      // it destroys itself, else the parent object
         Events events;
     };
     const Case cases[] = {
-        {"from its object's hook", false, Target::ItsObject,
+        {"from its object's hook", false, false,
          {"parent.Update", "child.Update", "d.Update", "parent.Disable", "d.Disable", "child.Disable",
           "child.Destroy", "parent.Destroy", "d.Destroy", "returned"}},
-        {"from a child's hook", true, Target::ItsObjectsParent,
+        {"from a child's hook", true, false,
          {"parent.Update", "child.Update", "d.Update", "parent.Disable", "child.Disable", "d.Disable",
           "child.Destroy", "d.Destroy", "parent.Destroy", "returned"}},
-        {"by a component on itself", false, Target::ItsOwnComponent,
+        {"by a component on itself", false, true,
          {"parent.Update", "child.Update", "d.Update", "d.Disable", "d.Destroy", "returned", "parent.Late",
           "child.Late"}},
     };
@@ -206,14 +205,14 @@ TEST_F(LifecycleTest, DestroyImmediateFromAHookOfTheObjectItselfHappensAtOnce) {
         fresh.Step(0.001);
         Take();
 
-        destroyer->target = c.target == Target::ItsOwnComponent ? static_cast<Object*>(destroyer) : parent;
+        destroyer->target = c.itself ? static_cast<Object*>(destroyer) : parent;
         fresh.Step(0.001);
         // The caller saw the hooks done, the target none and finds missing it; nothing of it ran later.
         EXPECT_EQ(Take(), c.events) << c.name;
         fresh.Step(0.001);
         const Events after = Take();
         EXPECT_EQ(std::count(after.begin(), after.end(), "d.Update"), 0) << c.name;
-        EXPECT_EQ(after.empty(), c.target != Target::ItsOwnComponent) << c.name;
+        EXPECT_EQ(after.empty(), !c.itself) << c.name;
     }
 }
 

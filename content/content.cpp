@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "actors/factories/actor_factory_controller.h"
+#include "actors/factories/actor_factory_collection.h"
 #include "core/update/update_controller.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/object_template.h"
@@ -15,7 +16,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
-#include "flow/areas/area.h"
+#include "flow/areas/play_area.h"
 #include "flow/loading/loading_controller.h"
 #include "flow/save/save_manager.h"
 #include "flow/startup/bootstrap.h"
@@ -42,6 +43,7 @@ const char* const kCharacterLibraryKey = "data/character_library";
 const char* const kSingletonLabel = "singletons";
 const char* const kSaveManagerLabel = "savemanager";
 const char* const kPreloadLabel = "preload";
+const char* const kActorFactories = "ActorFactories";
 
 void MainCamera(Color background) {
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -72,10 +74,15 @@ void RegisterAssets() {
                                     root.AddComponent<UI::Popups::PopupTemplateUI>();
                                 }),
                                 {kSingletonLabel});
+    // The process's actor factory, which the areas' factory collection also offers.
+    auto* factories = Assets::Create<ActorFactoryCollection>(kActorFactories);
     Addressables::RegisterAsset("templates/actor_factories",
                                 ObjectTemplate::Create("ActorFactoryController",
-                                                       [](GameObject& root) {
-                                                           root.AddComponent<ActorFactoryController>();
+                                                       [factories](GameObject& root) {
+                                                           auto* factory = root.AddComponent<AddressableActorFactory>();
+                                                           factory->_collection = factories;
+                                                           root.AddComponent<ActorFactoryController>()
+                                                               ->_addressableActorFactoryInstance = factory;
                                                        }),
                                 {kSingletonLabel});
     Addressables::RegisterAsset("templates/notifications",
@@ -150,7 +157,9 @@ void RegisterScenes() {
     Scenes::Register({"Blank", 3, [](Scene) { MainCamera(Color::Black()); }});
     // Until the real areas exist the first area is an empty farm.
     Scenes::Register({"Farm", 4, [](Scene) {
-                          GameObject::Create("Farm")->AddComponent<Area>();
+                          auto* farm = GameObject::Create("Farm")->AddComponent<PlayArea>();
+                          farm->_rootScene = kFarmScene;
+                          farm->_actorFactories = Assets::Find<ActorFactoryCollection>(kActorFactories);
                           MainCamera(Color(0.55f, 0.8f, 0.95f, 1));
                           GameObject* ground = GameObject::Create("Ground");
                           ground->GetTransform()->SetPosition({0, -4, 0});

@@ -2,6 +2,7 @@
 #include "core/events/trigger_broadcaster.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "flow/areas/play_area.h"
 
 #include <gtest/gtest.h>
 

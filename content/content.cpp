@@ -3,7 +3,7 @@
 #include "content/sounds.h"
 
 #include "actors/factories/actor_factory_controller.h"
-#include "core/collections/actor_factory_collection.h"
+#include "actors/factories/actor_factory_collection.h"
 #include "core/events/event_on_collection.h"
 #include "core/update/update_controller.h"
 #include "engine/assets/addressables.h"

@@ -31,13 +31,14 @@ Engine::Promise<void> AreaLoadingCommand::Load(Engine::Component* caller) {
     return promise;
 }
 
-Engine::Routine AreaLoadingCommand::LoadRoutine(Engine::Component* /*caller*/, Engine::Promise<void> loadPromise) {
-    const Engine::AssetReference sceneRef = _sceneRef;
-    co_await Engine::NextFrame();
-    auto routineContext = Ovistat::OpenNewTimerContext("Area_LoadingRoutine");
+namespace {
+
+using SceneLoad = Engine::AsyncOperationHandle<Engine::Scene>;
+
+// The scene's own load reports the first quarter of the command's progress.
+Engine::Routine LoadScene(SceneLoad load, Engine::Promise<void> loadPromise) {
     auto sceneContext = Ovistat::OpenNewTimerContext("Area_LoadSceneAsync");
     Engine::Debug::Log("[AreaLoadingCommand] Beginning LoadSceneAsync.");
-    auto load = Engine::Addressables::LoadSceneAsync(sceneRef, Engine::LoadSceneMode::Single);
     float last = -1;
     while (!load.IsDone()) {
         float percent = load.PercentComplete();
@@ -53,14 +54,45 @@ Engine::Routine AreaLoadingCommand::LoadRoutine(Engine::Component* /*caller*/, E
         co_return;
     }
     if (last < 1) loadPromise.ReportProgress(0.25f);
+}
+
+// The area's own initialisation reports the other three quarters.
+Engine::Routine InitializeArea(Area* area, AreaLoadingCommand* command, Engine::Promise<void> loadPromise) {
+    // Progress may be reported after this routine is gone, so the last value lives apart.
+    auto lastArea = std::make_shared<float>(-1.0f);
+    Engine::Promise<void> initialized = area->InitializeArea(command);
+    initialized.Progress([loadPromise, lastArea](float p) {
+        if (Approximately(p, *lastArea)) return;
+        *lastArea = p;
+        loadPromise.ReportProgress(0.25f + 0.75f * p);
+    });
+    initialized.Catch([](const std::string& error) { Engine::Debug::Log(error); });
+    co_await initialized;
+    if (*lastArea < 1) loadPromise.ReportProgress(1);
+}
+
+Area* FindArea(Engine::Scene scene) {
+    for (Engine::GameObject* root : scene.GetRootGameObjects())
+        if (Area* area = root->GetComponent<Area>()) return area;
+    return nullptr;
+}
+
+} // namespace
+
+Engine::Routine AreaLoadingCommand::LoadRoutine(Engine::Component* caller, Engine::Promise<void> loadPromise) {
+    const Engine::AssetReference sceneRef = _sceneRef;
+    co_await Engine::NextFrame();
+    auto routineContext = Ovistat::OpenNewTimerContext("Area_LoadingRoutine");
+    SceneLoad load = Engine::Addressables::LoadSceneAsync(sceneRef, Engine::LoadSceneMode::Single);
+    auto sceneStep = Engine::StartRoutine(caller, LoadScene(load, loadPromise));
+    co_await sceneStep;
+    if (!loadPromise.IsPending()) co_return;
 
     if (clearSaveData) {
         Engine::Debug::Log("[AreaLoadingCommand] clearSaveData flag is on, so clearing all save data");
         ClearAllSaveData();
     }
-    Area* area = nullptr;
-    for (Engine::GameObject* root : load.Result().GetRootGameObjects())
-        if ((area = root->GetComponent<Area>())) break;
+    Area* area = FindArea(load.Result());
     if (!area) {
         loadPromise.Reject("The loaded scene did not have an Area component at its Root objects. The scene can not "
                            "be initialized in this state.");
@@ -70,17 +102,8 @@ Engine::Routine AreaLoadingCommand::LoadRoutine(Engine::Component* /*caller*/, E
         Engine::Debug::Log("[AreaLoadingCommand] area.AlwaysClearSaveData flag is on, so clearing all save data");
         ClearAllSaveData();
     }
-    // Progress may be reported after this routine is gone, so the last value lives apart.
-    auto lastArea = std::make_shared<float>(-1.0f);
-    Engine::Promise<void> initialized = area->InitializeArea(this);
-    initialized.Progress([loadPromise, lastArea](float p) {
-        if (Approximately(p, *lastArea)) return;
-        *lastArea = p;
-        loadPromise.ReportProgress(0.25f + 0.75f * p);
-    });
-    initialized.Catch([](const std::string& error) { Engine::Debug::Log(error); });
-    co_await initialized;
-    if (*lastArea < 1) loadPromise.ReportProgress(1);
+    auto areaStep = Engine::StartRoutine(caller, InitializeArea(area, this, loadPromise));
+    co_await areaStep;
     Ovistat::CloseTimerContext(routineContext);
     loadPromise.Resolve();
 }

@@ -13,17 +13,7 @@ namespace Veltra::TextUtils {
 namespace {
 
 constexpr char kDecimalSeparator = '.';
-constexpr char kGroupSeparator = ',';
 constexpr int kMostDecimalPlaces = 99;
-
-std::string Grouped(const std::string& digits) {
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += kGroupSeparator;
-        grouped += digits[i];
-    }
-    return grouped;
-}
 
 // bytes / 2^shift, exactly, rounded half away from zero to `places` decimals: the digits
 // before and after the point. Dividing by a power of two ends in finitely many decimals, so
@@ -57,9 +47,9 @@ Decimal Divide(std::uint64_t bytes, int shift, int places) {
 std::string SizeOfMagnitude(std::uint64_t bytes, int places) {
     int magnitude = static_cast<int>(std::log2(static_cast<float>(bytes)) / 10.0);
     Decimal adjusted = Divide(bytes, 10 * magnitude, places);
-    // Never four digits before the unit: 1023.96 KB shows as 1.00 MB.
+    // Never four digits before the unit (1023.96 KB shows as 1.00 MB), so no thousands separator.
     if (adjusted.whole >= 1000) adjusted = Divide(bytes, 10 * ++magnitude, places);
-    std::string text = Grouped(std::to_string(static_cast<std::uint64_t>(adjusted.whole)));
+    std::string text = std::to_string(static_cast<std::uint64_t>(adjusted.whole));
     if (places > 0) text += kDecimalSeparator + adjusted.fraction;
     return text + ' ' + std::string(Formatters::SizeSuffixes[static_cast<std::size_t>(magnitude)]);
 }

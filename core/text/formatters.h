@@ -7,8 +7,8 @@
 
 namespace Veltra::TextUtils {
 
-// Sizes, Roman numerals and lengths as text, with the device culture's decimal point and
-// thousands separator (here the desktop default: "1,234.5").
+// Sizes, Roman numerals and lengths as text, with the device culture's decimal point (the
+// desktop default here: "1.5").
 struct Formatters {
     // Index = power of 1024.
     static constexpr std::array<std::string_view, 9> SizeSuffixes = {"bytes", "KB", "MB", "GB", "TB",

@@ -29,9 +29,9 @@ TEST(MathUtilsTest, AnglesWrapIntoHalfTurns) {
         float angle, wrapped;
     };
     for (Case c : {Case{540, 180}, Case{-190, 170}, Case{725, 5}, Case{180, 180}, Case{-180, -180}, Case{720, 0},
-                   Case{-725, -5}, Case{1e9f, std::fmod(1e9f, 360.0f) - 360.0f}})
+                   Case{-725, -5}, Case{1e9f, -80}})
         EXPECT_NEAR(MathUtils::NormalizeAngle180(c.angle), c.wrapped, 1e-3f) << c.angle;
-    // Once a hang: subtracting 360 from infinity never gets below it.
+    // Subtracting 360 at a time would never bring infinity down.
     EXPECT_TRUE(std::isnan(MathUtils::NormalizeAngle180(std::numeric_limits<float>::infinity())));
 }
 

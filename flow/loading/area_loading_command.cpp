@@ -110,7 +110,8 @@ Engine::Routine BaseAreaLoadingCommand::LoadRoutine(Engine::Component* caller, E
         if (screen->CurrentState() != LoadingUI::States::FadingIn) break;
         co_await Engine::NextFrame();
     }
-    co_await Engine::StartRoutine(caller, AreaLoadingCommand::LoadRoutine(caller, loadPromise));
+    Engine::RoutineHandle load = Engine::StartRoutine(caller, AreaLoadingCommand::LoadRoutine(caller, loadPromise));
+    co_await load;
 }
 
 void BaseAreaLoadingCommand::BootstrapBegin() {

@@ -45,10 +45,12 @@ Engine::Routine LoadingUI::FadeShowRoutine(Engine::Weak<LoadingUI> self) {
     while (self->hideRoutine.IsRunning()) co_await Engine::NextFrame();
     self->state = States::FadingIn;
     self->ShowFader(kTransparent);
-    co_await StartRoutine(self.Get(), FadeTo(self, kBlack));
+    Engine::RoutineHandle covering = StartRoutine(self.Get(), FadeTo(self, kBlack));
+    co_await covering;
     SetShown(self->loadingPanel, true);
     self->state = States::FadingOut;
-    co_await StartRoutine(self.Get(), FadeTo(self, kTransparent));
+    Engine::RoutineHandle uncovering = StartRoutine(self.Get(), FadeTo(self, kTransparent));
+    co_await uncovering;
     co_await Engine::WaitSeconds(1);
     self->state = States::Loading;
     self->HideFader();
@@ -59,11 +61,13 @@ Engine::Routine LoadingUI::FadeHideRoutine(Engine::Weak<LoadingUI> self) {
     while (self->showRoutine.IsRunning()) co_await Engine::NextFrame();
     self->state = States::FadingIn;
     self->ShowFader(kTransparent);
-    co_await StartRoutine(self.Get(), FadeTo(self, kBlack));
+    Engine::RoutineHandle covering = StartRoutine(self.Get(), FadeTo(self, kBlack));
+    co_await covering;
     co_await Engine::WaitSeconds(self->pauseTime);
     SetShown(self->loadingPanel, false);
     self->state = States::FadingOut;
-    co_await StartRoutine(self.Get(), FadeTo(self, kTransparent));
+    Engine::RoutineHandle uncovering = StartRoutine(self.Get(), FadeTo(self, kTransparent));
+    co_await uncovering;
     co_await Engine::WaitSeconds(1);
     self->HideFader();
     self->hideRoutine = {};
@@ -137,11 +141,12 @@ float LoadingUI::StartBushAnimation() {
     graphic->timeScale = 1;
     Engine::Skeleton* skeleton = graphic->GetSkeleton();
     if (!skeleton || skeleton->Data().Animations().empty()) {
-        Engine::Debug::LogWarning("[LoadingUI] the bush skeleton has no animations; the bush transition has no half time");
+        Engine::Debug::LogWarning(
+            "[LoadingUI] the bush skeleton has no animations; the bush transition has no half time");
         return 0;
     }
-    if (Engine::AnimationState* animation = graphic->GetAnimationState(); animation && !graphic->startingAnimation.empty())
-        animation->SetAnimation(0, graphic->startingAnimation, false);
+    Engine::AnimationState* animation = graphic->GetAnimationState();
+    if (animation && !graphic->startingAnimation.empty()) animation->SetAnimation(0, graphic->startingAnimation, false);
     return skeleton->Data().Animations().front().duration * 0.5f;
 }
 

@@ -17,6 +17,7 @@
 #include "flow/loading/loading_controller.h"
 #include "flow/save/save_manager.h"
 #include "flow/save/slot_file.h"
+#include "flow/startup/save_manager_loader.h"
 #include "items/achievements/achievement_pool.h"
 #include "media/notifications/mobile_notification_manager.h"
 #include "media/parental/time_date_manager.h"
@@ -251,6 +252,12 @@ Engine::Routine Bootstrap::BootstrapRoutine(Engine::Weak<Bootstrap> self) {
         Engine::Addressables::Release(*preload);
     }
     Ovistat::CloseTimerContext(preloadContext);
+
+    // No area may load before the first start has its character library and upgraded save.
+    if (SaveManagerLoader::IsAnyLoading()) {
+        auto saveManagerLoaded = Engine::WaitWhile(&SaveManagerLoader::IsAnyLoading);
+        co_await saveManagerLoaded;
+    }
 
     // 18.
     if (!command) co_return;

@@ -139,7 +139,8 @@ TEST_F(AreaLoadingCommandTest, ProgressSplitsBetweenSceneLoadAndInitialisation) 
         std::vector<float> expected = scenePart;
         expected.insert(expected.end(), c.areaPart.begin(), c.areaPart.end());
         ASSERT_EQ(progress.size(), expected.size()) << c.name;
-        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(progress[i], expected[i], 1e-6f) << c.name << " #" << i;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(progress[i], expected[i], 1e-6f) << c.name << " #" << i;
     }
     EXPECT_TRUE(log.Contains("[ScriptedArea] the gate is locked", LogLevel::Log));
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);

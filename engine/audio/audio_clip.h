@@ -18,8 +18,10 @@ public:
     // A clip made in code. Logs and gives none for 0 or more than 8 channels, a frequency that
     // is not positive, or a sample count that is not whole frames; NaN samples become 0.
     static AudioClip* Create(std::string_view name, std::vector<float> samples, int channels, int frequency);
-    // A RIFF/WAVE file of 8-bit or 16-bit PCM. Missing or damaged: logs and gives none.
-    // The name defaults to the file's name without its extension.
+    // A RIFF/WAVE file as sound tools export it: 8-, 16-, 24- or 32-bit PCM, 32-bit float,
+    // ADPCM, A-law or mu-law, plain or extensible, 1 to 8 channels at any rate (kept as is).
+    // Missing or damaged: logs and gives none. The name defaults to the file's name without its
+    // extension.
     static AudioClip* LoadWav(const std::string& path, std::string_view name = {});
     static AudioClip* LoadWav(std::span<const std::uint8_t> bytes, std::string_view name);
 
@@ -50,7 +52,7 @@ struct WavData {
     int frequency = 0;
 };
 
-// Parses a whole RIFF/WAVE image; on failure returns false with the reason in `error`.
+// Decodes a whole RIFF/WAVE image; on failure returns false with the reason in `error`.
 bool ParseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& error);
 
 } // namespace internal

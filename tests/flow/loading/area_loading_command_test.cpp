@@ -1,6 +1,9 @@
 #include "flow/loading/area_loading_command.h"
 
 #include "actors/actor.h"
+#include "actors/actor_template.h"
+#include "actors/states/actor_state.h"
+#include "actors/states/actor_state_machine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -9,7 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/render/camera.h"
-#include "flow/areas/area.h"
+#include "flow/areas/play_area.h"
 #include "flow/loading/loading_controller.h"
 #include "flow/loading/loading_ui.h"
 
@@ -25,7 +28,7 @@ using namespace Veltra;
 using namespace Veltra::Loading;
 
 // An area whose initialisation reports the scripted values, one a frame, then settles.
-class ScriptedArea : public Area {
+class ScriptedArea : public PlayArea {
 public:
     std::vector<float> reports;
     bool reject = false;
@@ -63,18 +66,21 @@ protected:
                               auto* area = GameObject::Create("Meadow")->AddComponent<ScriptedArea>();
                               area->reports = areaReports;
                               area->reject = rejectArea;
-                              if (withSunAndMoon) GameObject::Create("SunAndMoon")->AddComponent<Actor>();
-                              if (withCamera) {
-                                  GameObject* camera = GameObject::Create("Main Camera");
-                                  camera->SetTag("MainCamera");
-                                  camera->GetTransform()->SetPosition({1, 2, -10});
-                                  camera->AddComponent<Camera>();
+                              if (sunAndMoon != Missing) {
+                                  GameObject* object = GameObject::Create("SunAndMoon");
+                                  if (sunAndMoon == Complete) object->AddComponent<Actor>()->_template = dayAndNight;
+                              }
+                              if (camera != Missing) {
+                                  GameObject* object = GameObject::Create("Main Camera");
+                                  object->SetTag("MainCamera");
+                                  object->GetTransform()->SetPosition({1, 2, -10});
+                                  if (camera == Complete) object->AddComponent<Camera>();
                               }
                           }});
         // The area sits below the root: only roots count.
         Scenes::Register({"Barn", -1, [](Scene) {
                               GameObject* root = GameObject::Create("Barn");
-                              GameObject::Create("Stalls", root->GetTransform())->AddComponent<Area>();
+                              GameObject::Create("Stalls", root->GetTransform())->AddComponent<PlayArea>();
                           }});
         Addressables::RegisterScene(kMeadow.runtimeKey, "Meadow");
         Addressables::RegisterScene(kBarn.runtimeKey, "Barn");
@@ -110,8 +116,11 @@ protected:
     std::vector<float> progress;
     std::vector<float> areaReports;
     bool rejectArea = false;
-    bool withSunAndMoon = false;
-    bool withCamera = false;
+    // What the scene has of the day-and-night actor and of the main camera.
+    enum Presence { Missing, WithoutComponent, Complete };
+    Presence sunAndMoon = Missing;
+    Presence camera = Missing;
+    ActorTemplate* dayAndNight = nullptr;
 };
 
 TEST_F(AreaLoadingCommandTest, ProgressSplitsBetweenSceneLoadAndInitialisation) {
@@ -205,26 +214,38 @@ TEST_F(AreaLoadingCommandTest, WithoutTheScreenTheEndStillPlaysTheHideOnce) {
     EXPECT_EQ(screen->CurrentState(), LoadingUI::States::Off);
 }
 
-TEST_F(AreaLoadingCommandTest, DayNightAndCameraAreSkippedWithAWarningWhenMissing) {
+TEST_F(AreaLoadingCommandTest, TheEndSetsDayOrNightAndTheCameraOrWarnsWhenTheyAreMissing) {
+    auto* day = Assets::Create<ActorState>("day");
+    day->SetID("sun_and_moon.to_day");
+    auto* night = Assets::Create<ActorState>("night");
+    night->SetID("sun_and_moon.to_night");
+    auto* machine = Assets::Create<ActorStateMachine>("SunAndMoonMachine");
+    machine->SetDefaultStates({day, night});
+    dayAndNight = Assets::Create<ActorTemplate>("SunAndMoon");
+    dayAndNight->stateMachine = machine;
+    dayAndNight->defaultState = day;
+
     struct Case {
-        bool sunAndMoon, camera;
+        Presence sunAndMoon, camera;
     };
-    for (Case c : {Case{false, false}, Case{true, true}}) {
+    for (Case c : {Case{Missing, Missing}, Case{WithoutComponent, WithoutComponent}, Case{Complete, Complete}}) {
         log.Clear();
-        withSunAndMoon = c.sunAndMoon;
-        withCamera = c.camera;
+        sunAndMoon = c.sunAndMoon;
+        camera = c.camera;
         auto command = std::make_shared<BaseAreaLoadingCommand>(kMeadow);
         command->showLoadingScreen = false;
         command->setSunAndMoon = "sun_and_moon.to_night";
         command->shouldSetCameraPosition = true;
         command->setCameraPositionX = 7.5f;
         RunThroughController(command);
-        EXPECT_EQ(log.Count("\"SunAndMoon\""), c.sunAndMoon ? 0 : 1);
-        EXPECT_EQ(log.Count("\"MainCamera\""), c.camera ? 0 : 1);
-        if (c.camera) {
-            Vector3 position = GameObject::FindWithTag("MainCamera")->GetTransform()->Position();
-            EXPECT_EQ(position, Vector3(7.5f, 2, -10));
-        }
+        const bool complete = c.sunAndMoon == Complete;
+        EXPECT_EQ(log.Count("[BaseAreaLoadingCommand] no active \"SunAndMoon\" actor"), complete ? 0 : 1);
+        EXPECT_EQ(log.Count("[BaseAreaLoadingCommand] no camera tagged \"MainCamera\""), complete ? 0 : 1);
+        if (!complete) continue;
+        Actor* actor = GameObject::Find("SunAndMoon")->GetComponent<Actor>();
+        ASSERT_NE(actor->StateMachine()->CurrentState(), nullptr);
+        EXPECT_EQ(actor->StateMachine()->CurrentState()->ID(), "sun_and_moon.to_night");
+        EXPECT_EQ(GameObject::FindWithTag("MainCamera")->GetTransform()->Position(), Vector3(7.5f, 2, -10));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "content/content.h"
 
+#include "content/characters.h"
+#include "content/loading_screen.h"
 #include "content/sounds.h"
 
 #include "actors/factories/actor_factory_controller.h"
@@ -29,6 +31,7 @@
 #include "flow/sound/play_sound_set_helper.h"
 #include "flow/sound/sound_set.h"
 #include "flow/startup/bootstrap.h"
+#include "flow/startup/save_manager_loader.h"
 #include "flow/startup/splash_screen_items.h"
 #include "flow/startup/startup.h"
 #include "items/achievements/achievement_pool.h"
@@ -48,7 +51,6 @@ const AssetReference kFarmScene{"3f6c2a8e-91d4-4b7a-a5c0-6e2d8b1f4c93", "scenes/
 const AssetReference kInputSystem{"b1e4d7a2-5c38-4f96-8e0b-2a7c9d3f6e15", "templates/input_system"};
 const AssetReference kEventSystem{"c7a2f9d4-0b61-4e38-9d5a-8f3e1c6b2a74", "templates/event_system"};
 const AssetReference kAchievementPool{"e4b8c1f6-2d97-4a03-b6e5-1c9f7a2d8e40", "data/achievement_pool"};
-const char* const kCharacterLibraryKey = "data/character_library";
 const char* const kSingletonLabel = "singletons";
 const char* const kSaveManagerLabel = "savemanager";
 const char* const kPreloadLabel = "preload";
@@ -153,20 +155,6 @@ void RegisterAssets() {
     }
     Addressables::RegisterAsset(kAchievementPool.runtimeKey, pool);
 
-    auto* library = Assets::Create<CharacterDataLibrary>("CharacterLibrary");
-    struct CharacterEntry {
-        const char* id;
-        bool custom;
-    };
-    for (CharacterEntry entry : {CharacterEntry{"farmer", false}, CharacterEntry{"vet", false},
-                                 CharacterEntry{"custom_1", true}}) {
-        auto* character = Assets::Create<CharacterData>(entry.id);
-        character->id = std::string(entry.id);
-        character->isCustom = entry.custom;
-        library->characters.emplace_back(character);
-    }
-    Addressables::RegisterAsset(kCharacterLibraryKey, library);
-
     Addressables::RegisterScene(kFarmScene.runtimeKey, "Farm");
 }
 
@@ -181,6 +169,9 @@ void RegisterScenes() {
                           auto* items = GameObject::Create("SplashScreenItems")->AddComponent<SplashScreenItems>();
                           items->PlayingVideo = player;
                           items->BlockerWhileLoading = blocker;
+                          // Reads the save while the splash plays; the hub waits for it.
+                          GameObject::Create("SaveManagerLoader")->AddComponent<SaveManagerLoader>()->savemanagerLabel =
+                              kSaveManagerLabel;
                       }});
     Scenes::Register({"Start", 1,
                       [](Scene) { GameObject::Create("Startup")->AddComponent<Startup>()->defaultScene = kFarmScene; },
@@ -218,6 +209,8 @@ void RegisterScenes() {
 } // namespace
 
 void RegisterAll() {
+    RegisterLoadingScreen();
+    RegisterCharacters();
     RegisterAssets();
     RegisterScenes();
 }

@@ -9,6 +9,7 @@
 #include "flow/save/save_manager.h"
 #include "flow/save/storage_container.h"
 #include "flow/startup/bootstrap.h"
+#include "flow/startup/save_manager_loader.h"
 #include "media/notifications/mobile_notification_manager.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,14 @@ protected:
         Scenes::Load("BootstrapScene");
     }
 
+    // Where a line containing `text` was first logged; -1 when it never was.
+    long FirstLine(std::string_view text) const {
+        const auto& entries = log.Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].message.find(text) != std::string::npos) return static_cast<long>(i);
+        return -1;
+    }
+
     Runtime runtime;
     LogCapture log;
 };
@@ -70,6 +79,23 @@ TEST_F(StartupChainTest, SplashToFirstAreaThroughTheHub) {
     EXPECT_TRUE(Update::UpdateController::Instance()->Inititalized());
     // First-start characters were put into the tray.
     EXPECT_TRUE(SaveManager::Instance()->ActiveSlot()->Storage()->GetChunk("actor:farmer")->GetBool("in_selection"));
+}
+
+TEST_F(StartupChainTest, TheHubRunsTheCommandOnlyOnceTheSaveManagerLoaderHasFinished) {
+    Scenes::Load(0);
+    ASSERT_TRUE(RunUntilFarm());
+    EXPECT_NE(FirstLine("Set Character Library"), -1);
+    EXPECT_LT(FirstLine("save file version"), FirstLine("[Bootstrap] Loading LoadCommand"));
+    EXPECT_EQ(FindObjectOfType<SaveManagerLoader>(), nullptr);
+
+    // A loader that starts when the hub is about to hand over still holds the hand-over back.
+    log.Clear();
+    PassThroughHubAgain();
+    for (int i = 0; i < 300 && FirstLine("[Bootstrap] Initializing Achievements") < 0; ++i) runtime.Step();
+    GameObject::Create("LateLoader")->AddComponent<SaveManagerLoader>()->savemanagerLabel = "savemanager";
+    ASSERT_TRUE(RunUntilFarm());
+    ASSERT_NE(FirstLine("save file version"), -1);
+    EXPECT_LT(FirstLine("save file version"), FirstLine("[Bootstrap] Loading LoadCommand"));
 }
 
 TEST_F(StartupChainTest, SecondPassInitialisesOnlyWhatRunsEveryPass) {

@@ -78,6 +78,7 @@ struct RuntimeState {
     std::string dataPath;
     bool ownsDataPath = false;
     std::unique_ptr<PreferenceStore> preferences;
+    double preferencesSavedAt = -1e300; // real time of the last write
     std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeService>>> services;
 
     SceneData* FindScene(int handle) const;

@@ -20,8 +20,8 @@ struct WholeFile {
         ReadFailed,  // opened, but the bytes could not all be read
     };
 
-    // The file's bytes, or a status other than Read with `error` naming the path and the reason
-    // (bytes is then empty).
+    // The file's bytes, or a status other than Read with the reason in `error` (without the
+    // path) and bytes empty.
     static Status Read(const std::string& path, std::size_t maxSize, std::vector<std::uint8_t>& bytes,
                        std::string& error);
 };

@@ -194,7 +194,8 @@ void StorageContainer::Load(const std::string& filePath) {
     const Engine::WholeFile::Status status = Engine::WholeFile::Read(filePath, SlotFile::MaxFileSize, image, error);
     if (status == Engine::WholeFile::Status::Missing) return;
     ClearChunks();
-    if (status != Engine::WholeFile::Status::Read) throw StorageIOError(error);
+    if (status != Engine::WholeFile::Status::Read)
+        throw StorageIOError(Engine::format("could not read {}: {}", filePath, error));
     Load(image);
 }
 

@@ -30,7 +30,7 @@ struct Case {
 // Each kind of thing that may sit at the path; none may block, throw or read past the limit.
 TEST(WholeFile, WhateverIsAtThePathGivesAStatus) {
     const std::vector<Case> cases = {
-        {"nothing", [](const std::string&) {}, Status::Missing, "does not exist"},
+        {"nothing", [](const std::string&) {}, Status::Missing, "no such file"},
         {"an empty file", [](const std::string& path) { WriteFile(path, ""); }, Status::Read, ""},
         {"a file at the limit", [](const std::string& path) { WriteFile(path, std::string(kLimit, 'x')); },
          Status::Read, ""},
@@ -43,9 +43,9 @@ TEST(WholeFile, WhateverIsAtThePathGivesAStatus) {
         {"a link to an endless device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
          Status::NotRegular, "not a regular file"},
         {"a link to a missing file", [](const std::string& path) { fs::create_symlink(path + ".gone", path); },
-         Status::Missing, "does not exist"},
+         Status::Missing, "no such file"},
         {"a loop of links", [](const std::string& path) { fs::create_symlink(path, path); }, Status::CannotOpen,
-         "could not open"},
+         "Too many levels of symbolic links"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,11 +3,10 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/io/whole_file.h"
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace Engine {
@@ -145,14 +144,10 @@ AudioClip* AudioClip::Create(std::string_view name, std::vector<float> samples, 
 }
 
 AudioClip* AudioClip::LoadWav(const std::string& path, std::string_view name) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Debug::LogError(format("[AudioClip] cannot open '{}'", path));
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        Debug::LogError(format("[AudioClip] cannot read '{}'", path));
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (WholeFile::Read(path, MaxWavFileSize, bytes, error) != WholeFile::Status::Read) {
+        Debug::LogError(format("[AudioClip] cannot read '{}': {}", path, error));
         return nullptr;
     }
     const std::string stem = std::filesystem::path(path).stem().string();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -143,7 +144,11 @@ TEST_F(AudioClipTest, LoadsFromAFileNamedAfterIt) {
     EXPECT_EQ(clip->GetName(), "moo");
 
     EXPECT_EQ(AudioClip::LoadWav((folder / "missing.wav").string()), nullptr);
-    EXPECT_TRUE(log.Contains("[AudioClip] cannot open"));
+    EXPECT_TRUE(log.Contains("[AudioClip] cannot read"));
+    // A FIFO in place of a clip is refused at once rather than waited on.
+    ASSERT_EQ(::mkfifo((folder / "pipe.wav").c_str(), 0644), 0);
+    EXPECT_EQ(AudioClip::LoadWav((folder / "pipe.wav").string()), nullptr);
+    EXPECT_TRUE(log.Contains("not a regular file"));
     std::filesystem::remove_all(folder);
 }
 

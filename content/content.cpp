@@ -1,6 +1,10 @@
 #include "content/content.h"
 
+#include "content/sounds.h"
+
 #include "actors/factories/actor_factory_controller.h"
+#include "core/collections/actor_factory_collection.h"
+#include "core/events/event_on_collection.h"
 #include "core/update/update_controller.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/object_template.h"
@@ -15,9 +19,15 @@
 #include "engine/ui/event_system.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
-#include "flow/areas/area.h"
+#include "flow/areas/play_area.h"
+#include "flow/camera/main_camera.h"
+#include "flow/camera/main_camera_collection.h"
+#include "flow/camera/parallax_layer.h"
 #include "flow/loading/loading_controller.h"
 #include "flow/save/save_manager.h"
+#include "flow/settings/game_settings.h"
+#include "flow/sound/play_sound_set_helper.h"
+#include "flow/sound/sound_set.h"
 #include "flow/startup/bootstrap.h"
 #include "flow/startup/splash_screen_items.h"
 #include "flow/startup/startup.h"
@@ -42,8 +52,10 @@ const char* const kCharacterLibraryKey = "data/character_library";
 const char* const kSingletonLabel = "singletons";
 const char* const kSaveManagerLabel = "savemanager";
 const char* const kPreloadLabel = "preload";
+const char* const kActorFactories = "ActorFactories";
+const char* const kMainCameras = "MainCameras";
 
-void MainCamera(Color background) {
+GameObject* MainCamera(Color background) {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->GetTransform()->SetPosition({0, 0, -10});
@@ -51,9 +63,40 @@ void MainCamera(Color background) {
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(5);
     camera->SetBackgroundColor(background);
+    return cameraObject;
+}
+
+// An area's camera: the one the player moves, found through the main-camera collection.
+void AreaCamera(Color background) {
+    MainCamera(background)->AddComponent<Veltra::MainCamera>()->_mainCameras =
+        Assets::Find<MainCameraCollection>(kMainCameras);
+}
+
+GameObject* Band(const char* name, Transform* parent, Vector3 position, Vector2 size, Color color, int order) {
+    GameObject* band = GameObject::Create(name, parent);
+    band->GetTransform()->SetLocalPosition(position);
+    auto* renderer = band->AddComponent<SpriteRenderer>();
+    renderer->SetSprite(Sprite::Create(nullptr, Rect(0, 0, size.x * 100, size.y * 100)));
+    renderer->SetColor(color);
+    renderer->SetSortingOrder(order);
+    return band;
+}
+
+// The farm's background track starts with the area.
+void Ambience(const char* soundSet) {
+    GameObject* ambience = GameObject::Create("Ambience");
+    auto* player = ambience->AddComponent<PlaySoundSetSpecificSoundSet>();
+    player->SoundSetToPullFrom = Assets::Find<SoundSet>(soundSet);
+    ambience->AddComponent<Interactions::EnableInteractions>()->onEnable.Add(
+        [player = Weak<PlaySoundSetSpecificSoundSet>(player)] {
+            if (player) player->PlayAmbientSoundSet();
+        });
 }
 
 void RegisterAssets() {
+    RegisterSounds();
+    Assets::Create<MainCameraCollection>(kMainCameras);
+
     // Built-in resources of the persistent services.
     Resources::Register("UpdateController", ObjectTemplate::Create("UpdateController", [](GameObject& root) {
                             root.AddComponent<Update::UpdateController>();
@@ -72,10 +115,15 @@ void RegisterAssets() {
                                     root.AddComponent<UI::Popups::PopupTemplateUI>();
                                 }),
                                 {kSingletonLabel});
+    // The process's actor factory, which the areas' factory collection also offers.
+    auto* factories = Assets::Create<ActorFactoryCollection>(kActorFactories);
     Addressables::RegisterAsset("templates/actor_factories",
                                 ObjectTemplate::Create("ActorFactoryController",
-                                                       [](GameObject& root) {
-                                                           root.AddComponent<ActorFactoryController>();
+                                                       [factories](GameObject& root) {
+                                                           auto* factory = root.AddComponent<AddressableActorFactory>();
+                                                           factory->_collection = factories;
+                                                           root.AddComponent<ActorFactoryController>()
+                                                               ->_addressableActorFactoryInstance = factory;
                                                        }),
                                 {kSingletonLabel});
     Addressables::RegisterAsset("templates/notifications",
@@ -150,13 +198,20 @@ void RegisterScenes() {
     Scenes::Register({"Blank", 3, [](Scene) { MainCamera(Color::Black()); }});
     // Until the real areas exist the first area is an empty farm.
     Scenes::Register({"Farm", 4, [](Scene) {
-                          GameObject::Create("Farm")->AddComponent<Area>();
-                          MainCamera(Color(0.55f, 0.8f, 0.95f, 1));
-                          GameObject* ground = GameObject::Create("Ground");
-                          ground->GetTransform()->SetPosition({0, -4, 0});
-                          auto* grass = ground->AddComponent<SpriteRenderer>();
-                          grass->SetSprite(Sprite::Create(nullptr, Rect(0, 0, 2000, 200)));
-                          grass->SetColor(Color(0.35f, 0.7f, 0.25f, 1));
+                          auto* farm = GameObject::Create("Farm")->AddComponent<PlayArea>();
+                          farm->_rootScene = kFarmScene;
+                          farm->_actorFactories = Assets::Find<ActorFactoryCollection>(kActorFactories);
+                          GameObject::Create("GameSettings")->AddComponent<GameSettings>();
+                          AreaCamera(Color(0.55f, 0.8f, 0.95f, 1));
+                          // Far hills drift at half the camera's pace.
+                          GameObject* hills = GameObject::Create("Hills");
+                          hills->GetTransform()->SetPosition({0, 0, 20});
+                          auto* parallax = hills->AddComponent<ParallaxLayer>();
+                          parallax->_scrollScale = {0.5f, 0.5f};
+                          parallax->_mainCameras = Assets::Find<MainCameraCollection>(kMainCameras);
+                          Band("Far hills", hills->GetTransform(), {0, -2.6f, 0}, {30, 2}, Color(0.5f, 0.75f, 0.45f, 1), -10);
+                          Band("Ground", nullptr, {0, -4, 0}, {20, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
+                          Ambience(kFarmAmbience);
                       }});
 }
 

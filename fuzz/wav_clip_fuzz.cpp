@@ -1,5 +1,6 @@
-// Loads arbitrary bytes as a WAV clip through the public loader. A failure must give none; a
-// clip must hold whole frames of 1 to 8 channels at a real rate, its samples in -1..1.
+// Loads arbitrary bytes as a WAV clip through the public loader. A failure must give none and
+// say why; a clip must hold whole frames of 1 to 8 channels at a real rate, its samples numbers
+// (float files may hold samples past -1..1, as sound tools leave headroom).
 #include "fuzz/fuzz_entry.h"
 
 #include "engine/audio/audio_clip.h"
@@ -25,7 +26,7 @@ int WavClipLoad(const std::uint8_t* data, std::size_t size) {
     if (channels < 1 || channels > 8 || clip->Frequency() < 1) std::abort();
     if (clip->Data().size() % static_cast<std::size_t>(channels) != 0) std::abort();
     for (const float sample : clip->Data())
-        if (!(sample >= -1.0f && sample <= 1.0f)) std::abort();
+        if (!std::isfinite(sample)) std::abort();
     if (!std::isfinite(clip->Length()) || clip->Length() < 0) std::abort();
     const int frames = clip->Samples();
     if (clip->Sample(frames, 0) != 0.0f || clip->Sample(-1, 0) != 0.0f) std::abort();

@@ -5,9 +5,14 @@
 #include "engine/core/runtime.h"
 #include "engine/io/whole_file.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <optional>
+#include <limits>
+#include <memory>
 
 namespace Engine {
 
@@ -23,93 +28,94 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
-bool IsTag(const std::uint8_t* p, const char* tag) {
-    return p[0] == tag[0] && p[1] == tag[1] && p[2] == tag[2] && p[3] == tag[3];
+// SDL allocates what a chunk header claims before it reads the chunk, so a few damaged bytes
+// could ask for gigabytes. Each chunk that claims more than the file holds is cut to what is
+// there, which SDL then reads like any truncated file.
+std::vector<std::uint8_t> WithChunksBoundedByTheFile(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> bounded(bytes.begin(), bytes.end());
+    if (bounded.size() < 12 || std::memcmp(bounded.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bounded.data() + 8, "WAVE", 4) != 0)
+        return bounded;
+    std::size_t at = 12;
+    while (bounded.size() - at >= 8) {
+        std::uint8_t* size = bounded.data() + at + 4;
+        const std::size_t remaining = bounded.size() - at - 8;
+        const std::size_t claimed = ReadU32(size);
+        if (claimed > remaining) {
+            for (int i = 0; i < 4; ++i) size[i] = static_cast<std::uint8_t>(remaining >> (8 * i));
+            break;
+        }
+        at += 8 + claimed;
+        if (claimed % 2 == 1 && at < bounded.size()) ++at; // chunks are padded to even sizes
+    }
+    return bounded;
 }
 
-std::string TagText(const std::uint8_t* p) { return std::string(reinterpret_cast<const char*>(p), 4); }
+std::string SdlReason() {
+    const char* reason = SDL_GetError();
+    return reason && *reason ? reason : "unreadable";
+}
 
 } // namespace
 
 bool ParseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& error) {
-    if (bytes.size() < 12 || !IsTag(bytes.data(), "RIFF") || !IsTag(bytes.data() + 8, "WAVE")) {
-        error = "not a RIFF/WAVE file";
+    if (bytes.empty()) {
+        error = "the file is empty";
         return false;
     }
-    std::optional<std::span<const std::uint8_t>> fmt, data;
-    // The RIFF size field is often wrong in the wild; the chunks are bounded by the file instead.
-    std::size_t at = 12;
-    while (bytes.size() - at >= 8) {
-        const std::uint8_t* header = bytes.data() + at;
-        const std::size_t size = ReadU32(header + 4);
-        at += 8;
-        if (size > bytes.size() - at) {
-            error = format("chunk '{}' runs past the end of the file", TagText(header));
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = format("{} bytes is more than a clip may hold", bytes.size());
+        return false;
+    }
+    const std::vector<std::uint8_t> bounded = WithChunksBoundedByTheFile(bytes);
+    SDL_ClearError();
+    SDL_RWops* stream = SDL_RWFromConstMem(bounded.data(), static_cast<int>(bounded.size()));
+    if (!stream) {
+        error = SdlReason();
+        return false;
+    }
+    SDL_AudioSpec spec{};
+    Uint8* decoded = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(stream, 1, &spec, &decoded, &length)) {
+        error = SdlReason();
+        return false;
+    }
+    const std::unique_ptr<Uint8, void (*)(Uint8*)> owned(decoded, SDL_FreeWAV);
+    if (spec.channels < 1 || spec.channels > kMaxChannels) {
+        error = format("{} channels", spec.channels);
+        return false;
+    }
+    if (spec.freq < 1 || spec.freq > kMaxFrequency) {
+        error = format("a sample rate of {} Hz", spec.freq);
+        return false;
+    }
+    // Only the sample format changes: the mixer plays any rate and channel count itself.
+    SDL_AudioCVT convert;
+    const int needed = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                                         spec.freq);
+    if (needed < 0) {
+        error = SdlReason();
+        return false;
+    }
+    const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const std::size_t whole = frameBytes > 0 ? length - length % frameBytes : 0;
+    std::vector<Uint8> work(whole * static_cast<std::size_t>(std::max(convert.len_mult, 1)));
+    if (whole > 0) std::memcpy(work.data(), decoded, whole);
+    std::size_t converted = whole;
+    if (needed == 1 && whole > 0) {
+        convert.buf = work.data();
+        convert.len = static_cast<int>(whole);
+        if (SDL_ConvertAudio(&convert) != 0) {
+            error = SdlReason();
             return false;
         }
-        auto body = bytes.subspan(at, size);
-        if (IsTag(header, "fmt ") || IsTag(header, "data")) {
-            auto& slot = IsTag(header, "fmt ") ? fmt : data;
-            if (slot) {
-                error = format("a second '{}' chunk", TagText(header));
-                return false;
-            }
-            slot = body;
-        }
-        at += size;
-        if (size % 2 == 1 && at < bytes.size()) ++at; // chunks are padded to even sizes
+        converted = static_cast<std::size_t>(convert.len_cvt);
     }
-    if (!fmt || fmt->size() < 16) {
-        error = "no format chunk";
-        return false;
-    }
-    if (!data) {
-        error = "no data chunk";
-        return false;
-    }
-    const std::uint16_t tag = ReadU16(fmt->data());
-    const int channels = ReadU16(fmt->data() + 2);
-    const std::uint32_t frequency = ReadU32(fmt->data() + 4);
-    const int blockAlign = ReadU16(fmt->data() + 12);
-    const int bits = ReadU16(fmt->data() + 14);
-    if (tag != 1) {
-        error = format("format {} is not plain PCM", tag);
-        return false;
-    }
-    if (bits != 8 && bits != 16) {
-        error = format("{}-bit samples are not supported", bits);
-        return false;
-    }
-    if (channels < 1 || channels > kMaxChannels) {
-        error = format("{} channels", channels);
-        return false;
-    }
-    if (frequency < 1 || frequency > kMaxFrequency) {
-        error = format("a sample rate of {} Hz", frequency);
-        return false;
-    }
-    if (blockAlign != channels * bits / 8) {
-        error = format("a block size of {} bytes for {} channels of {} bits", blockAlign, channels, bits);
-        return false;
-    }
-    if (data->size() % static_cast<std::size_t>(blockAlign) != 0) {
-        error = "the data ends inside a frame";
-        return false;
-    }
-    out.channels = channels;
-    out.frequency = static_cast<int>(frequency);
-    out.samples.clear();
-    const std::size_t count = data->size() / static_cast<std::size_t>(bits / 8);
-    out.samples.reserve(count);
-    const std::uint8_t* p = data->data();
-    if (bits == 8) {
-        for (std::size_t i = 0; i < count; ++i) out.samples.push_back((static_cast<float>(p[i]) - 128.0f) / 128.0f);
-    } else {
-        for (std::size_t i = 0; i < count; ++i)
-            out.samples.push_back(static_cast<float>(static_cast<std::int16_t>(ReadU16(p + 2 * i))) / 32768.0f);
-    }
+    out.channels = spec.channels;
+    out.frequency = spec.freq;
+    out.samples.resize(converted / sizeof(float));
+    if (!out.samples.empty()) std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(float));
     return true;
 }
 

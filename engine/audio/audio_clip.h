@@ -21,9 +21,10 @@ public:
     // Far above any clip the game plays; a larger file is refused unread.
     static constexpr std::size_t MaxWavFileSize = std::size_t{256} << 20;
 
-    // A RIFF/WAVE file of 8-bit or 16-bit PCM. Missing, damaged, too large or not a regular
-    // file: logs and gives none.
-    // The name defaults to the file's name without its extension.
+    // A RIFF/WAVE file as sound tools export it: 8-, 16-, 24- or 32-bit PCM, 32-bit float,
+    // ADPCM, A-law or mu-law, plain or extensible, 1 to 8 channels at any rate (kept as is).
+    // Missing, damaged, too large or not a regular file: logs and gives none. The name defaults
+    // to the file's name without its extension.
     static AudioClip* LoadWav(const std::string& path, std::string_view name = {});
     static AudioClip* LoadWav(std::span<const std::uint8_t> bytes, std::string_view name);
 
@@ -54,7 +55,7 @@ struct WavData {
     int frequency = 0;
 };
 
-// Parses a whole RIFF/WAVE image; on failure returns false with the reason in `error`.
+// Decodes a whole RIFF/WAVE image; on failure returns false with the reason in `error`.
 bool ParseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& error);
 
 } // namespace internal

@@ -3,6 +3,7 @@
 #include "engine/math/color.h"
 #include "engine/render/texture.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace Engine {
 // pixels until some are set; drawn without pixels it shows as a plain colour.
 class Texture2D : public AssetType<Texture2D, Texture> {
 public:
+    // Far above any picture file the game reads; a larger file is refused unread.
+    static constexpr std::size_t MaxFileSize = std::size_t{256} << 20;
+
     explicit Texture2D(int width = 0, int height = 0);
     Texture2D(const Texture2D& other) = default;
 
@@ -20,6 +24,9 @@ public:
     static Texture2D* Load(std::string_view path);
     // Replaces size and pixels with the file's; false (the texture unchanged) when it cannot be read.
     bool LoadFromFile(std::string_view path);
+    // New size and pixels at once (width * height of them, rows from the bottom up); false,
+    // with an error and the texture unchanged, when they do not fit.
+    bool Reinitialize(int width, int height, std::vector<Color32> pixels);
 
     bool HasPixels() const { return !_pixels.empty(); }
     const std::vector<Color32>& Pixels() const { return _pixels; }

@@ -7,13 +7,14 @@
 #include "core/collections/counter_recipe_collection.h"
 #include "core/collections/game_mode_collection.h"
 #include "core/collections/light_object_collection.h"
-#include "core/collections/main_camera_collection.h"
+#include "flow/camera/main_camera_collection.h"
 #include "core/collections/sprite_collection.h"
 #include "core/events/my_produce_unroller.h"
 #include "core/events/event_on_collection.h"
 #include "core/events/trigger_broadcaster.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "flow/areas/play_area.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST_F(EventRelaysTest, EventOnCollectionFiresOnFillingAndEmptying) {
     std::vector<Veltra::Area*> members;
     for (int count : {2, 3, 0}) {
         while (static_cast<int>(members.size()) < count) {
-            members.push_back(GameObject::Create("area")->AddComponent<Veltra::Area>());
+            members.push_back(GameObject::Create("area")->AddComponent<Veltra::PlayArea>());
             areas->Add(members.back());
         }
         while (static_cast<int>(members.size()) > count) {

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Farmyard::Content {
+
+// Names of the sound sets the areas use, registered as assets by RegisterSounds.
+inline constexpr const char* kTouchSounds = "TouchSounds";
+inline constexpr const char* kPickedUpSounds = "PickedUpSounds";
+inline constexpr const char* kDraggedSounds = "DraggedSounds";
+inline constexpr const char* kPlacedSounds = "PlacedSounds";
+inline constexpr const char* kFarmAmbience = "FarmAmbience";
+
+// Synthesises the game's short clips, loads each as a WAV image (the way exported files load)
+// and makes the sound sets from them.
+void RegisterSounds();
+
+} // namespace Farmyard::Content

@@ -30,12 +30,9 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
 
 // SDL allocates what a chunk header claims before it reads the chunk, so a few damaged bytes
 // could ask for gigabytes. Each chunk that claims more than the file holds is cut to what is
-// there, which SDL then reads like any truncated file.
+// there, which SDL then reads like any truncated file. The bytes begin "RIFF", a size, "WAVE".
 std::vector<std::uint8_t> WithChunksBoundedByTheFile(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> bounded(bytes.begin(), bytes.end());
-    if (bounded.size() < 12 || std::memcmp(bounded.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bounded.data() + 8, "WAVE", 4) != 0)
-        return bounded;
     std::size_t at = 12;
     while (bounded.size() - at >= 8) {
         std::uint8_t* size = bounded.data() + at + 4;
@@ -65,6 +62,13 @@ bool ParseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& er
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = format("{} bytes is more than a clip may hold", bytes.size());
+        return false;
+    }
+    // SDL also reads chunks without the RIFF header before them, and then allocates whatever
+    // their sizes claim; only RIFF files have their chunks bounded.
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        error = "not a RIFF/WAVE file";
         return false;
     }
     const std::vector<std::uint8_t> bounded = WithChunksBoundedByTheFile(bytes);

@@ -181,9 +181,12 @@ TEST_F(AudioClipTest, DamagedFilesGiveNoneAndSayWhy) {
     badMagic[8] = 'X';
     Bytes hugeChunk = good;
     hugeChunk[good.size() - 5] = 0x7F; // the data chunk claims far more than there is
+    // Chunks without the RIFF header in front: their claims went to the decoder unbounded.
+    const Bytes riffless(hugeChunk.begin() + 8, hugeChunk.end());
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"empty", {}},
         {"magic", badMagic},
+        {"no RIFF header", riffless},
         {"no data", noData},
         {"unknown format", Wav(Format{0x55, 1, 8000, 16, 0, {}}, {0, 0})},
         {"no channels", Wav(0, 8000, 16, {})},

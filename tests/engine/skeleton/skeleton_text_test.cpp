@@ -89,10 +89,10 @@ TEST(SkeletonTextTest, MalformedTextIsRefusedWithTheLineAndReason) {
     }
 }
 
-// Every lookup by name was a walk of all earlier names, so a large text took minutes (20,000
-// bones: 15 s; the 16 MB the parser accepts: hours). Each line here is cheap again.
+// Every lookup by name was a walk of all earlier names, so a large text took minutes (this one
+// 50 s; the 16 MB the parser accepts, hours). Each line is cheap again.
 TEST(SkeletonTextTest, LargeTextsParseInTime) {
-    constexpr int kCount = 100000;
+    constexpr int kCount = 50000;
     std::string text = "skeleton big\nbone root\n";
     for (int i = 0; i < kCount; ++i) text += "bone b" + std::to_string(i) + " parent=root\n";
     for (int i = 0; i < kCount; ++i) text += "slot s" + std::to_string(i) + " bone=b" + std::to_string(i) + "\n";

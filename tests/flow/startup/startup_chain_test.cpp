@@ -12,6 +12,8 @@
 #include "flow/startup/save_manager_loader.h"
 #include "media/notifications/mobile_notification_manager.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,6 +190,23 @@ TEST(StartupChainRuns, ASecondRuntimeStartsTheHubAfresh) {
         EXPECT_TRUE(log.Contains("[Bootstrap] Loading singleton assets")) << run;
         EXPECT_TRUE(Bootstrap::SingletonsLoaded());
     }
+}
+
+// A FIFO waits for a writer when opened; in place of the slot or the preferences it once held
+// start-up for good.
+TEST_F(StartupChainTest, FifosInPlaceOfTheSlotAndPreferencesDoNotHoldUpStartUp) {
+    Farmyard::Testing::TempFolder folder("farmyard_startup_fifo");
+    ASSERT_EQ(::mkfifo(folder.PathOf("slot0.dat").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(folder.PathOf("preferences.dat").c_str(), 0644), 0);
+    RuntimeSettings settings;
+    settings.dataPath = folder.Path().string();
+    Runtime fresh(settings);
+    Farmyard::Content::RegisterAll();
+    Scenes::Load(0);
+    for (int i = 0; i < 900 && Scenes::GetActive().Name() != "Farm"; ++i) fresh.Step();
+    EXPECT_EQ(Scenes::GetActive().Name(), "Farm");
+    EXPECT_TRUE(log.Contains("[SlotFile] Could not read " + folder.PathOf("slot0.dat"), LogLevel::Error));
+    EXPECT_TRUE(log.Contains("not a regular file", LogLevel::Warning));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "content/sounds.h"
 
 #include "actors/factories/actor_factory_controller.h"
-#include "actors/hoistel/hoistel.h"
-#include "actors/hoistel/hoistel_constants.h"
+#include "actors/drag/hoistel.h"
+#include "actors/drag/hoistel_constants.h"
 #include "core/events/event_on_collection.h"
 #include "core/update/update_controller.h"
 #include "engine/assets/addressables.h"

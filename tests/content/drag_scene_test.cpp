@@ -1,4 +1,4 @@
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

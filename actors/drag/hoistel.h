@@ -18,10 +18,10 @@
 // Times are seconds of game time (the engine's scaled time), pointers screen pixels with
 // z = 0, positions world units, speeds world units per second.
 
-#include "actors/hoistel/drag_state.h"
-#include "actors/hoistel/hoistel_config.h"
-#include "actors/hoistel/hoistel_events.h"
-#include "actors/hoistel/transform_data.h"
+#include "actors/drag/drag_state.h"
+#include "actors/drag/hoistel_config.h"
+#include "actors/drag/hoistel_events.h"
+#include "actors/drag/transform_data.h"
 #include "core/caches/qfn_self_component_cache.h"
 #include "engine/assets/game_event.h"
 #include "engine/core/component.h"

@@ -4,7 +4,7 @@
 // shows 10 world units over the 720-pixel-high headless screen (72 pixels a unit, world origin
 // at the screen's centre), a shared configuration, and draggables wired to the default handlers.
 
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "engine/assets/game_event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "actors/hoistel/transform_data.h"
+#include "actors/drag/transform_data.h"
 
 #include "engine/core/transform.h"
 

@@ -1,7 +1,7 @@
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 
 #include "actors/base_2d_actor.h"
-#include "actors/hoistel/hoistel_constants.h"
+#include "actors/drag/hoistel_constants.h"
 #include "actors/presentation/temporary_z_modifier.h"
 #include "core/timing/ovistat.h"
 #include "engine/core/format.h"

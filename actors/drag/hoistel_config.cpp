@@ -1,4 +1,4 @@
-#include "actors/hoistel/hoistel_config.h"
+#include "actors/drag/hoistel_config.h"
 
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"

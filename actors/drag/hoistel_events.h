@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actors/hoistel/event_data.h"
+#include "actors/drag/event_data.h"
 #include "engine/assets/wired_event.h"
 
 namespace Studio::Brackwell::Hoistel::Events {

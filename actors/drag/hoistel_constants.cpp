@@ -1,4 +1,4 @@
-#include "actors/hoistel/hoistel_constants.h"
+#include "actors/drag/hoistel_constants.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
-#include "actors/hoistel/hoistel_config.h"
+#include "actors/drag/hoistel_config.h"
 
-#include "actors/hoistel/event_data.h"
-#include "actors/hoistel/hoistel_constants.h"
+#include "actors/drag/event_data.h"
+#include "actors/drag/hoistel_constants.h"
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"

@@ -1,4 +1,4 @@
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 
 #include "actors/presentation/temporary_z_modifier.h"
 #include "engine/audio/audio_clip.h"
@@ -6,7 +6,7 @@
 #include "engine/input/input_injector.h"
 #include "flow/sound/sound_manager.h"
 #include "flow/sound/sound_set.h"
-#include "tests/actors/hoistel/hoistel_test_world.h"
+#include "tests/actors/drag/hoistel_test_world.h"
 
 #include <cmath>
 

@@ -1,10 +1,13 @@
 #include "content/content.h"
 
+#include "content/characters.h"
+#include "content/loading_screen.h"
 #include "content/sounds.h"
 
 #include "actors/factories/actor_factory_controller.h"
 #include "actors/drag/hoistel.h"
 #include "actors/drag/hoistel_constants.h"
+#include "actors/factories/actor_factory_collection.h"
 #include "core/events/event_on_collection.h"
 #include "core/update/update_controller.h"
 #include "engine/assets/addressables.h"
@@ -22,7 +25,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
-#include "flow/areas/area.h"
+#include "flow/areas/play_area.h"
 #include "flow/camera/main_camera.h"
 #include "flow/camera/main_camera_collection.h"
 #include "flow/camera/parallax_layer.h"
@@ -33,6 +36,7 @@
 #include "flow/sound/sound_manager.h"
 #include "flow/sound/sound_set.h"
 #include "flow/startup/bootstrap.h"
+#include "flow/startup/save_manager_loader.h"
 #include "flow/startup/splash_screen_items.h"
 #include "flow/startup/startup.h"
 #include "items/achievements/achievement_pool.h"
@@ -52,10 +56,10 @@ const AssetReference kFarmScene{"3f6c2a8e-91d4-4b7a-a5c0-6e2d8b1f4c93", "scenes/
 const AssetReference kInputSystem{"b1e4d7a2-5c38-4f96-8e0b-2a7c9d3f6e15", "templates/input_system"};
 const AssetReference kEventSystem{"c7a2f9d4-0b61-4e38-9d5a-8f3e1c6b2a74", "templates/event_system"};
 const AssetReference kAchievementPool{"e4b8c1f6-2d97-4a03-b6e5-1c9f7a2d8e40", "data/achievement_pool"};
-const char* const kCharacterLibraryKey = "data/character_library";
 const char* const kSingletonLabel = "singletons";
 const char* const kSaveManagerLabel = "savemanager";
 const char* const kPreloadLabel = "preload";
+const char* const kActorFactories = "ActorFactories";
 const char* const kMainCameras = "MainCameras";
 
 GameObject* MainCamera(Color background) {
@@ -163,10 +167,15 @@ void RegisterAssets() {
                                     root.AddComponent<UI::Popups::PopupTemplateUI>();
                                 }),
                                 {kSingletonLabel});
+    // The process's actor factory, which the areas' factory collection also offers.
+    auto* factories = Assets::Create<ActorFactoryCollection>(kActorFactories);
     Addressables::RegisterAsset("templates/actor_factories",
                                 ObjectTemplate::Create("ActorFactoryController",
-                                                       [](GameObject& root) {
-                                                           root.AddComponent<ActorFactoryController>();
+                                                       [factories](GameObject& root) {
+                                                           auto* factory = root.AddComponent<AddressableActorFactory>();
+                                                           factory->_collection = factories;
+                                                           root.AddComponent<ActorFactoryController>()
+                                                               ->_addressableActorFactoryInstance = factory;
                                                        }),
                                 {kSingletonLabel});
     Addressables::RegisterAsset("templates/notifications",
@@ -196,20 +205,6 @@ void RegisterAssets() {
     }
     Addressables::RegisterAsset(kAchievementPool.runtimeKey, pool);
 
-    auto* library = Assets::Create<CharacterDataLibrary>("CharacterLibrary");
-    struct CharacterEntry {
-        const char* id;
-        bool custom;
-    };
-    for (CharacterEntry entry : {CharacterEntry{"farmer", false}, CharacterEntry{"vet", false},
-                                 CharacterEntry{"custom_1", true}}) {
-        auto* character = Assets::Create<CharacterData>(entry.id);
-        character->id = std::string(entry.id);
-        character->isCustom = entry.custom;
-        library->characters.emplace_back(character);
-    }
-    Addressables::RegisterAsset(kCharacterLibraryKey, library);
-
     Addressables::RegisterScene(kFarmScene.runtimeKey, "Farm");
 }
 
@@ -224,6 +219,9 @@ void RegisterScenes() {
                           auto* items = GameObject::Create("SplashScreenItems")->AddComponent<SplashScreenItems>();
                           items->PlayingVideo = player;
                           items->BlockerWhileLoading = blocker;
+                          // Reads the save while the splash plays; the hub waits for it.
+                          GameObject::Create("SaveManagerLoader")->AddComponent<SaveManagerLoader>()->savemanagerLabel =
+                              kSaveManagerLabel;
                       }});
     Scenes::Register({"Start", 1,
                       [](Scene) { GameObject::Create("Startup")->AddComponent<Startup>()->defaultScene = kFarmScene; },
@@ -239,9 +237,11 @@ void RegisterScenes() {
                           bootstrap->preloadAssetLabel = kPreloadLabel;
                       }});
     Scenes::Register({"Blank", 3, [](Scene) { MainCamera(Color::Black()); }});
-    // Until the real areas exist the first area is an empty farm.
+    // Until the real areas exist the first area is a small farm with one thing to drag.
     Scenes::Register({"Farm", 4, [](Scene) {
-                          GameObject::Create("Farm")->AddComponent<Area>();
+                          auto* farm = GameObject::Create("Farm")->AddComponent<PlayArea>();
+                          farm->_rootScene = kFarmScene;
+                          farm->_actorFactories = Assets::Find<ActorFactoryCollection>(kActorFactories);
                           GameObject::Create("GameSettings")->AddComponent<GameSettings>();
                           AreaCamera(Color(0.55f, 0.8f, 0.95f, 1));
                           // Far hills drift at half the camera's pace.
@@ -261,6 +261,8 @@ void RegisterScenes() {
 } // namespace
 
 void RegisterAll() {
+    RegisterLoadingScreen();
+    RegisterCharacters();
     RegisterAssets();
     RegisterScenes();
 }

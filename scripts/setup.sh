@@ -1,6 +1,7 @@
 # Sourced by test.sh and play.sh: installs the Debian packages the build needs, once.
 FARMYARD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfmt-dev fonts-dejavu-core)
+  libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfmt-dev fonts-dejavu-core
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libturbojpeg0-dev)
 
 farmyard_install_packages() {
   local missing=()

@@ -5,15 +5,16 @@
 
 namespace Veltra {
 
-// Holds the actor factory of the process; made from the singleton templates at start-up.
+// Holds the actor factory for code that has no area at hand; made from the singleton templates
+// at start-up and kept to the end of the process.
 class ActorFactoryController : public Patterns::SceneManager<ActorFactoryController> {
 public:
-    // Start-up hook, called on every pass through the hub scene.
-    void Initialize();
-    AddressableActorFactory* AddressableActorFactoryInstance() const { return _factory.Get(); }
+    // Set on the template, which carries the factory.
+    Engine::Weak<AddressableActorFactory> _addressableActorFactoryInstance;
 
-private:
-    Engine::Weak<AddressableActorFactory> _factory;
+    // Start-up hook, called on every pass through the hub scene; there is nothing to prepare.
+    void Initialize() {}
+    AddressableActorFactory* AddressableActorFactoryInstance() const { return _addressableActorFactoryInstance.Get(); }
 };
 
 } // namespace Veltra

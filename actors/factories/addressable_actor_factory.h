@@ -4,7 +4,13 @@
 
 namespace Veltra {
 
-// Creates actors from asset keys through the asset service.
-class AddressableActorFactory : public BaseActorFactory {};
+// Creates actors through the asset service: a key resolves only through its catalogue, never
+// as a path, so a key read from a save can name nothing else. The promise is settled once:
+// at once when the key is missing or unknown, else in the frame the instance is made.
+class AddressableActorFactory : public BaseActorFactory {
+public:
+    using BaseActorFactory::CreateActor;
+    Engine::Promise<Base2DActor*> CreateActor(const ActorFactoryArguments& args) override;
+};
 
 } // namespace Veltra

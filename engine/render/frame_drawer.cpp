@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <string>
 
 namespace Engine {
@@ -57,6 +58,20 @@ Color32 FrameDrawer::GetPixel(int x, int y) const {
                       static_cast<std::ptrdiff_t>(_height - 1 - y) * surface->pitch;
     const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
     return Color32(p[0], p[1], p[2], p[3]);
+}
+
+void FrameDrawer::ReadPixels(std::vector<Color32>& out) const {
+    if (!IsValid()) {
+        out.clear();
+        return;
+    }
+    out.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height));
+    const SDL_Surface* surface = _impl->surface;
+    const std::size_t rowBytes = static_cast<std::size_t>(_width) * 4;
+    for (int row = 0; row < _height; ++row)
+        std::memcpy(&out[static_cast<std::size_t>(row) * static_cast<std::size_t>(_width)],
+                    static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(_height - 1 - row) * surface->pitch,
+                    rowBytes);
 }
 
 bool FrameDrawer::SavePng(std::string_view path) const {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -25,6 +26,8 @@ public:
     void Draw();
     // Origin bottom-left; clear outside the picture.
     Color32 GetPixel(int x, int y) const;
+    // Every pixel, rows from the bottom up as textures keep them; empty when not valid.
+    void ReadPixels(std::vector<Color32>& out) const;
     // False, with an error, when the file cannot be written.
     bool SavePng(std::string_view path) const;
 

@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/render_pass.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_group.h"
 #include "engine/render/sprite_mask.h"

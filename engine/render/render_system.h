@@ -9,10 +9,12 @@
 #include "engine/render/sorting_layer.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Engine {
 class Camera;
+class RenderPass;
 class Renderer;
 class SpriteMask;
 struct DrawItem;
@@ -70,6 +72,10 @@ public:
     // In creation order.
     std::vector<Camera*> cameras;
     std::vector<SpriteMask*> masks;
+
+    // Run for every camera drawn, in the order added.
+    std::vector<std::unique_ptr<RenderPass>> passes;
+    int passesRunning = 0;
 
 private:
     struct SortEntry {

@@ -7,6 +7,7 @@
 #include "engine/render/material_property_block.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_pass.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
@@ -46,6 +47,50 @@ Color MaterialTint(const Renderer& renderer) {
     return Color::White();
 }
 
+// The target a camera has just drawn into, read back once however many passes copy it.
+class PassTarget final : public CameraColorTarget {
+public:
+    PassTarget(SDL_Renderer* renderer, int width, int height, std::vector<std::uint8_t>& scratch)
+        : _renderer(renderer), _width(width), _height(height), _scratch(scratch) {}
+
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+
+    void Blit(RenderTexture& destination) override {
+        const int width = destination.Width(), height = destination.Height();
+        if (width <= 0 || height <= 0 || _failed) return;
+        const std::size_t rowBytes = static_cast<std::size_t>(_width) * 4;
+        if (!_read) {
+            _scratch.resize(rowBytes * static_cast<std::size_t>(_height));
+            _failed = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, _scratch.data(),
+                                           static_cast<int>(rowBytes)) != 0;
+            _read = true;
+            if (_failed) return;
+        }
+        // Nearest pixel centres; SDL's rows run top-down, the texture's bottom-up.
+        auto* out = reinterpret_cast<std::uint8_t*>(destination.PixelsToFill().data());
+        for (int y = 0; y < height; ++y) {
+            const auto sourceRow = static_cast<std::int64_t>(2 * y + 1) * _height / (2 * height);
+            const std::uint8_t* row = _scratch.data() + static_cast<std::size_t>(_height - 1 - sourceRow) * rowBytes;
+            std::uint8_t* target = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+            if (width == _width) {
+                std::memcpy(target, row, rowBytes);
+                continue;
+            }
+            for (int x = 0; x < width; ++x) {
+                const auto sourceColumn = static_cast<std::int64_t>(2 * x + 1) * _width / (2 * width);
+                std::memcpy(target + static_cast<std::size_t>(x) * 4, row + sourceColumn * 4, 4);
+            }
+        }
+    }
+
+private:
+    SDL_Renderer* _renderer;
+    int _width, _height;
+    std::vector<std::uint8_t>& _scratch;
+    bool _read = false, _failed = false;
+};
+
 } // namespace
 
 struct ScenePainter::Impl {
@@ -81,6 +126,7 @@ struct ScenePainter::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<std::uint8_t> upload;
+    std::vector<std::uint8_t> passPixels;
     std::unique_ptr<OverlayPainter> overlay;
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {}
@@ -460,6 +506,16 @@ struct ScenePainter::Impl {
             else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(item))
                 DrawMesh(view, *mesh);
         }
+        RunPasses(camera, system, width, height);
+    }
+
+    void RunPasses(const Camera& camera, RenderSystem& system, int width, int height) {
+        if (system.passes.empty()) return;
+        PassTarget target(renderer, width, height, passPixels);
+        ++system.passesRunning;
+        // By index: a pass may add another, which then runs too.
+        for (std::size_t i = 0; i < system.passes.size(); ++i) system.passes[i]->Execute(camera, target);
+        --system.passesRunning;
     }
 };
 

@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/render/frame_drawer.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_frames.h"
+#include "engine/render/texture_2d.h"
 
 namespace Engine {
 
@@ -18,6 +20,19 @@ bool ScreenCapture::CaptureScreenshot(std::string_view path) {
     if (!drawer.IsValid()) return false;
     drawer.Draw();
     return drawer.SavePng(path);
+}
+
+Texture2D* ScreenCapture::CaptureScreenshotAsTexture() {
+    if (!Runtime::TryCurrent()) {
+        Debug::LogError("[ScreenCapture] there is no screen without an engine runtime");
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    const std::vector<Color32>* pixels = internal::ScreenFrames::Get().Current(width, height);
+    if (!pixels) return nullptr;
+    auto* texture = Assets::Create<Texture2D>("Screenshot", width, height);
+    texture->SetPixels(*pixels);
+    return texture;
 }
 
 } // namespace Engine

@@ -2,12 +2,10 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/io/file_bytes.h"
+#include "engine/render/image_conversion.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,33 +23,28 @@ Texture2D* Texture2D::Load(std::string_view path) {
 
 bool Texture2D::LoadFromFile(std::string_view path) {
     const std::string file(path);
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(file.c_str()), SDL_FreeSurface);
-    if (!loaded) {
-        Debug::LogError(format("[Texture2D] could not read picture '{}': {}", file, IMG_GetError()));
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!FileBytes::ReadAll(file, bytes, error)) {
+        Debug::LogError(format("[Texture2D] could not read picture '{}': {}", file, error));
         return false;
     }
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
-        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    if (!rgba) {
-        Debug::LogError(format("[Texture2D] could not convert picture '{}': {}", file, SDL_GetError()));
+    int width = 0, height = 0;
+    std::vector<Color32> pixels;
+    if (!internal::DecodeImage(bytes, width, height, pixels, error)) {
+        Debug::LogError(format("[Texture2D] could not read picture '{}': {}", file, error));
         return false;
     }
-    const int width = rgba->w, height = rgba->h;
-    if (width > MaxSize || height > MaxSize) {
-        Debug::LogError(format("[Texture2D] picture '{}' is {} x {}, larger than {}", file, width, height, MaxSize));
+    return Reinitialize(width, height, std::move(pixels));
+}
+
+bool Texture2D::Reinitialize(int width, int height, std::vector<Color32> pixels) {
+    if (width < 0 || height < 0 || width > MaxSize || height > MaxSize ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        Debug::LogError(format("[Texture2D] {} pixels do not make a {} x {} picture for '{}'", pixels.size(), width,
+                               height, GetName()));
         return false;
     }
-    std::vector<Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    if (SDL_LockSurface(rgba.get()) != 0) {
-        Debug::LogError(format("[Texture2D] could not read picture '{}': {}", file, SDL_GetError()));
-        return false;
-    }
-    // Files run top-down; textures bottom-up.
-    const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&pixels[static_cast<std::size_t>(height - 1 - row) * static_cast<std::size_t>(width)],
-                    bytes + static_cast<std::ptrdiff_t>(row) * rgba->pitch, static_cast<std::size_t>(width) * 4);
-    SDL_UnlockSurface(rgba.get());
     SetSize(width, height, "Texture2D");
     _pixels = std::move(pixels);
     return true;

@@ -20,6 +20,9 @@ public:
     static Texture2D* Load(std::string_view path);
     // Replaces size and pixels with the file's; false (the texture unchanged) when it cannot be read.
     bool LoadFromFile(std::string_view path);
+    // New size and pixels at once (width * height of them, rows from the bottom up); false,
+    // with an error and the texture unchanged, when they do not fit.
+    bool Reinitialize(int width, int height, std::vector<Color32> pixels);
 
     bool HasPixels() const { return !_pixels.empty(); }
     const std::vector<Color32>& Pixels() const { return _pixels; }

@@ -9,6 +9,7 @@
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/scene_painter.h"
+#include "engine/render/screen_frames.h"
 #include "engine/render/screen.h"
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Engine {
 
@@ -297,7 +299,17 @@ private:
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(_renderer, &width, &height);
         _painter->Paint(width, height);
+        KeepFrameIfAskedFor(width, height);
         SDL_RenderPresent(_renderer);
+    }
+
+    // Read back before presenting: afterwards the drawn picture is gone.
+    void KeepFrameIfAskedFor(int width, int height) {
+        internal::ScreenFrames* frames = internal::ScreenFrames::Find();
+        if (!frames || !frames->IsRequested() || width <= 0 || height <= 0) return;
+        _readback.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, _readback.data(), width * 4) == 0)
+            frames->PutDrawn(_readback.data(), width, height, width * 4);
     }
 
     Runtime* _runtime;
@@ -312,6 +324,7 @@ private:
     CursorLockMode _appliedLock = CursorLockMode::None;
     bool _appliedVisible = true;
     double _lastFrame = -1;
+    std::vector<std::uint8_t> _readback;
 };
 
 } // namespace

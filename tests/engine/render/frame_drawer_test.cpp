@@ -172,9 +172,10 @@ TEST_F(FrameDrawerTest, EmptyPicturesAndMissingFilesAreReportedNotFatal) {
 
     Screen::SetResolution(0, 0);
     EXPECT_FALSE(ScreenCapture::CaptureScreenshot(TempPng("zero-screen")));
+    EXPECT_EQ(ScreenCapture::CaptureScreenshotAsTexture(), nullptr);
     EXPECT_EQ(Texture2D::Load("/no/such/picture.png"), nullptr);
     EXPECT_TRUE(log.Contains("[Texture2D] could not read picture '/no/such/picture.png'", LogLevel::Error));
-    EXPECT_GE(log.CountLevel(LogLevel::Error), 5);
+    EXPECT_GE(log.CountLevel(LogLevel::Error), 6);
 }
 
 TEST_F(FrameDrawerTest, ScreenCaptureWritesTheScreenSize) {
@@ -188,6 +189,25 @@ TEST_F(FrameDrawerTest, ScreenCaptureWritesTheScreenSize) {
     EXPECT_EQ(written->Height(), 100);
     EXPECT_EQ(written->GetPixel(100, 50), kRed);
     EXPECT_EQ(written->GetPixel(10, 90), kBlue);
+}
+
+TEST_F(FrameDrawerTest, ScreenCaptureIntoATextureShowsTheCurrentFrame) {
+    SpriteRenderer* square = Place("plain", Sprite::Create(nullptr, {0, 0, 100, 100}), {0, 0, 0}, Color::Red());
+    runtime.Step();
+    Texture2D* first = ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Width(), 200);
+    EXPECT_EQ(first->Height(), 100);
+    EXPECT_EQ(first->GetPixel(100, 50), kRed);
+    EXPECT_EQ(first->GetPixel(10, 90), kBlue);
+
+    // A later capture is a picture of its own frame; the first one keeps what it saw.
+    square->SetColor(Color::Green());
+    runtime.Step();
+    Texture2D* second = ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetPixel(100, 50), kGreen);
+    EXPECT_EQ(first->GetPixel(100, 50), kRed);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/utilities/list_ext.h"
+#include "core/utilities/sorted_insertion.h"
 #include "core/utilities/list_extensions.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,284 @@
+#include "flow/save/storage_chunk_helper.h"
+
+#include "actors/actor_template.h"
+#include "actors/base_2d_actor.h"
+#include "actors/factories/base_actor_factory.h"
+#include "actors/states/actor_state_machine.h"
+#include "core/id/unique_id.h"
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "flow/areas/area.h"
+#include "flow/save/i_storage_object.h"
+#include "flow/save/storage_chunk.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Veltra {
+
+using Engine::Debug;
+using Quillfen::Ovistat;
+using Quillfen::OvistatContext;
+
+namespace {
+
+// Reports progress on a promise, leaving out a report approximately equal to the one before.
+// Shared, as inner promises may report after the routine has gone.
+class ProgressRelay {
+public:
+    template <typename T>
+    explicit ProgressRelay(Engine::Promise<T> promise)
+        : _report([promise](float progress) { promise.ReportProgress(progress); }),
+          _last(std::make_shared<float>(-1.0f)) {}
+
+    void Report(float progress) const {
+        if (Engine::Mathf::Approximately(progress, *_last)) return;
+        *_last = progress;
+        _report(progress);
+    }
+    // Passes `inner`'s progress on as base + progress × scale.
+    template <typename U> void Follow(const Engine::Promise<U>& inner, float base, float scale) const {
+        ProgressRelay relay = *this;
+        inner.Progress([relay, base, scale](float progress) { relay.Report(base + progress * scale); });
+    }
+
+private:
+    std::function<void(float)> _report;
+    std::shared_ptr<float> _last;
+};
+
+enum class Direction { Save, Load };
+
+// Where the machine's part of an actor's progress lies: the states share one range, in equal
+// parts of the machine's state count, and the blackboard has the next.
+struct MachineProgress {
+    float statesBase, statesScale, blackboardBase, blackboardScale;
+};
+constexpr MachineProgress kSaveProgress{0, 0.9f, 0.9f, 0.1f};
+constexpr MachineProgress kLoadProgress{0.4f, 0.4f, 0.8f, 0.1f};
+
+Engine::Promise<void> Store(IStorageObject& object, Direction direction, std::shared_ptr<StorageChunk> chunk,
+                            Engine::Component* caller, OvistatContext context) {
+    return direction == Direction::Save ? object.Save(std::move(chunk), caller, context)
+                                        : object.Load(std::move(chunk), caller, context);
+}
+
+// Saves or loads each storable state of the machine in the machine's order, then a storable
+// blackboard, one at a time; each into its own child chunk, created when missing. A failed
+// one does not stop the others.
+Engine::Routine StoreMachine(Direction direction, Engine::Weak<ActorStateMachine> machine,
+                             std::shared_ptr<StorageChunk> chunk, Engine::Weak<Engine::Component> caller,
+                             OvistatContext context, ProgressRelay progress) {
+    if (!machine) co_return;
+    const MachineProgress& range = direction == Direction::Save ? kSaveProgress : kLoadProgress;
+    const std::vector<Engine::Weak<StateMachines::State>> states(machine->States().begin(), machine->States().end());
+    const float count = static_cast<float>(states.size());
+    int storableCount = 0;
+    for (const auto& slot : states) {
+        auto* state = dynamic_cast<IStorageObject*>(slot.Get());
+        if (!state) continue;
+        const float share = range.statesScale * static_cast<float>(++storableCount) / count;
+        Engine::Promise<void> stored = Store(*state, direction, chunk->GetChunk("state:" + slot->ID()), caller.Get(), context);
+        progress.Follow(stored, range.statesBase, share);
+        co_await stored;
+        if (direction == Direction::Load && stored.IsRejected()) Debug::Log(stored.Error());
+    }
+    auto* blackboard = machine ? dynamic_cast<IStorageObject*>(machine->Blackboard()) : nullptr;
+    if (!blackboard) co_return;
+    Engine::Promise<void> stored = Store(*blackboard, direction, chunk->GetChunk("__blackboard"), caller.Get(), context);
+    progress.Follow(stored, range.blackboardBase, range.blackboardScale);
+    co_await stored;
+    if (direction == Direction::Load && stored.IsRejected()) Debug::Log(stored.Error());
+}
+
+Base2DActor* AsStationary(Actor* actor) {
+    auto* actor2D = dynamic_cast<Base2DActor*>(actor);
+    return actor2D && actor2D->IsDraggableStationary() ? actor2D : nullptr;
+}
+
+// Writes "id" and "factory_key"; false, with the error, for an actor without an id.
+bool WriteIdentity(Actor& actor, StorageChunk& chunk) {
+    const std::string& id = actor.ID();
+    if (id.empty()) {
+        Debug::LogError("[StorageChunkHelper] Cannot save actor without UniqueID component");
+        return false;
+    }
+    chunk.SetString("id", id);
+    if (const ActorTemplate* kind = actor.Template(); kind && !kind->addressableLocation.empty())
+        chunk.SetString("factory_key", kind->addressableLocation);
+    return true;
+}
+
+void WritePlacement(Actor& actor, StorageChunk& chunk) {
+    if (AsStationary(&actor)) return;
+    const Engine::Transform* transform = actor.GetTransform();
+    const Engine::Vector3 p = transform->Position();
+    const Engine::Quaternion r = transform->Rotation();
+    auto position = chunk.GetChunk("position");
+    position->SetFloat("x", p.x);
+    position->SetFloat("y", p.y);
+    position->SetFloat("z", p.z);
+    auto rotation = chunk.GetChunk("rotation");
+    rotation->SetFloat("w", r.w);
+    rotation->SetFloat("x", r.x);
+    rotation->SetFloat("y", r.y);
+    rotation->SetFloat("z", r.z);
+}
+
+// Missing values read as 0; a rotation that is all zeros reads as none.
+void ReadPlacement(Actor& actor, StorageChunk& chunk) {
+    if (AsStationary(&actor)) return;
+    Engine::Transform* transform = actor.GetTransform();
+    if (chunk.HasChunk("position")) {
+        auto position = chunk.GetChunk("position");
+        transform->SetPosition({position->GetFloat("x"), position->GetFloat("y"), position->GetFloat("z")});
+    }
+    if (chunk.HasChunk("rotation")) {
+        auto rotation = chunk.GetChunk("rotation");
+        const Engine::Quaternion r(rotation->GetFloat("x"), rotation->GetFloat("y"), rotation->GetFloat("z"),
+                                   rotation->GetFloat("w"));
+        transform->SetRotation(r.Normalized());
+    }
+}
+
+// The stored id, unrandomised, so that it survives the actor's start.
+void GiveStoredId(Actor& actor, const std::string& id) {
+    if (Veltra::ID::UniqueID* uniqueId = actor.UniqueID()) {
+        uniqueId->SetID(id);
+        uniqueId->randomizeOnAwake = false;
+    }
+}
+
+// The actor of `id` in the area, or the creation of one from the chunk's factory key under
+// `parent`; none, after the error, when there is neither.
+std::optional<Engine::Promise<Base2DActor*>> FindOrCreate(Area* area, BaseActorFactory* factory, const StorageChunk& chunk,
+                                                          const std::string& id, Engine::Transform* parent,
+                                                          OvistatContext context, const ProgressRelay& progress) {
+    if (Base2DActor* found = area ? area->FindActor(id) : nullptr) {
+        progress.Report(0.4f);
+        Engine::Promise<Base2DActor*> promise;
+        promise.Resolve(found);
+        return promise;
+    }
+    if (!factory) {
+        Debug::LogError("[StorageChunkHelper] You must provide a BaseActorFactory to create Actors not present in the "
+                        "scene");
+        return std::nullopt;
+    }
+    const std::string key = chunk.GetString("factory_key");
+    if (key.empty()) {
+        Debug::LogError("[StorageChunkHelper] Factory key for dynamic actor not found in chunk " + chunk.ID());
+        return std::nullopt;
+    }
+    // The key comes from the save: the factory resolves it through the asset catalogue only.
+    Engine::Promise<Base2DActor*> created = factory->CreateActor(key, parent, context);
+    progress.Follow(created, 0, 0.4f);
+    return created;
+}
+
+// Restores what the save holds of a found or made actor: everything through its own load
+// when it is a storage object, else its place and its machine, entering the saved state last.
+Engine::Routine Restore(Engine::Weak<Base2DActor> actor, std::shared_ptr<StorageChunk> chunk,
+                        Engine::Weak<Engine::Component> caller, OvistatContext context, ProgressRelay progress) {
+    if (auto* storable = dynamic_cast<IStorageObject*>(actor.Get())) {
+        Engine::Promise<void> loaded = storable->Load(chunk, caller.Get(), context);
+        progress.Follow(loaded, 0.4f, 0.5f);
+        co_await loaded;
+        if (loaded.IsRejected()) Debug::Log(loaded.Error());
+        co_return;
+    }
+    ReadPlacement(*actor, *chunk);
+    Engine::Weak<ActorStateMachine> machine = actor->StateMachine();
+    if (!machine) co_return;
+    const std::string current = chunk->GetString("current_state");
+    Engine::RoutineHandle states =
+        Engine::StartRoutine(caller.Get(), StoreMachine(Direction::Load, machine, chunk, caller, context, progress));
+    co_await states;
+    if (machine && !current.empty()) machine->ChangeState(std::string_view(current));
+}
+
+} // namespace
+
+Engine::Routine StorageChunkHelper::SaveActorRoutine(Engine::Weak<Engine::Component> caller,
+                                                     std::shared_ptr<StorageChunk> chunk, Engine::Weak<Actor> actor,
+                                                     Engine::Promise<void> promise) {
+    const OvistatContext context = Ovistat::OpenNewTimerContext("StorageChunkHelper_Save");
+    co_await Engine::NextFrame();
+    const ProgressRelay progress(promise);
+    Actor* saving = actor.Get();
+    if (!saving || !chunk || !WriteIdentity(*saving, *chunk)) {
+        if (!saving) Debug::LogWarning("[StorageChunkHelper] the actor to save was gone before it could be saved");
+        promise.Resolve();
+        co_return;
+    }
+
+    if (auto* storable = dynamic_cast<IStorageObject*>(saving)) {
+        // Settled either way: a failed save of one actor does not hold up the others.
+        Engine::Promise<void> saved = storable->Save(chunk, caller.Get(), context);
+        progress.Follow(saved, 0, 1);
+        co_await saved;
+    } else {
+        WritePlacement(*saving, *chunk);
+        if (ActorStateMachine* machine = saving->StateMachine()) {
+            if (const StateMachines::State* current = machine->CurrentState())
+                chunk->SetString("current_state", current->ID());
+            Engine::RoutineHandle states =
+                Engine::StartRoutine(caller.Get(), StoreMachine(Direction::Save, machine, chunk, caller, context, progress));
+            co_await states;
+        }
+    }
+    progress.Report(1);
+    Ovistat::CloseTimerContext(context);
+    promise.Resolve();
+}
+
+Engine::Routine StorageChunkHelper::LoadActorRoutine(Engine::Weak<Engine::Component> caller,
+                                                     std::shared_ptr<StorageChunk> chunk, bool /*isSceneObject*/,
+                                                     Engine::Promise<Base2DActor*> promise,
+                                                     Engine::Weak<Area> activeArea,
+                                                     Engine::Weak<BaseActorFactory> activeActorFactory,
+                                                     Engine::Weak<Engine::Transform> overrideParent) {
+    co_await Engine::NextFrame();
+    if (!overrideParent && caller) overrideParent = caller->GetTransform();
+    const ProgressRelay progress(promise);
+    const std::string id = chunk ? chunk->GetString("id") : std::string();
+    if (id.empty()) {
+        Debug::LogError("[StorageChunkHelper] Failed to find actor unique id " + id + " in storage");
+        promise.Resolve(nullptr);
+        co_return;
+    }
+
+    const OvistatContext context = Ovistat::OpenNewTimerContext("StorageChunkHelper_LoadActorRoutine");
+    std::optional<Engine::Promise<Base2DActor*>> found =
+        FindOrCreate(activeArea.Get(), activeActorFactory.Get(), *chunk, id, overrideParent.Get(), context, progress);
+    if (!found) {
+        promise.Resolve(nullptr);
+        co_return;
+    }
+    Engine::Promise<Base2DActor*> made = *found;
+    co_await made;
+    if (made.IsRejected()) Debug::Log(made.Error());
+    Engine::Weak<Base2DActor> actor = made.IsResolved() ? made.Value() : nullptr;
+    if (!actor) {
+        Debug::LogError("[StorageChunkHelper] Failed to create an actor with idStr " + id);
+        progress.Report(1);
+        promise.Resolve(nullptr);
+        co_return;
+    }
+    GiveStoredId(*actor, id);
+    // States and blackboard are restored before the saved state is entered.
+    Engine::RoutineHandle restoring = Engine::StartRoutine(caller.Get(), Restore(actor, chunk, caller, context, progress));
+    co_await restoring;
+    if (!actor) {
+        Debug::LogWarning("[StorageChunkHelper] the actor of " + chunk->ID() + " was gone before it was restored");
+        promise.Resolve(nullptr);
+        co_return;
+    }
+    progress.Report(1);
+    Ovistat::CloseTimerContext(context);
+    promise.Resolve(actor.Get());
+}
+
+} // namespace Veltra

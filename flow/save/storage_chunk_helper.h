@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/async/promise.h"
+#include "engine/async/routine.h"
+#include "engine/core/object.h"
+
+#include <memory>
+
+namespace Engine {
+class Component;
+class Transform;
+} // namespace Engine
+
+namespace Veltra {
+
+class Actor;
+class Area;
+class Base2DActor;
+class BaseActorFactory;
+class StorageChunk;
+
+// The two routines that save one actor into its own "actor:" chunk and find or create it from
+// one. They fix the keys every such chunk carries:
+//
+//     "id"             String   the actor's unique id
+//     "factory_key"    String   its template's asset key, to create it when it is missing
+//     "position"       chunk    world position: "x", "y", "z"
+//     "rotation"       chunk    world rotation: "x", "y", "z", "w"
+//     "current_state"  String   id of the machine's current state
+//     "state:" + id    chunk    what each storable state saves
+//     "__blackboard"   chunk    what a storable blackboard saves
+//
+// An actor that is an IStorageObject gets "id" and "factory_key" and writes the rest itself.
+// Start either on `caller` (which runs the nested saves too); each always resolves, also on
+// errors, so that a loop over many actors goes on. Progress goes through the promise.
+struct StorageChunkHelper {
+    static Engine::Routine SaveActorRoutine(Engine::Weak<Engine::Component> caller, std::shared_ptr<StorageChunk> chunk,
+                                            Engine::Weak<Actor> actor, Engine::Promise<void> promise);
+
+    // Resolves with the actor found in `activeArea` or made by `activeActorFactory` under
+    // `overrideParent` (none: the caller's transform), or with none when there is no actor to
+    // find or make. `isSceneObject` is not used.
+    static Engine::Routine LoadActorRoutine(Engine::Weak<Engine::Component> caller, std::shared_ptr<StorageChunk> chunk,
+                                            bool isSceneObject, Engine::Promise<Base2DActor*> promise,
+                                            Engine::Weak<Area> activeArea, Engine::Weak<BaseActorFactory> activeActorFactory,
+                                            Engine::Weak<Engine::Transform> overrideParent);
+};
+
+} // namespace Veltra

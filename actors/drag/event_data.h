@@ -126,7 +126,8 @@ private:
 class DraggedEventData final : public Abstractions::IDraggedEventData {
 public:
     DraggedEventData(Engine::Vector3 previousPointer, Engine::Vector3 currentPointer, Hoistel* component)
-        : _draggedComponent(component), _previousMousePosition(previousPointer), _currentMousePosition(currentPointer) {}
+        : _draggedComponent(component), _previousMousePosition(previousPointer), _currentMousePosition(currentPointer) {
+    }
     Hoistel* DraggedComponent() const override { return _draggedComponent; }
     void SetDraggedComponent(Hoistel* value) { _draggedComponent = value; }
     Engine::Vector3 PreviousMousePosition() const override { return _previousMousePosition; }
@@ -157,7 +158,8 @@ private:
 class PlacedEventData final : public Abstractions::IPlacedEventData {
 public:
     PlacedEventData(Engine::Vector3 pointer, Hoistel* placed, Hoistel* holding, bool immediatePlacement, bool muteSound)
-        : _placedComponent(placed), _holdingComponent(holding), _mousePosition(pointer), _immediatePlacement(immediatePlacement), _muteSound(muteSound) {}
+        : _placedComponent(placed), _holdingComponent(holding), _mousePosition(pointer),
+          _immediatePlacement(immediatePlacement), _muteSound(muteSound) {}
     Hoistel* PlacedComponent() const override { return _placedComponent; }
     void SetPlacedComponent(Hoistel* value) { _placedComponent = value; }
     Hoistel* HoldingComponent() const override { return _holdingComponent; }
@@ -179,8 +181,7 @@ private:
 
 class ResetEventData final : public Abstractions::IResetEventData {
 public:
-    ResetEventData(Engine::Vector3 pointer, Hoistel* component)
-        : _resetComponent(component), _mousePosition(pointer) {}
+    ResetEventData(Engine::Vector3 pointer, Hoistel* component) : _resetComponent(component), _mousePosition(pointer) {}
     Hoistel* ResetComponent() const override { return _resetComponent; }
     void SetResetComponent(Hoistel* value) { _resetComponent = value; }
     Engine::Vector3 MousePosition() const override { return _mousePosition; }

@@ -45,7 +45,8 @@ void Hoistel::OnCreate() {
     if (HoistelConfig* config = _config.Get()) {
         HoistelConfig::Init(config);
         if (config->CollisionType() != CollisionType::Physics2D)
-            Engine::Debug::LogError("Pommelby only uses 2D Rigidbodies. Collision Type in the config should be Physics2D.");
+            Engine::Debug::LogError(
+                "Pommelby only uses 2D Rigidbodies. Collision Type in the config should be Physics2D.");
     } else {
         Engine::Debug::LogError(Extensions::StringExtensions::Fmt(Data::Errors::IsNull, {"_config"}) + " (" +
                                 GetGameObject()->GetName() + ")");
@@ -238,7 +239,8 @@ bool Hoistel::TryPlace(Engine::Vector3 pointer, Hoistel* objectToHold, bool mute
         return false;
     }
     if (objectToHold->GetTransform() == GetTransform()) {
-        Engine::Debug::LogError("ERROR: Hoistel component tried to place itself on itself. " + GetGameObject()->GetName());
+        Engine::Debug::LogError("ERROR: Hoistel component tried to place itself on itself. " +
+                                GetGameObject()->GetName());
         return false;
     }
     if (sendPlaceToParent)
@@ -477,9 +479,8 @@ bool Hoistel::TryGetHoistelComponentFromPhysics2d(Engine::Vector3 pointer, int m
     const Engine::Camera* camera = config ? config->Camera() : nullptr;
     if (!camera) return false;
     const Engine::Ray ray = camera->ScreenPointToRay(pointer);
-    const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast({ray.origin.x, ray.origin.y},
-                                                                {ray.direction.x, ray.direction.y},
-                                                                config->MaxDistance(), mask);
+    const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(
+        {ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y}, config->MaxDistance(), mask);
     if (hit) component = hit.collider->GetComponentInParent<Hoistel>();
     return component != nullptr;
 }
@@ -643,7 +644,8 @@ void Hoistel::ReleaseMe(const Data::Abstractions::IReleasedEventData& data) {
     Hoistel* target = nullptr;
     if (config) QueryAt(pointer, config->PlacementMask(), target);
     Enable2dColliders(disabled);
-    if (target && filterFunctionForThisObjectToBePlacedOnThings && !filterFunctionForThisObjectToBePlacedOnThings(target))
+    if (target && filterFunctionForThisObjectToBePlacedOnThings &&
+        !filterFunctionForThisObjectToBePlacedOnThings(target))
         target = nullptr;
     if (target && target->filterFunctionForObjectsToBePlacedOnThis &&
         !target->filterFunctionForObjectsToBePlacedOnThis(this))

@@ -37,10 +37,10 @@ template <typename T> std::optional<T> Number(std::string_view word) {
 
 std::optional<TouchPhase> PhaseNamed(std::string_view word) {
     constexpr std::array<std::pair<std::string_view, TouchPhase>, 5> kPhases = {{{"began", TouchPhase::Began},
-                                                                                {"moved", TouchPhase::Moved},
-                                                                                {"stationary", TouchPhase::Stationary},
-                                                                                {"ended", TouchPhase::Ended},
-                                                                                {"canceled", TouchPhase::Canceled}}};
+                                                                                 {"moved", TouchPhase::Moved},
+                                                                                 {"stationary", TouchPhase::Stationary},
+                                                                                 {"ended", TouchPhase::Ended},
+                                                                                 {"canceled", TouchPhase::Canceled}}};
     for (auto [name, phase] : kPhases)
         if (word == name) return phase;
     return std::nullopt;
@@ -83,7 +83,8 @@ struct Reader {
     bool ReadTouch(const std::vector<std::string_view>& words, InputSessionEvent& event, std::string& error) {
         const auto finger = Number<int>(words[2]);
         if (!finger || *finger < 0 || *finger > InputSession::kMaxFinger) {
-            error = format("the finger must be a whole number from 0 to {}, got '{}'", InputSession::kMaxFinger, words[2]);
+            error =
+                format("the finger must be a whole number from 0 to {}, got '{}'", InputSession::kMaxFinger, words[2]);
             return false;
         }
         const auto phase = PhaseNamed(words[3]);
@@ -155,7 +156,8 @@ bool InputSession::Parse(std::string_view text, InputSession& session, int& erro
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++number;
-        if (const std::size_t comment = line.find('#'); comment != std::string_view::npos) line = line.substr(0, comment);
+        if (const std::size_t comment = line.find('#'); comment != std::string_view::npos)
+            line = line.substr(0, comment);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         InputSessionEvent event;

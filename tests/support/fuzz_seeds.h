@@ -34,8 +34,8 @@ inline std::vector<FuzzSeed> ReadFuzzSeeds(const std::string& folder) {
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
-        seeds.push_back({file.filename().string(),
-                         {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+        seeds.push_back(
+            {file.filename().string(), {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
     }
     return seeds;
 }

@@ -62,7 +62,7 @@ TEST(HoistelConfigTest, CreateCopiesThePointerSettingsAndOpensEmptyMasks) {
     authored->_dragHistoryMaxLength = 3;
     authored->_hideMouseOnDrag = true;
     authored->_triggerInteraction = QueryTriggerInteraction::Ignore;
-    authored->_enabled = false;                 // not copied
+    authored->_enabled = false;                // not copied
     authored->_hoistelDraggedSlidingSpeed = 7; // not copied
     Resources::Register(Constants::Hold2dConfigName, authored);
 

@@ -46,7 +46,8 @@ TEST_F(HoistelTest, ATouchControllerDrivesTapGrabDragPlaceAndReset) {
     EXPECT_TRUE(chick->TryGrab(start));
     EXPECT_TRUE(chick->Grabbed());
     chick->UpdateSelection(0, start, true, false, DragState::Held);
-    EXPECT_EQ(TakeEvents(), (Strings{"chick select", "chick global select", "chick grab", "chick global grab", "chick drag"}));
+    EXPECT_EQ(TakeEvents(),
+              (Strings{"chick select", "chick global select", "chick grab", "chick global grab", "chick drag"}));
 
     // Held frames: the first call of the touch (down) does nothing, every later one drags.
     EXPECT_FALSE(chick->UpdateSelection(0, Screen(1, 0), true, true, DragState::Held));
@@ -83,8 +84,8 @@ TEST_F(HoistelTest, ATouchControllerDrivesTapGrabDragPlaceAndReset) {
     chick->TryGrab(Screen(3, 0));
     chick->UpdateSelection(0, Screen(-2, 2), true, false, DragState::Held);
     chick->UpdateSelection(0, Screen(-2, 2), false, false, DragState::Released);
-    EXPECT_EQ(TakeEvents(), (Strings{"chick select", "chick global select", "chick grab", "chick global grab", "chick drag",
-                                     "chick release", "chick reset", "chick global release"}));
+    EXPECT_EQ(TakeEvents(), (Strings{"chick select", "chick global select", "chick grab", "chick global grab",
+                                     "chick drag", "chick release", "chick reset", "chick global release"}));
     EXPECT_EQ(chick->Parent(), crate->GetTransform());
     EXPECT_EQ(chick->DesiredPosition(), Vector2(3, 0));
     runtime.StepFrames(30);

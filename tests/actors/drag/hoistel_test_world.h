@@ -70,7 +70,9 @@ protected:
     void Record(Hoistel* h) {
         using namespace Studio::Brackwell::Hoistel::Data::Abstractions;
         const std::string name = h->GetGameObject()->GetName() + " ";
-        auto add = [this, name](const char* what) { return [this, name, what](auto&&...) { events.push_back(name + what); }; };
+        auto add = [this, name](const char* what) {
+            return [this, name, what](auto&&...) { events.push_back(name + what); };
+        };
         h->onTouchedEvent.Add(add("touch"));
         h->onEndTouchedEvent.Add(add("end touch"));
         h->_onSelected.Add(add("select"));
@@ -81,8 +83,9 @@ protected:
         h->_onPlaced.Add(add("place"));
         h->_onReset.Add(add("reset"));
         h->_onSelectionChanged.Add(add("selection change"));
-        for (auto [slot, what] : {std::pair{&h->_selectedEvent, "global select"}, std::pair{&h->_deselectedEvent, "global deselect"},
-                                  std::pair{&h->_grabbedEvent, "global grab"}, std::pair{&h->_releasedEvent, "global release"}}) {
+        for (auto [slot, what] :
+             {std::pair{&h->_selectedEvent, "global select"}, std::pair{&h->_deselectedEvent, "global deselect"},
+              std::pair{&h->_grabbedEvent, "global grab"}, std::pair{&h->_releasedEvent, "global release"}}) {
             auto* global = Engine::Assets::Create<Engine::VoidGameEvent>(what);
             global->AddListener([this, name, what](Engine::Object*) { events.push_back(name + what); });
             *slot = global;

@@ -269,9 +269,14 @@ TEST_F(HoistelTest, ADraggableFollowsTheMouseByItself) {
     }
     EXPECT_NEAR(chick->WorldPosition().x, 3, 0.05);
     EXPECT_NEAR(chick->WorldPosition().y, -2, 0.05);
+    // A collider that was off stays off once the release has looked for a target below.
+    auto* beak = chick->GetGameObject()->AddComponent<BoxCollider2D>();
+    beak->SetEnabled(false);
     InputInjector::MouseUp(0, {Screen(3, -2).x, Screen(3, -2).y});
     runtime.Step();
     EXPECT_EQ(chick->Parent(), crate->GetTransform());
+    EXPECT_FALSE(beak->IsEnabled());
+    EXPECT_TRUE(chick->GetGameObject()->GetComponent<BoxCollider2D>()->IsEnabled());
     const Strings seen = TakeEvents();
     ASSERT_GE(seen.size(), 6u);
     EXPECT_EQ(Strings(seen.begin(), seen.begin() + 4),

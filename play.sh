@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the program alone and runs it. Options: --headless, --frames N, --data-dir DIR, --screenshot FILE,
-# --help.
+# --input FILE, --help.
 set -euo pipefail
 FARMYARD_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$FARMYARD_ROOT/scripts/setup.sh"

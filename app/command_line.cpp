@@ -21,12 +21,13 @@ std::string Expected(std::string_view argument, std::string_view what, const std
 } // namespace
 
 std::string_view Usage() {
-    return "usage: farmyard [--headless] [--frames N] [--data-dir DIR] [--screenshot FILE] [--help]\n"
+    return "usage: farmyard [--headless] [--frames N] [--data-dir DIR] [--screenshot FILE] [--input FILE] [--help]\n"
            "  --headless         run without a window (also what happens when there is no display)\n"
            "  --frames N         stop after N frames; headless runs stop after 3600 without it\n"
            "  --data-dir DIR     where saves and preferences live; default $XDG_DATA_HOME/farmyard,\n"
            "                     else ~/.local/share/farmyard\n"
            "  --screenshot FILE  at the end, write the last frame drawn to FILE as a PNG picture\n"
+           "  --input FILE       replay the touches and keys of an input session file\n"
            "  --help             print this and exit\n";
 }
 
@@ -63,6 +64,9 @@ bool ParseArguments(std::span<const std::string_view> args, Options& options, st
         } else if (argument == "--screenshot") {
             if (!take("a file name for the picture", value && !value->empty())) return false;
             options.screenshot = *value;
+        } else if (argument == "--input") {
+            if (!take("an input session file", value && !value->empty())) return false;
+            options.input = *value;
         } else {
             error = "unknown argument '" + std::string(argument) + "'";
             return false;

@@ -12,6 +12,7 @@ struct Options {
     long frames = -1; // -1: until the window closes; headless, 3600
     std::string dataDir;
     std::string screenshot;
+    std::string input; // an input session to replay
 };
 
 // Reads the program's arguments (without the program's name). False with `error` naming the

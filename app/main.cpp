@@ -5,12 +5,15 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/input/input_session.h"
+#include "engine/input/input_session_player.h"
 #include "engine/render/screen_capture.h"
 #include "engine/window/window.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -32,7 +35,17 @@ int main(int argc, char** argv) {
     Engine::RuntimeSettings settings;
     settings.dataPath = options.dataDir;
     settings.headless = !windowed;
+    // A bad session stops the program before its first frame.
+    Engine::InputSession session;
+    if (!options.input.empty()) {
+        std::string error;
+        if (!Engine::InputSession::Load(options.input, session, error)) {
+            std::fprintf(stderr, "farmyard: %s\n", error.c_str());
+            return 2;
+        }
+    }
     Engine::Runtime runtime(settings);
+    Engine::InputSessionPlayer player(std::move(session));
     Farmyard::Content::RegisterAll();
     Engine::Scenes::Load(0);
 

@@ -5,6 +5,8 @@
 #include "content/sounds.h"
 
 #include "actors/factories/actor_factory_controller.h"
+#include "actors/drag/hoistel.h"
+#include "actors/drag/hoistel_constants.h"
 #include "actors/factories/actor_factory_collection.h"
 #include "core/events/event_on_collection.h"
 #include "core/update/update_controller.h"
@@ -15,6 +17,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_manager.h"
 #include "engine/input/ui_input_module.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -29,6 +33,7 @@
 #include "flow/save/save_manager.h"
 #include "flow/settings/game_settings.h"
 #include "flow/sound/play_sound_set_helper.h"
+#include "flow/sound/sound_manager.h"
 #include "flow/sound/sound_set.h"
 #include "flow/startup/bootstrap.h"
 #include "flow/startup/save_manager_loader.h"
@@ -84,6 +89,49 @@ GameObject* Band(const char* name, Transform* parent, Vector3 position, Vector2 
     return band;
 }
 
+using Studio::Brackwell::Hoistel::Components::Hoistel;
+using Studio::Brackwell::Hoistel::Data::HoistelConfig;
+namespace HoistelData = Studio::Brackwell::Hoistel::Data::Abstractions;
+
+// Something to drag: it follows the finger or the mouse by itself, lands on whatever takes it
+// and otherwise slides back to where it was picked up.
+Hoistel* DragBox(const char* name, Vector3 at, Vector2 size, Color color, int order) {
+    GameObject* object = Band(name, nullptr, at, size, color, order);
+    object->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    object->AddComponent<BoxCollider2D>()->SetSize(size);
+    auto* hoistel = object->AddComponent<Hoistel>();
+    hoistel->_config = Resources::Load<HoistelConfig>(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName);
+    return hoistel;
+}
+
+void Draggable(const char* name, Vector3 at, Vector2 size, Color color) {
+    Hoistel* h = DragBox(name, at, size, color, 5);
+    Weak<Hoistel> self = h;
+    h->_onGrabbed.Add([self](const HoistelData::IGrabbedEventData& data) {
+        if (!self) return;
+        self->GrabMe(data);
+        SoundManager::PlaySound(Assets::Find<SoundSet>(kPickedUpSounds));
+    });
+    h->_onDragged.Add([self](const HoistelData::IDraggedEventData& data) {
+        if (self) self->MoveMe(data);
+    });
+    h->_onReleased.Add([self](const HoistelData::IReleasedEventData& data) {
+        if (self) self->ReleaseMe(data);
+    });
+    h->_onPlaced.Add([self](const HoistelData::IPlacedEventData& data) {
+        if (self) self->PlaceMe(data);
+    });
+    h->_onReset.Add([self](const HoistelData::IResetEventData& data) {
+        if (self) self->ResetToStart(data);
+    });
+}
+
+void DropTarget(const char* name, Vector3 at, Vector2 size, Color color) {
+    Hoistel* h = DragBox(name, at, size, color, 4);
+    h->isDropOnly = true;
+    h->_placedSounds = Assets::Find<SoundSet>(kPlacedSounds);
+}
+
 // The farm's background track starts with the area.
 void Ambience(const char* soundSet) {
     GameObject* ambience = GameObject::Create("Ambience");
@@ -98,6 +146,8 @@ void Ambience(const char* soundSet) {
 void RegisterAssets() {
     RegisterSounds();
     Assets::Create<MainCameraCollection>(kMainCameras);
+    Resources::Register(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName,
+                        HoistelConfig::Create(static_cast<const HoistelConfig*>(nullptr)));
 
     // Built-in resources of the persistent services.
     Resources::Register("UpdateController", ObjectTemplate::Create("UpdateController", [](GameObject& root) {
@@ -187,7 +237,7 @@ void RegisterScenes() {
                           bootstrap->preloadAssetLabel = kPreloadLabel;
                       }});
     Scenes::Register({"Blank", 3, [](Scene) { MainCamera(Color::Black()); }});
-    // Until the real areas exist the first area is an empty farm.
+    // Until the real areas exist the first area is a small farm with one thing to drag.
     Scenes::Register({"Farm", 4, [](Scene) {
                           auto* farm = GameObject::Create("Farm")->AddComponent<PlayArea>();
                           farm->_rootScene = kFarmScene;
@@ -203,6 +253,8 @@ void RegisterScenes() {
                           Band("Far hills", hills->GetTransform(), {0, -2.6f, 0}, {30, 2}, Color(0.5f, 0.75f, 0.45f, 1), -10);
                           Band("Ground", nullptr, {0, -4, 0}, {20, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
                           Ambience(kFarmAmbience);
+                          DropTarget("Crate", {3, -2.5f, 0}, {1.6f, 1.0f}, Color(0.6f, 0.4f, 0.2f, 1));
+                          Draggable("Chick", {-3, -2.6f, 0}, {0.8f, 0.8f}, Color(1.0f, 0.85f, 0.2f, 1));
                       }});
 }
 

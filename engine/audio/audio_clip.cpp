@@ -28,6 +28,10 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+bool IsRiffWave(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
 // SDL allocates what a chunk header claims before it reads the chunk, so a few damaged bytes
 // could ask for gigabytes. Each chunk that claims more than the file holds is cut to what is
 // there, which SDL then reads like any truncated file. The bytes begin "RIFF", a size, "WAVE".
@@ -56,19 +60,14 @@ std::string SdlReason() {
 } // namespace
 
 bool ParseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& error) {
-    if (bytes.empty()) {
-        error = "the file is empty";
+    // SDL also reads images without the RIFF header, where the chunk walk above could not
+    // bound what it allocates.
+    if (!IsRiffWave(bytes)) {
+        error = "not a RIFF/WAVE file";
         return false;
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = format("{} bytes is more than a clip may hold", bytes.size());
-        return false;
-    }
-    // SDL also reads chunks without the RIFF header before them, and then allocates whatever
-    // their sizes claim; only RIFF files have their chunks bounded.
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-        error = "not a RIFF/WAVE file";
         return false;
     }
     const std::vector<std::uint8_t> bounded = WithChunksBoundedByTheFile(bytes);

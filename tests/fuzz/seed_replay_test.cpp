@@ -1,6 +1,7 @@
 // Replays every fuzz target's seeds through its check in the normal build: a broken property
 // aborts, as it does under the fuzzer.
 #include "fuzz/date_text_fuzz.cpp"
+#include "fuzz/input_session_fuzz.cpp"
 #include "fuzz/preferences_load_fuzz.cpp"
 #include "fuzz/skeleton_text_fuzz.cpp"
 #include "fuzz/storage_load_fuzz.cpp"
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, SeedReplay,
                                            Target{"preferences", Farmyard::Fuzz::PreferencesLoad},
                                            Target{"skeleton_text", Farmyard::Fuzz::SkeletonTextParse},
                                            Target{"wav", Farmyard::Fuzz::WavClipLoad},
-                                           Target{"date_text", Farmyard::Fuzz::DateTextParse}),
+                                           Target{"date_text", Farmyard::Fuzz::DateTextParse},
+                                           Target{"input_session", Farmyard::Fuzz::InputSessionParse}),
                          [](const auto& info) { return std::string(info.param.seeds); });
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "flow/game_modes/game_mode.h"
 
-#include "core/collections/game_mode_collection.h"
+#include "flow/game_modes/game_mode_collection.h"
 #include "core/tags/tag.h"
 #include "core/tags/tag_container.h"
 #include "engine/core/log.h"

@@ -1,7 +1,7 @@
 #include "flow/save/save_game.h"
 
-#include "core/collections/area_collection.h"
-#include "core/collections/game_mode_collection.h"
+#include "flow/areas/area_collection.h"
+#include "flow/game_modes/game_mode_collection.h"
 #include "core/tags/tag.h"
 #include "core/timing/ovistat.h"
 #include "engine/core/log.h"

@@ -4,9 +4,9 @@
 // the save manager with slot 0 active, game settings naming a default game-mode template (a
 // MenuGameMode pausable by loading and saving), and a SaveGame beside the area.
 
-#include "core/collections/actor_factory_collection.h"
-#include "core/collections/area_collection.h"
-#include "core/collections/game_mode_collection.h"
+#include "actors/factories/actor_factory_collection.h"
+#include "flow/areas/area_collection.h"
+#include "flow/game_modes/game_mode_collection.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"

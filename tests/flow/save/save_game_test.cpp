@@ -1,5 +1,5 @@
-#include "core/collections/area_collection.h"
-#include "core/collections/game_mode_collection.h"
+#include "flow/areas/area_collection.h"
+#include "flow/game_modes/game_mode_collection.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"

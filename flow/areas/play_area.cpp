@@ -4,6 +4,8 @@
 #include "abilities/spawners/spawn_item_based_on_amount.h"
 #include "abilities/spawners/spawn_item_in_time.h"
 #include "actors/base_2d_actor.h"
+#include "actors/drag/hoistel.h"
+#include "actors/drag/hoistel_config.h"
 #include "core/id/unique_id.h"
 #include "core/timing/ovistat.h"
 #include "engine/core/date_text.h"
@@ -16,9 +18,7 @@
 #include "flow/save/save_slot_ref.h"
 #include "flow/save/storage_container.h"
 #include "media/parental/time_date_manager.h"
-#include "ui/selection/character_selection.h"
-#include "ui/selection/inventory_selection.h"
-#include "ui/selection/vehicle_selection.h"
+#include "ui/selection/object_selection.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -63,26 +63,31 @@ void Resolved(const Engine::Promise<void>& promise) {
 
 } // namespace
 
+void PlayArea::OnStart() {
+    BaseArea::OnStart();
+    if (HoistelConfig* config = _dragConfig.Get()) config->SetSelectionUpdatesEnabled(false);
+}
+
 bool PlayArea::IsAnySelectionDragged() const {
-    for (const UI::ObjectSelection* tray : {static_cast<const UI::ObjectSelection*>(_characterSelection.Get()),
-                                            static_cast<const UI::ObjectSelection*>(_vehicleSelection.Get()),
-                                            static_cast<const UI::ObjectSelection*>(_inventorySelection.Get())})
+    for (const ObjectSelection* tray : {static_cast<const ObjectSelection*>(_characterSelection.Get()),
+                                            static_cast<const ObjectSelection*>(_vehicleSelection.Get()),
+                                            static_cast<const ObjectSelection*>(_inventorySelection.Get())})
         if (tray && tray->IsActiveAndEnabled() && tray->IsDragging()) return true;
     return false;
 }
 
-std::vector<UI::ObjectSelection*> PlayArea::Trays() const {
-    std::vector<UI::ObjectSelection*> trays;
-    for (UI::ObjectSelection* tray : {static_cast<UI::ObjectSelection*>(_characterSelection.Get()),
-                                      static_cast<UI::ObjectSelection*>(_vehicleSelection.Get()),
-                                      static_cast<UI::ObjectSelection*>(_inventorySelection.Get())})
+std::vector<ObjectSelection*> PlayArea::Trays() const {
+    std::vector<ObjectSelection*> trays;
+    for (ObjectSelection* tray : {static_cast<ObjectSelection*>(_characterSelection.Get()),
+                                      static_cast<ObjectSelection*>(_vehicleSelection.Get()),
+                                      static_cast<ObjectSelection*>(_inventorySelection.Get())})
         if (tray) trays.push_back(tray);
     return trays;
 }
 
 Engine::Routine PlayArea::RunTrays(Engine::Weak<PlayArea> self, SaveSlotRef slot, bool saving) {
     std::vector<Engine::RoutineHandle> running;
-    for (UI::ObjectSelection* tray : self->Trays())
+    for (ObjectSelection* tray : self->Trays())
         running.push_back(Engine::StartRoutine(self.Get(), saving ? tray->SaveRoutine(slot.Get(), self.Get())
                                                                   : tray->Initialize(slot.Get(), self.Get())));
     for (Engine::RoutineHandle& tray : running) co_await tray;
@@ -384,6 +389,8 @@ std::vector<Engine::Promise<void>> PlayArea::SaveActors(StorageChunk& areaChunk,
                               " does not have a UniqueID, or it is empty. Not saving this object, continuing.");
             continue;
         }
+        // The tray saves what lies in it.
+        if (const Base2DActor::Hoistel* draggable = actor->Draggable(); draggable && draggable->IsInSelection()) continue;
         // A swap-shop display item not traded yet belongs to the shop, not to the area.
         if (uniqueId->IsNotBoughtStoreItem()) continue;
         const std::string& id = uniqueId->ID();

@@ -21,14 +21,16 @@
 #include <memory>
 #include <vector>
 
+namespace Studio::Brackwell::Hoistel::Data {
+class HoistelConfig;
+}
+
 namespace Veltra {
 
-namespace UI {
 class CharacterSelection;
 class InventorySelection;
 class ObjectSelection;
 class VehicleSelection;
-} // namespace UI
 
 class PlayArea : public BaseArea {
 public:
@@ -43,15 +45,20 @@ public:
         ViewportBoth = 4,
     };
 
+    using HoistelConfig = Studio::Brackwell::Hoistel::Data::HoistelConfig;
+
     // Set in the editor.
-    Engine::Weak<UI::CharacterSelection> _characterSelection;
-    Engine::Weak<UI::VehicleSelection> _vehicleSelection;
-    Engine::Weak<UI::InventorySelection> _inventorySelection;
+    Engine::Weak<Veltra::CharacterSelection> _characterSelection;
+    Engine::Weak<Veltra::VehicleSelection> _vehicleSelection;
+    Engine::Weak<Veltra::InventorySelection> _inventorySelection;
     // Restore saved run-time actors whose chunk marks them as characters / vehicles under these keys.
     bool _loadDynamicCharacters = true;
     Engine::StringReference _isCharacterKey;
     bool _loadDynamicVehicles = true;
     Engine::StringReference _isVehicleKey;
+    // The drag configuration of the area; its self-driven selection is switched off when the
+    // area starts, as the touch controller alone drives selection in play areas.
+    Engine::Weak<HoistelConfig> _dragConfig;
     bool _canDragCamera = true;
     CameraLimitType _cameraLimit = CameraLimitType::Center;
     // World units.
@@ -60,9 +67,10 @@ public:
     // Released 2D actors in this area may fall to the surface below.
     bool _actorsCanFall = true;
 
-    UI::CharacterSelection* CharacterSelection() const { return _characterSelection.Get(); }
-    UI::VehicleSelection* VehicleSelection() const { return _vehicleSelection.Get(); }
-    UI::InventorySelection* InventorySelection() const { return _inventorySelection.Get(); }
+    Veltra::CharacterSelection* CharacterSelection() const { return _characterSelection.Get(); }
+    Veltra::VehicleSelection* VehicleSelection() const { return _vehicleSelection.Get(); }
+    Veltra::InventorySelection* InventorySelection() const { return _inventorySelection.Get(); }
+    HoistelConfig* DragConfig() const { return _dragConfig.Get(); }
     bool CanDragCamera() const { return _canDragCamera; }
     CameraLimitType CameraLimit() const { return _cameraLimit; }
     bool ActorsCanFall() const { return _actorsCanFall; }
@@ -80,6 +88,9 @@ public:
     // Both always resolve, also when actors fail; rejected only when the area goes first.
     Engine::Promise<void> LoadFromSaveSlot(SaveSlot* saveSlot) override;
     Engine::Promise<void> SaveToSaveSlot(SaveSlot* saveSlot) override;
+
+protected:
+    void OnStart() override;
 
 private:
     static Engine::Routine InitializeRoutine(Engine::Weak<PlayArea> self, Engine::Promise<void> promise,
@@ -107,7 +118,7 @@ private:
                                                   int& dynamicCount);
     // Each set tray's routine, run on the area, all started before any is waited for.
     static Engine::Routine RunTrays(Engine::Weak<PlayArea> self, SaveSlotRef slot, bool saving);
-    std::vector<UI::ObjectSelection*> Trays() const;
+    std::vector<ObjectSelection*> Trays() const;
 };
 
 } // namespace Veltra

@@ -1,9 +1,9 @@
 #include "ui/selection/object_selection.h"
 
-namespace Veltra::UI {
+namespace Veltra {
 
 Engine::Routine ObjectSelection::Initialize(SaveSlot* /*slot*/, Area* /*area*/) { co_return; }
 
 Engine::Routine ObjectSelection::SaveRoutine(SaveSlot* /*slot*/, Area* /*area*/) { co_return; }
 
-} // namespace Veltra::UI
+} // namespace Veltra

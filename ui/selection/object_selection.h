@@ -4,14 +4,13 @@
 #include "engine/core/component.h"
 
 namespace Veltra {
+
 class Area;
 class SaveSlot;
-} // namespace Veltra
 
-namespace Veltra::UI {
-
-// A world-space tray of a play area's HUD: a strip of actors the child scrolls and drags out.
-// The play area fills it after restoring itself and has it save its actors with the area.
+// A world-space tray of the play area's HUD: a row of actors the child scrolls, pulls into the
+// world and puts back. The play area fills it after restoring itself and has it save its actors
+// with the area; both routines run on the play area.
 class ObjectSelection : public Engine::Component {
 public:
     // True while the tray's content is being scrolled by a drag.
@@ -19,10 +18,17 @@ public:
 
     bool IsDragging() const { return _isDragging; }
 
-    // Fills the tray from the slot; the play area waits for the routine to end.
+    // Fills the tray from the slot.
     virtual Engine::Routine Initialize(SaveSlot* slot, Area* area);
     // Writes the tray's actors into the slot.
     virtual Engine::Routine SaveRoutine(SaveSlot* slot, Area* area);
 };
 
-} // namespace Veltra::UI
+// The tray of the player's characters.
+class CharacterSelection : public ObjectSelection {};
+// The tray of vehicles and vehicle attachments.
+class VehicleSelection : public ObjectSelection {};
+// The tray of stored actors.
+class InventorySelection : public ObjectSelection {};
+
+} // namespace Veltra

@@ -1,5 +1,7 @@
 #include "flow/areas/play_area.h"
 
+#include "actors/drag/hoistel.h"
+#include "actors/drag/hoistel_config.h"
 #include "core/id/unique_id.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -67,6 +69,8 @@ protected:
 };
 
 TEST_F(PlayAreaTest, FirstVisitKeepsSceneObjectsDropsStrayRuntimeActorsAndMakesTheGameMode) {
+    auto* dragConfig = PlayArea::HoistelConfig::Create(static_cast<const PlayArea::HoistelConfig*>(nullptr));
+    world.area->_dragConfig = dragConfig;
     Placed("so:cow");
     Weak<Base2DActor> stray = Placed("");
     std::vector<float> progress;
@@ -88,6 +92,8 @@ TEST_F(PlayAreaTest, FirstVisitKeepsSceneObjectsDropsStrayRuntimeActorsAndMakesT
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(world.saveManager->ActiveSlot()->State(), SaveSlot::SlotState::Idle);
+    // In a play area the touch controller alone drives selection.
+    EXPECT_FALSE(dragConfig->SelectionUpdatesEnabled());
 }
 
 TEST_F(PlayAreaTest, ASavedAreaComesBackAsItWasLeft) {
@@ -157,6 +163,9 @@ TEST_F(PlayAreaTest, SavingRenumbersFromZeroAndLeavesOutWhatTheAreaDoesNotKeep) 
     Base2DActor* nameless = cows.Spawn("calf-2");
     world.area->AddActor(nameless);
     Object::DestroyImmediate(nameless->UniqueID());
+    Base2DActor* inTray = cows.Spawn("calf-3");
+    inTray->GetGameObject()->AddComponent<Base2DActor::Hoistel>()->SetIsInSelection(true);
+    world.area->AddActor(inTray);
     std::vector<std::string> first;
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(Settle(world.area->SaveToSaveSlot(world.saveManager->ActiveSlot())).IsResolved());
@@ -168,6 +177,7 @@ TEST_F(PlayAreaTest, SavingRenumbersFromZeroAndLeavesOutWhatTheAreaDoesNotKeep) 
     EXPECT_EQ(first, (std::vector<std::string>{"last_saved", "scene_actor_0", "actor_0", "scene_actor_count",
                                                "dynamic_actor_count"}));
     EXPECT_FALSE(world.Storage().HasChunk("actor:storenotbought:hat"));
+    EXPECT_FALSE(world.Storage().HasChunk("actor:calf-3"));
     EXPECT_TRUE(log.Contains("[PlayArea] Actor Cow does not have a UniqueID, or it is empty.", LogLevel::Warning));
 }
 

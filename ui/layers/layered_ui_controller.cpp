@@ -57,6 +57,19 @@ void LayeredUIController::ActivateLayer(std::string_view id, int desiredDepth) {
     Ovistat::CloseTimerContext(context);
 }
 
+void LayeredUIController::DeactivateLayer(std::string_view id) {
+    const LayeredUI* top = ActiveLayer();
+    const bool topHadId = top && top->LayerID() == id;
+    std::erase_if(_layerStack, [id](const Engine::Weak<LayeredUI>& entry) {
+        LayeredUI* layer = entry.Get();
+        if (!layer) return true;
+        if (layer->LayerID() != id) return false;
+        if (layer->IsActive()) layer->Deactivate();
+        return true;
+    });
+    if (LayeredUI* newTop = ActiveLayer(); topHadId && newTop && !newTop->IsActive()) newTop->Activate(this);
+}
+
 void LayeredUIController::ReorderLayers() {
     const Engine::Canvas* canvas = _rootCanvas.Get();
     const Engine::Transform* root = canvas ? canvas->GetTransform() : nullptr;

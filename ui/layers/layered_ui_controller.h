@@ -39,6 +39,9 @@ public:
     // top first when the new layer deactivates lower layers. Other depths are not supported yet.
     void ActivateLayer(LayeredUI* layer, int desiredDepth);
     void ActivateLayer(std::string_view id, int desiredDepth);
+    // Removes every stacked entry of the id (deactivating the active ones); when the top went,
+    // an inactive new top is activated again.
+    void DeactivateLayer(std::string_view id);
 
 private:
     // Later entries draw over earlier ones.

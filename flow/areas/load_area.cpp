@@ -1,0 +1,131 @@
+#include "flow/areas/load_area.h"
+
+#include "actors/actor.h"
+#include "actors/drag/hoistel.h"
+#include "actors/states/actor_state_machine.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/scripting/script_machine.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/skeleton/skeleton_renderer.h"
+#include "flow/areas/area_switch.h"
+#include "flow/loading/area_loading_command.h"
+#include "media/recording/scene_recording.h"
+#include "ui/popups/exit_while_recording_ui.h"
+#include "ui/popups/popup_template_ui.h"
+
+namespace Veltra {
+
+using Engine::Debug;
+using Loading::LoadingUI;
+
+namespace {
+
+template <typename T> void DisableAll() {
+    for (T* component : Engine::FindObjectsOfType<T>()) component->SetEnabled(false);
+}
+
+// The half of the day the new area starts toward; empty leaves it as its scene starts it.
+std::string SunAndMoonFor(Actor* sunAndMoon) {
+    const ActorStateMachine* machine = sunAndMoon ? sunAndMoon->StateMachine() : nullptr;
+    const StateMachines::State* current = machine ? machine->CurrentState() : nullptr;
+    const std::string id = current ? current->ID() : std::string();
+    if (id == "sun_and_moon.to_night" || id == "sun_and_moon.night") return "sun_and_moon.to_night";
+    if (id == "sun_and_moon.to_day" || id == "sun_and_moon.day") return "sun_and_moon.to_day";
+    return {};
+}
+
+bool IsRecording(const SceneRecording* recorder) {
+    return recorder && recorder->CurrentState() == SceneRecording::State::Recording;
+}
+
+} // namespace
+
+void LoadArea::Load() {
+    if (_busy || _currentlyLoading || internal::LoadInProgress()) return;
+    // Busy from here: a second request while this one asks, covers or saves is ignored.
+    _busy = true;
+    Engine::StartRoutine(this, LoadRoutine(this, saveBeforeLoading));
+}
+
+Engine::Routine LoadArea::LoadRoutine(Engine::Weak<LoadArea> self, bool shouldSave) {
+    co_await Engine::NextFrame();
+    if (IsRecording(self->sceneRecording.Get())) {
+        auto goOn = std::make_shared<bool>(true);
+        Engine::RoutineHandle asking = Engine::StartRoutine(self.Get(), StopRecordingStep(self, goOn));
+        co_await asking;
+        if (!*goOn) {
+            self->_busy = false;
+            co_return;
+        }
+    }
+    if (self->showLoadingScreen && !LoadingUI::Instance()->IsVisible()) {
+        Engine::RoutineHandle covering = Engine::StartRoutine(self.Get(), CoverSceneStep(self));
+        co_await covering;
+    }
+    if (shouldSave) {
+        Engine::RoutineHandle saving = Engine::StartRoutine(self.Get(), internal::SaveBeforeLeaving(self, "[LoadArea]"));
+        co_await saving;
+    }
+    self->LoadBoostrap();
+}
+
+Engine::Routine LoadArea::StopRecordingStep(Engine::Weak<LoadArea> self, std::shared_ptr<bool> goOn) {
+    using ::UI::Popups::PopupTemplateUI;
+    PopupTemplateUI* popups = PopupTemplateUI::Exists() ? PopupTemplateUI::Instance() : nullptr;
+    Engine::Weak<::UI::Popups::PopupUI> popup =
+        popups ? popups->ShowPopup(PopupTemplateUI::TemplateType::ExitWhileRecording) : nullptr;
+    if (popup) {
+        auto answered = Engine::WaitWhile([popup] { return popup && popup->IsActiveAndEnabled(); });
+        co_await answered;
+        const auto* question = dynamic_cast<const ::UI::Popups::ExitWhileRecordingUI*>(popup.Get());
+        if (!question || !question->Result()) {
+            *goOn = false;
+            co_return;
+        }
+    } else {
+        // Nobody can be asked: the video is kept rather than lost, and the switch goes on.
+        Debug::LogError("[LoadArea] " + self->GetGameObject()->GetName() +
+                        " found no exit-while-recording popup; stopping and storing the recording");
+    }
+    Engine::Weak<SceneRecording> recorder = self->sceneRecording;
+    if (!recorder) co_return;
+    recorder->CheckIfNeedToSave();
+    auto stored = Engine::WaitUntil([recorder] { return !recorder || recorder->CurrentState() == SceneRecording::State::Standby; });
+    co_await stored;
+}
+
+Engine::Routine LoadArea::CoverSceneStep(Engine::Weak<LoadArea> self) {
+    LoadingUI* screen = LoadingUI::Instance();
+    screen->Show(self->transitionType);
+    Engine::Weak<LoadingUI> weakScreen = screen;
+    auto covered = Engine::WaitWhile([weakScreen] {
+        return weakScreen && (weakScreen->CurrentState() == LoadingUI::States::FadingIn ||
+                              weakScreen->CurrentState() == LoadingUI::States::Off);
+    });
+    co_await covered;
+    DisableElementsWhileLoading();
+}
+
+void LoadArea::LoadBoostrap() {
+    auto command = std::make_shared<Loading::BaseAreaLoadingCommand>(areaScene);
+    command->loadSaveSlotFromPersistentData = loadSaveFromPersistentData;
+    command->showLoadingScreen = showLoadingScreen;
+    command->shouldSetCameraPosition = shouldSetCameraPosition;
+    command->setCameraPositionX = setCameraPositionX;
+    command->setSunAndMoon = SunAndMoonFor(sunAndMoonActor.Get());
+    command->transitionType = transitionType;
+    _currentlyLoading = true;
+    internal::HandOver(std::move(command));
+}
+
+void LoadArea::DisableElementsWhileLoading() {
+    DisableAll<Actor>();
+    DisableAll<Studio::Brackwell::Hoistel::Components::Hoistel>();
+    DisableAll<Engine::ScriptMachine>();
+    // Skeleton animations are skeleton renderers too.
+    DisableAll<Engine::SkeletonRenderer>();
+    for (Engine::Rigidbody2D* body : Engine::FindObjectsOfType<Engine::Rigidbody2D>()) body->SetSimulated(false);
+}
+
+} // namespace Veltra

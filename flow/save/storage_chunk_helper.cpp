@@ -2,6 +2,7 @@
 
 #include "actors/actor_template.h"
 #include "actors/base_2d_actor.h"
+#include "actors/drag/hoistel.h"
 #include "actors/factories/base_actor_factory.h"
 #include "actors/states/actor_state_machine.h"
 #include "core/id/unique_id.h"
@@ -133,7 +134,11 @@ void ReadPlacement(Actor& actor, StorageChunk& chunk) {
     Engine::Transform* transform = actor.GetTransform();
     if (chunk.HasChunk("position")) {
         auto position = chunk.GetChunk("position");
-        transform->SetPosition({position->GetFloat("x"), position->GetFloat("y"), position->GetFloat("z")});
+        const Engine::Vector3 p(position->GetFloat("x"), position->GetFloat("y"), position->GetFloat("z"));
+        transform->SetPosition(p);
+        // Its drag component would otherwise slide it back to where the scene put it.
+        if (auto* actor2D = dynamic_cast<Base2DActor*>(&actor))
+            if (Base2DActor::Hoistel* draggable = actor2D->Draggable()) draggable->SetDesiredPosition({p.x, p.y});
     }
     if (chunk.HasChunk("rotation")) {
         auto rotation = chunk.GetChunk("rotation");

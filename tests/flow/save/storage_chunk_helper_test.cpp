@@ -1,5 +1,7 @@
 #include "flow/save/storage_chunk_helper.h"
 
+#include "actors/drag/hoistel.h"
+#include "actors/drag/hoistel_config.h"
 #include "core/state_machines/state.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -283,6 +285,28 @@ TEST_F(StorageChunkHelperTest, RoutineWhoseCallerGoesAwayRejectsItsPromise) {
     EXPECT_TRUE(saved.IsRejected());
     EXPECT_TRUE(loaded.IsRejected());
     EXPECT_TRUE(log.Contains("[Routine] the routine on 'Area' was stopped before it settled its promise"));
+}
+
+TEST_F(StorageChunkHelperTest, ARestoredActorStaysWhereItWasSavedUnderItsDragComponent) {
+    using Studio::Brackwell::Hoistel::Data::HoistelConfig;
+    Base2DActor* cow = cows.Spawn("so:cow", {0, 0, 0});
+    {
+        BuildScope building;
+        auto* draggable = cow->GetGameObject()->AddComponent<Base2DActor::Hoistel>();
+        draggable->_config = HoistelConfig::Create(static_cast<const HoistelConfig*>(nullptr));
+    }
+    world.area->AddActor(cow);
+    runtime.Step(); // the drag component takes its place from the scene
+    auto chunk = storage->GetChunk("actor:so:cow");
+    chunk->SetString("id", "so:cow");
+    auto position = chunk->GetChunk("position");
+    position->SetFloat("x", 5);
+    position->SetFloat("y", 2);
+    Promise<Base2DActor*> loaded = world.area->LoadActor(chunk, true);
+    ASSERT_TRUE(StepUntil(runtime, [&] { return !loaded.IsPending(); }));
+    runtime.StepFrames(60);
+    EXPECT_FLOAT_EQ(cow->GetTransform()->Position().x, 5);
+    EXPECT_FLOAT_EQ(cow->GetTransform()->Position().y, 2);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/input/input_session_player.h"
 #include "engine/render/screen_capture.h"
 #include "engine/window/window.h"
+#include "flow/save/save_on_quit.h"
 
 #include <cstdio>
 #include <string>
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     if (!options.screenshot.empty()) ok = Engine::ScreenCapture::CaptureScreenshot(options.screenshot);
-    runtime.Quit();
+    // Closing the window or running out of frames is the same quit: a play area saves first.
+    Veltra::SaveOnQuit::QuitAndFinishSaving(runtime);
     Engine::Debug::Log(Engine::format("[Farmyard] stopped after {} frames", Engine::Time::FrameCount()));
     return ok ? 0 : 1;
 }

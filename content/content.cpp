@@ -1,7 +1,12 @@
 #include "content/content.h"
 
 #include "content/characters.h"
+#include "content/farm_area.h"
+#include "content/game_modes.h"
 #include "content/loading_screen.h"
+#include "content/menu_area.h"
+#include "content/props.h"
+#include "content/scenes.h"
 #include "content/sounds.h"
 
 #include "actors/factories/actor_factory_controller.h"
@@ -51,8 +56,6 @@ using namespace Veltra;
 
 namespace {
 
-// Fixed once: an area's save chunk is named after its scene's GUID.
-const AssetReference kFarmScene{"3f6c2a8e-91d4-4b7a-a5c0-6e2d8b1f4c93", "scenes/farm"};
 const AssetReference kInputSystem{"b1e4d7a2-5c38-4f96-8e0b-2a7c9d3f6e15", "templates/input_system"};
 const AssetReference kEventSystem{"c7a2f9d4-0b61-4e38-9d5a-8f3e1c6b2a74", "templates/event_system"};
 const AssetReference kAchievementPool{"e4b8c1f6-2d97-4a03-b6e5-1c9f7a2d8e40", "data/achievement_pool"};
@@ -60,77 +63,6 @@ const char* const kSingletonLabel = "singletons";
 const char* const kSaveManagerLabel = "savemanager";
 const char* const kPreloadLabel = "preload";
 const char* const kActorFactories = "ActorFactories";
-const char* const kMainCameras = "MainCameras";
-
-GameObject* MainCamera(Color background) {
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->GetTransform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(5);
-    camera->SetBackgroundColor(background);
-    return cameraObject;
-}
-
-// An area's camera: the one the player moves, found through the main-camera collection.
-void AreaCamera(Color background) {
-    MainCamera(background)->AddComponent<Veltra::MainCamera>()->_mainCameras =
-        Assets::Find<MainCameraCollection>(kMainCameras);
-}
-
-GameObject* Band(const char* name, Transform* parent, Vector3 position, Vector2 size, Color color, int order) {
-    GameObject* band = GameObject::Create(name, parent);
-    band->GetTransform()->SetLocalPosition(position);
-    auto* renderer = band->AddComponent<SpriteRenderer>();
-    renderer->SetSprite(Sprite::Create(nullptr, Rect(0, 0, size.x * 100, size.y * 100)));
-    renderer->SetColor(color);
-    renderer->SetSortingOrder(order);
-    return band;
-}
-
-using Studio::Brackwell::Hoistel::Components::Hoistel;
-using Studio::Brackwell::Hoistel::Data::HoistelConfig;
-namespace HoistelData = Studio::Brackwell::Hoistel::Data::Abstractions;
-
-// Something to drag: it follows the finger or the mouse by itself, lands on whatever takes it
-// and otherwise slides back to where it was picked up.
-Hoistel* DragBox(const char* name, Vector3 at, Vector2 size, Color color, int order) {
-    GameObject* object = Band(name, nullptr, at, size, color, order);
-    object->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
-    object->AddComponent<BoxCollider2D>()->SetSize(size);
-    auto* hoistel = object->AddComponent<Hoistel>();
-    hoistel->_config = Resources::Load<HoistelConfig>(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName);
-    return hoistel;
-}
-
-void Draggable(const char* name, Vector3 at, Vector2 size, Color color) {
-    Hoistel* h = DragBox(name, at, size, color, 5);
-    Weak<Hoistel> self = h;
-    h->_onGrabbed.Add([self](const HoistelData::IGrabbedEventData& data) {
-        if (!self) return;
-        self->GrabMe(data);
-        SoundManager::PlaySound(Assets::Find<SoundSet>(kPickedUpSounds));
-    });
-    h->_onDragged.Add([self](const HoistelData::IDraggedEventData& data) {
-        if (self) self->MoveMe(data);
-    });
-    h->_onReleased.Add([self](const HoistelData::IReleasedEventData& data) {
-        if (self) self->ReleaseMe(data);
-    });
-    h->_onPlaced.Add([self](const HoistelData::IPlacedEventData& data) {
-        if (self) self->PlaceMe(data);
-    });
-    h->_onReset.Add([self](const HoistelData::IResetEventData& data) {
-        if (self) self->ResetToStart(data);
-    });
-}
-
-void DropTarget(const char* name, Vector3 at, Vector2 size, Color color) {
-    Hoistel* h = DragBox(name, at, size, color, 4);
-    h->isDropOnly = true;
-    h->_placedSounds = Assets::Find<SoundSet>(kPlacedSounds);
-}
 
 // The farm's background track starts with the area.
 void Ambience(const char* soundSet) {
@@ -142,6 +74,8 @@ void Ambience(const char* soundSet) {
             if (player) player->PlayAmbientSoundSet();
         });
 }
+
+using Studio::Brackwell::Hoistel::Data::HoistelConfig;
 
 void RegisterAssets() {
     RegisterSounds();
@@ -224,7 +158,7 @@ void RegisterScenes() {
                               kSaveManagerLabel;
                       }});
     Scenes::Register({"Start", 1,
-                      [](Scene) { GameObject::Create("Startup")->AddComponent<Startup>()->defaultScene = kFarmScene; },
+                      [](Scene) { GameObject::Create("Startup")->AddComponent<Startup>()->defaultScene = kMainMenuScene; },
                       true});
     Scenes::Register({"BootstrapScene", 2, [](Scene) {
                           MainCamera(Color::Black());
@@ -237,12 +171,13 @@ void RegisterScenes() {
                           bootstrap->preloadAssetLabel = kPreloadLabel;
                       }});
     Scenes::Register({"Blank", 3, [](Scene) { MainCamera(Color::Black()); }});
-    // Until the real areas exist the first area is a small farm with one thing to drag.
+    // A small farm: its animals and tractor (kept in the save), a chick and a crate to drag.
     Scenes::Register({"Farm", 4, [](Scene) {
                           auto* farm = GameObject::Create("Farm")->AddComponent<PlayArea>();
                           farm->_rootScene = kFarmScene;
                           farm->_actorFactories = Assets::Find<ActorFactoryCollection>(kActorFactories);
-                          GameObject::Create("GameSettings")->AddComponent<GameSettings>();
+                          AreaSettings();
+                          FurnishFarm(farm);
                           AreaCamera(Color(0.55f, 0.8f, 0.95f, 1));
                           // Far hills drift at half the camera's pace.
                           GameObject* hills = GameObject::Create("Hills");
@@ -264,7 +199,10 @@ void RegisterAll() {
     RegisterLoadingScreen();
     RegisterCharacters();
     RegisterAssets();
+    RegisterGameModes();
+    RegisterFarmActors();
     RegisterScenes();
+    RegisterMenuArea();
 }
 
 } // namespace Farmyard::Content

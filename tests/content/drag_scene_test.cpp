@@ -53,14 +53,14 @@ TEST(DragSceneTest, ASessionCarriesTheChickOntoTheCrateTheSameWayEveryRun) {
     ASSERT_NE(sourceDir, nullptr) << "ctest sets FARMYARD_SOURCE_DIR";
     const std::string session =
         (std::filesystem::path(sourceDir) / "fuzz" / "seeds" / "input_session" / "drag_onto_crate.txt").string();
-    const Outcome first = Play(session, 460);
+    const Outcome first = Play(session, 660);
     ASSERT_FALSE(first.chickPath.empty());
     EXPECT_NEAR(first.chickPath.front().x, -3, 1e-4);
     EXPECT_NEAR(first.chickPath.back().x, 3, 0.05);
     EXPECT_EQ(first.chickParent, "Crate");
     EXPECT_GE(first.soundsPlayed, 1); // the pick-up and the crate's thud
 
-    const Outcome second = Play(session, 460);
+    const Outcome second = Play(session, 660);
     EXPECT_EQ(second.chickPath, first.chickPath);
     EXPECT_EQ(second.chickParent, first.chickParent);
 }

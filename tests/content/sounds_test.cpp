@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_injector.h"
 #include "flow/camera/main_camera_collection.h"
 #include "flow/loading/loading_controller.h"
 #include "flow/sound/sound_manager.h"
@@ -36,11 +37,17 @@ TEST(ContentSoundsTest, EverySetLoadsItsClipsAndTheFarmPlaysItsAmbience) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 
     Scenes::Load(0);
-    bool inFarm = false;
-    for (int i = 0; i < 900 && !inFarm; ++i) {
+    // From the main menu, Space goes to the farm.
+    bool inFarm = false, pressed = false;
+    for (int i = 0; i < 1200 && !inFarm; ++i) {
         runtime.Step();
-        inFarm = Scenes::GetActive().Name() == "Farm" && Loading::LoadingController::Exists() &&
-                 !Loading::LoadingController::Instance()->IsLoading();
+        const bool idle = Loading::LoadingController::Exists() && !Loading::LoadingController::Instance()->IsLoading();
+        if (!pressed && idle && Scenes::GetActive().Name() == "MainMenu") {
+            InputInjector::KeyDown(KeyCode::Space);
+            InputInjector::KeyUp(KeyCode::Space);
+            pressed = true;
+        }
+        inFarm = Scenes::GetActive().Name() == "Farm" && idle;
     }
     ASSERT_TRUE(inFarm);
     const SoundHandle ambience = SoundManager::AmbientSource();

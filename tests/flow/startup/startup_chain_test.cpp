@@ -32,12 +32,13 @@ using namespace Veltra;
 
 const AssetReference kFarm{"3f6c2a8e-91d4-4b7a-a5c0-6e2d8b1f4c93", "scenes/farm"};
 
-// Runs frames until the first area is up and the loading controller is idle.
-bool RunUntilFarm(Runtime& runtime, int maxFrames = 900) {
+// Runs frames until the area `scene` is up and the loading controller is idle; the game starts
+// in the main menu.
+bool RunUntilArea(Runtime& runtime, std::string_view scene = "MainMenu", int maxFrames = 900) {
     for (int i = 0; i < maxFrames; ++i) {
         runtime.Step();
         auto* controller = Loading::LoadingController::Exists() ? Loading::LoadingController::Instance() : nullptr;
-        if (Scenes::GetActive().Name() == "Farm" && controller && !controller->IsLoading()) return true;
+        if (Scenes::GetActive().Name() == scene && controller && !controller->IsLoading()) return true;
     }
     return false;
 }
@@ -46,7 +47,7 @@ class StartupChainTest : public ::testing::Test {
 protected:
     void SetUp() override { Farmyard::Content::RegisterAll(); }
 
-    bool RunUntilFarm() { return ::RunUntilFarm(runtime); }
+    bool RunUntilArea(std::string_view scene = "MainMenu") { return ::RunUntilArea(runtime, scene); }
 
     // A change of area as the game makes it: a pending command, then the hub again.
     void PassThroughHubAgain(int saveSlot = -1) {
@@ -70,7 +71,7 @@ protected:
 
 TEST_F(StartupChainTest, SplashToFirstAreaThroughTheHub) {
     Scenes::Load(0);
-    ASSERT_TRUE(RunUntilFarm());
+    ASSERT_TRUE(RunUntilArea());
     for (const char* line : {"[SplashScreenItems] Video is no longer playing, allow transition to next scene",
                              "[Bootstrap] Loading singleton assets", "[Bootstrap] Initializing SaveManager",
                              "[Bootstrap] Defaulting active save slot to 0", "[Bootstrap] Loading LoadCommand",
@@ -87,7 +88,7 @@ TEST_F(StartupChainTest, SplashToFirstAreaThroughTheHub) {
 
 TEST_F(StartupChainTest, TheHubRunsTheCommandOnlyOnceTheSaveManagerLoaderHasFinished) {
     Scenes::Load(0);
-    ASSERT_TRUE(RunUntilFarm());
+    ASSERT_TRUE(RunUntilArea());
     EXPECT_NE(FirstLine("Set Character Library"), -1);
     EXPECT_LT(FirstLine("save file version"), FirstLine("[Bootstrap] Loading LoadCommand"));
     EXPECT_EQ(FindObjectOfType<SaveManagerLoader>(), nullptr);
@@ -97,17 +98,17 @@ TEST_F(StartupChainTest, TheHubRunsTheCommandOnlyOnceTheSaveManagerLoaderHasFini
     PassThroughHubAgain();
     for (int i = 0; i < 300 && FirstLine("[Bootstrap] Initializing Achievements") < 0; ++i) runtime.Step();
     GameObject::Create("LateLoader")->AddComponent<SaveManagerLoader>()->savemanagerLabel = "savemanager";
-    ASSERT_TRUE(RunUntilFarm());
+    ASSERT_TRUE(RunUntilArea("Farm"));
     ASSERT_NE(FirstLine("save file version"), -1);
     EXPECT_LT(FirstLine("save file version"), FirstLine("[Bootstrap] Loading LoadCommand"));
 }
 
 TEST_F(StartupChainTest, SecondPassInitialisesOnlyWhatRunsEveryPass) {
     Scenes::Load(0);
-    ASSERT_TRUE(RunUntilFarm());
+    ASSERT_TRUE(RunUntilArea());
     log.Clear();
     PassThroughHubAgain();
-    ASSERT_TRUE(RunUntilFarm());
+    ASSERT_TRUE(RunUntilArea("Farm"));
     for (const char* again : {"[Bootstrap] Initializing PopupTemplateUI", "[Bootstrap] Initializing ActorFactoryController",
                               "[Bootstrap] Initializing TimeDateManager", "[Bootstrap] Initializing Achievements",
                               "[Bootstrap] Initializing LoadingController"})
@@ -144,7 +145,7 @@ std::vector<std::string> ChunksAfterStart(const std::string& slotFile, bool& kep
     if (!slotFile.empty()) std::ofstream(folder + "/slot0.dat", std::ios::binary) << slotFile;
     Scenes::Load(0);
     std::vector<std::string> ids;
-    if (!RunUntilFarm(runtime)) return ids;
+    if (!RunUntilArea(runtime)) return ids;
     keptAside = false;
     for (auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().rfind("slot0.dat.unreadable", 0) == 0) {
@@ -186,7 +187,7 @@ TEST(StartupChainRuns, ASecondRuntimeStartsTheHubAfresh) {
         EXPECT_FALSE(Bootstrap::SingletonsLoaded()) << run;
         EXPECT_EQ(Bootstrap::loadingCommand(), nullptr) << run;
         Scenes::Load(0);
-        ASSERT_TRUE(RunUntilFarm(runtime)) << run;
+        ASSERT_TRUE(RunUntilArea(runtime)) << run;
         EXPECT_TRUE(log.Contains("[Bootstrap] Loading singleton assets")) << run;
         EXPECT_TRUE(Bootstrap::SingletonsLoaded());
     }
@@ -203,8 +204,8 @@ TEST_F(StartupChainTest, FifosInPlaceOfTheSlotAndPreferencesDoNotHoldUpStartUp) 
     Runtime fresh(settings);
     Farmyard::Content::RegisterAll();
     Scenes::Load(0);
-    for (int i = 0; i < 900 && Scenes::GetActive().Name() != "Farm"; ++i) fresh.Step();
-    EXPECT_EQ(Scenes::GetActive().Name(), "Farm");
+    for (int i = 0; i < 900 && Scenes::GetActive().Name() != "MainMenu"; ++i) fresh.Step();
+    EXPECT_EQ(Scenes::GetActive().Name(), "MainMenu");
     EXPECT_TRUE(log.Contains("[SlotFile] Could not read " + folder.PathOf("slot0.dat"), LogLevel::Error));
     EXPECT_TRUE(log.Contains("not a regular file", LogLevel::Warning));
 }

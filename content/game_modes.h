@@ -1,0 +1,25 @@
+#pragma once
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Veltra {
+class SaveGame;
+}
+
+namespace Farmyard::Content {
+
+// Names of the live collections of areas and game modes.
+inline constexpr const char* kAreas = "Areas";
+inline constexpr const char* kGameModes = "GameModes";
+
+// The pause tags, the counted inventory, the two collections and the persistent game mode (a
+// MenuGameMode every area reuses).
+void RegisterGameModes();
+// The game settings every area scene carries; they name the persistent game mode.
+void AreaSettings();
+// The save routine on `object`, saving the current area and game mode under the saving tag.
+Veltra::SaveGame* AddSaveGame(Engine::GameObject* object);
+
+} // namespace Farmyard::Content

@@ -1,0 +1,37 @@
+#include "flow/save/save_on_quit.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "flow/areas/area_collection.h"
+#include "flow/areas/area_switch.h"
+#include "flow/areas/play_area.h"
+#include "flow/save/save_game.h"
+
+namespace Veltra {
+
+void SaveOnQuit::QuitAndFinishSaving(Engine::Runtime& runtime) {
+    runtime.Quit();
+    int frames = 0;
+    for (; frames < kMaxQuitFrames && SaveGame::AnySaveInProgress(); ++frames) runtime.Step(1.0 / 60.0);
+    if (SaveGame::AnySaveInProgress())
+        Engine::Debug::LogError("[SaveOnQuit] the save did not end within " + std::to_string(kMaxQuitFrames) +
+                                " frames of quitting");
+}
+
+void SaveOnQuit::OnApplicationQuit() {
+    SaveGame* saveGame = GetComponent<SaveGame>();
+    if (!saveGame) {
+        Engine::Debug::LogError("[SaveOnQuit] " + GetGameObject()->GetName() + " has no SaveGame to save with");
+        return;
+    }
+    AreaCollection* areas = saveGame->_areas.Get();
+    // A play area still restoring would write its half-restored actors over the save; a save
+    // already running (leaving the area) writes the same state.
+    if (!dynamic_cast<PlayArea*>(areas ? areas->FirstActiveAndEnabled() : nullptr) || internal::LoadInProgress() ||
+        SaveGame::AnySaveInProgress())
+        return;
+    Engine::Debug::Log("[SaveOnQuit] saving the play area before the program ends");
+    saveGame->Save();
+}
+
+} // namespace Veltra

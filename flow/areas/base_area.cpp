@@ -4,7 +4,6 @@
 #include "engine/core/runtime.h"
 #include "flow/game_modes/menu_game_mode.h"
 #include "flow/save/i_storage_object.h"
-#include "flow/save/save_manager.h"
 #include "flow/save/save_slot_ref.h"
 #include "flow/settings/game_settings.h"
 
@@ -77,8 +76,7 @@ Engine::Routine BaseArea::ObtainGameMode(Engine::Weak<BaseArea> self, std::strin
 Engine::Routine BaseArea::LoadGameModeFromSlot(Engine::Weak<BaseArea> self, Engine::Weak<GameMode> gameMode,
                                                AreaProgress progress, Quillfen::OvistatContext context) {
     auto* storable = dynamic_cast<IStorageObject*>(gameMode.Get());
-    SaveManager* saveManager = SaveManager::Instance();
-    const SaveSlotRef slot(saveManager ? saveManager->ActiveSlot() : nullptr);
+    const SaveSlotRef slot = SaveSlotRef::Active();
     if (!storable || !slot) co_return;
     SaveSlotStateScope loading(slot, SaveSlot::SlotState::Loading);
     Engine::Promise<void> loaded = storable->Load(slot->Storage()->GetChunk("__game_mode"), self.Get(), context);

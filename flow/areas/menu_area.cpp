@@ -8,7 +8,6 @@
 #include "flow/game_modes/game_mode.h"
 #include "flow/loading/loading_command.h"
 #include "flow/save/i_storage_object.h"
-#include "flow/save/save_manager.h"
 #include "flow/save/save_slot_ref.h"
 #include "flow/save/storage_container.h"
 #include "ui/layers/layered_ui.h"
@@ -21,11 +20,6 @@ using Engine::Debug;
 using Quillfen::Ovistat;
 
 namespace {
-SaveSlotRef ActiveSlot() {
-    SaveManager* saveManager = SaveManager::Instance();
-    return SaveSlotRef(saveManager ? saveManager->ActiveSlot() : nullptr);
-}
-
 Engine::Promise<void> ResolvedNow() {
     Engine::Promise<void> promise;
     promise.Resolve();
@@ -69,7 +63,7 @@ Engine::Routine MenuArea::InitializeRoutine(Engine::Weak<MenuArea> self, Engine:
     }
     progress.EndStage();
 
-    if (loadFromSaveSlot && ActiveSlot()) {
+    if (loadFromSaveSlot && SaveSlotRef::Active()) {
         Engine::RoutineHandle loading = Engine::StartRoutine(self.Get(), LoadAreaStep(self, progress));
         co_await loading;
     }
@@ -90,7 +84,7 @@ Engine::Routine MenuArea::LoadAreaStep(Engine::Weak<MenuArea> self, AreaProgress
     progress.BeginStage(0.4f);
     auto context = Ovistat::OpenNewTimerContext("MenuArea_LoadFromSaveSlot");
     co_await Engine::NextFrame();
-    const SaveSlotRef slot = ActiveSlot();
+    const SaveSlotRef slot = SaveSlotRef::Active();
     if (!slot) co_return;
     Debug::Log("[MenuArea] Sending area loading events...");
     Engine::Promise<void> loaded = self->LoadFromSaveSlot(slot.Get());
@@ -107,7 +101,7 @@ Engine::Routine MenuArea::SetUpGameModeStep(Engine::Weak<MenuArea> self, Engine:
     gameMode->Initialize("");
     gameMode->StartArea(self.Get());
     // A menu area creates no player controller.
-    if (dynamic_cast<IStorageObject*>(gameMode.Get()) && loadFromSaveSlot && ActiveSlot()) {
+    if (dynamic_cast<IStorageObject*>(gameMode.Get()) && loadFromSaveSlot && SaveSlotRef::Active()) {
         progress.BeginStage(0.3f);
         Engine::RoutineHandle loading = Engine::StartRoutine(
             self.Get(), LoadGameModeFromSlot(self, gameMode, progress, Ovistat::OpenNewTimerContext("MenuArea_InitializeArea")));

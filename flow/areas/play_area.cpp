@@ -14,7 +14,6 @@
 #include "flow/game_modes/game_mode.h"
 #include "flow/loading/loading_command.h"
 #include "flow/save/i_storage_object.h"
-#include "flow/save/save_manager.h"
 #include "flow/save/save_slot_ref.h"
 #include "flow/save/storage_container.h"
 #include "media/parental/time_date_manager.h"
@@ -33,11 +32,6 @@ namespace {
 const char* const kLastSaved = "last_saved";
 const char* const kSceneActorCount = "scene_actor_count";
 const char* const kDynamicActorCount = "dynamic_actor_count";
-
-SaveSlotRef ActiveSlot() {
-    SaveManager* saveManager = SaveManager::Instance();
-    return SaveSlotRef(saveManager ? saveManager->ActiveSlot() : nullptr);
-}
 
 // A count read from the save, bounded by the values the chunk can hold: a damaged count must
 // not walk billions of missing keys.
@@ -123,7 +117,7 @@ Engine::Routine PlayArea::InitializeRoutine(Engine::Weak<PlayArea> self, Engine:
     Ovistat::CloseTimerContext(gameModeContext);
     progress.EndStage();
 
-    if (loadFromSaveSlot && ActiveSlot()) {
+    if (loadFromSaveSlot && SaveSlotRef::Active()) {
         Engine::RoutineHandle loading = Engine::StartRoutine(self.Get(), LoadAreaStep(self, progress));
         co_await loading;
     }
@@ -142,7 +136,7 @@ Engine::Routine PlayArea::LoadAreaStep(Engine::Weak<PlayArea> self, AreaProgress
     progress.BeginStage(0.3f);
     auto context = Ovistat::OpenNewTimerContext("PlayArea_LoadFromSaveSlot");
     co_await Engine::NextFrame();
-    const SaveSlotRef slot = ActiveSlot();
+    const SaveSlotRef slot = SaveSlotRef::Active();
     if (!slot) co_return;
     {
         SaveSlotStateScope loading(slot, SaveSlot::SlotState::Loading);
@@ -170,7 +164,7 @@ Engine::Routine PlayArea::SetUpGameModeStep(Engine::Weak<PlayArea> self, Engine:
     if (!gameMode) co_return;
     gameMode->StartArea(self.Get());
 
-    if (dynamic_cast<IStorageObject*>(gameMode.Get()) && loadFromSaveSlot && ActiveSlot()) {
+    if (dynamic_cast<IStorageObject*>(gameMode.Get()) && loadFromSaveSlot && SaveSlotRef::Active()) {
         progress.BeginStage(0.2f);
         co_await Engine::NextFrame();
         Engine::RoutineHandle loading = Engine::StartRoutine(

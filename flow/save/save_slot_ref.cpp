@@ -6,6 +6,11 @@ namespace Veltra {
 
 SaveSlotRef::SaveSlotRef(const SaveSlot* slot) : _index(slot ? slot->SlotIndex() : -1) {}
 
+SaveSlotRef SaveSlotRef::Active() {
+    SaveManager* saveManager = SaveManager::Instance();
+    return SaveSlotRef(saveManager ? saveManager->ActiveSlot() : nullptr);
+}
+
 SaveSlot* SaveSlotRef::Get() const {
     if (_index < 0) return nullptr;
     SaveManager* saveManager = SaveManager::Instance();

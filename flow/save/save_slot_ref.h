@@ -10,6 +10,8 @@ class SaveSlotRef {
 public:
     SaveSlotRef() = default;
     explicit SaveSlotRef(const SaveSlot* slot);
+    // The live save manager's active slot; names none without a manager or an active slot.
+    static SaveSlotRef Active();
 
     // The live save manager's slot at the index; none without a manager or a slot.
     SaveSlot* Get() const;

@@ -102,6 +102,24 @@ TEST_F(LoadAreaTest, SavesThenHandsTheCommandToTheHub) {
     EXPECT_EQ(Bootstrap::loadingCommand(), nullptr);
 }
 
+// A command whose load the test settles by hand.
+class ManualCommand : public Loading::LoadingCommand {
+public:
+    Promise<void> promise;
+    Promise<void> Load(Component*) override { return promise; }
+};
+
+TEST_F(LoadAreaTest, NothingStartsWhileTheLoadingControllerLoads) {
+    auto command = std::make_shared<ManualCommand>();
+    Loading::LoadingController::Instance()->Load(command);
+    runtime.StepFrames(2);
+    leave->Load();
+    runtime.StepFrames(60);
+    EXPECT_FALSE(leave->CurrentlyLoading());
+    EXPECT_FALSE(screen->IsVisible());
+    command->promise.Resolve();
+}
+
 TEST_F(LoadAreaTest, ALoadingScreenAlreadyUpMeansNoFreezeAndAMissingSaveGameOnlyLogs) {
     Object::DestroyImmediate(world.saver);
     ActorKind cows = ActorKind::Make("Cow", "actors/cow");

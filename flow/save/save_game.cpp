@@ -34,7 +34,11 @@ struct SaveLine final : Engine::RuntimeService {
 // Leaves the line however the routine ends (finished, failed, or stopped with its object).
 class TurnInLine {
 public:
-    explicit TurnInLine(std::uint64_t turn) : _turn(turn) {}
+    TurnInLine() {
+        auto& line = Engine::Runtime::Service<SaveLine>();
+        _turn = line.next++;
+        line.waiting.push_back(_turn);
+    }
     TurnInLine(const TurnInLine&) = delete;
     TurnInLine& operator=(const TurnInLine&) = delete;
     ~TurnInLine() {
@@ -46,7 +50,7 @@ public:
     }
 
 private:
-    std::uint64_t _turn;
+    std::uint64_t _turn = 0;
 };
 
 // The tag comes off the mode it was put on, also when the save fails.
@@ -88,10 +92,7 @@ bool WriteSlotFile(SaveSlotRef slotRef) {
 
 Engine::Promise<void> SaveGame::Save() {
     Engine::Promise<void> promise;
-    auto& line = Engine::Runtime::Service<SaveLine>();
-    const std::uint64_t turn = line.next++;
-    line.waiting.push_back(turn);
-    Engine::RoutineHandle routine = Engine::StartRoutine(this, SaveRoutine(this, promise, turn));
+    Engine::RoutineHandle routine = Engine::StartRoutine(this, SaveRoutine(this, promise));
     // A save whose object goes must not leave its caller waiting for ever.
     if (promise.IsPending()) promise.BindToRoutine(routine);
     return promise;
@@ -102,8 +103,9 @@ bool SaveGame::AnySaveInProgress() {
     return line && !line->waiting.empty();
 }
 
-Engine::Routine SaveGame::SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promise<void> promise, std::uint64_t turn) {
-    TurnInLine place(turn);
+Engine::Routine SaveGame::SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promise<void> promise) {
+    // In line from the start, which runs inside Save(): saves take their turns in the order asked.
+    TurnInLine place;
     co_await Engine::NextFrame();
     if (!place.IsFront()) {
         auto myTurn = Engine::WaitUntil([&place] { return place.IsFront(); });

@@ -43,7 +43,7 @@ public:
     static bool AnySaveInProgress();
 
 private:
-    static Engine::Routine SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promise<void> promise, std::uint64_t turn);
+    static Engine::Routine SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promise<void> promise);
     static Engine::Routine SaveGameModeStep(Engine::Weak<SaveGame> self, Engine::Weak<GameMode> gameMode,
                                             SaveSlotRef slot);
     static Engine::Routine SaveAreaStep(Engine::Weak<SaveGame> self, SaveSlotRef slot);

@@ -155,6 +155,16 @@ TEST_F(SaveGameTest, AFailedWriteIsReportedAndLeavesNothingPausedOrBusy) {
     EXPECT_TRUE(again.IsResolved());
 }
 
+TEST_F(SaveGameTest, ASaveThatCannotStartIsRejectedAndHoldsNoOneUp) {
+    saver->GetGameObject()->SetActive(false);
+    Promise<void> refused = saver->Save();
+    EXPECT_TRUE(refused.IsRejected());
+    saver->GetGameObject()->SetActive(true);
+    Promise<void> next = saver->Save();
+    ASSERT_TRUE(StepUntilSettled(next));
+    EXPECT_TRUE(next.IsResolved());
+}
+
 TEST_F(SaveGameTest, MissingPiecesAreLoggedAndThePromiseSettles) {
     // No game mode: the area is still saved.
     mode->SetEnabled(false);

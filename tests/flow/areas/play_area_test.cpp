@@ -198,7 +198,7 @@ TEST_F(PlayAreaTest, GameModeConfigurationErrorsRejectTheInitialisation) {
         std::function<void()> arrange, restore;
         const char* message;
     };
-    GameMode* wrongKind = nullptr;
+    Weak<GameMode> wrongKind;
     const AssetReference defaultMode = world.settings->defaultGameMode;
     const Case cases[] = {
         {"a current mode of another kind", [&] { wrongKind = world.modes.MakeMode<PlayGameMode>(); },
@@ -224,7 +224,7 @@ TEST_F(PlayAreaTest, GameModeConfigurationErrorsRejectTheInitialisation) {
         EXPECT_TRUE(initialized.IsRejected());
         EXPECT_EQ(initialized.Error(), c.message);
         EXPECT_TRUE(log.Contains(c.message, LogLevel::Error));
-        EXPECT_EQ(GameMode::CurrentGameMode(), wrongKind && !wrongKind->IsDestroyed() ? wrongKind : nullptr);
+        EXPECT_EQ(GameMode::CurrentGameMode(), wrongKind.Get());
         c.restore();
     }
 }

@@ -120,6 +120,17 @@ TEST(FarmRoadTest, QuittingOnTheFarmSavesItWithinAFewFrames) {
         first.PressLeaveKey();
         ASSERT_TRUE(first.ArriveIn("Farm"));
         first.Drag("Sheep", sheepLeft);
+        // Pausing saves nothing.
+        const bool existed = std::filesystem::exists(data.PathOf("slot0.dat"));
+        const auto before = existed ? std::filesystem::last_write_time(data.PathOf("slot0.dat"))
+                                    : std::filesystem::file_time_type();
+        first.runtime.SetFocus(false);
+        first.runtime.StepFrames(30);
+        first.runtime.SetFocus(true);
+        EXPECT_EQ(std::filesystem::exists(data.PathOf("slot0.dat")), existed);
+        if (existed) {
+            EXPECT_EQ(std::filesystem::last_write_time(data.PathOf("slot0.dat")), before);
+        }
         // The window closes, or a headless run reaches its frame limit.
         const std::int64_t quitAt = Time::FrameCount();
         Veltra::SaveOnQuit::QuitAndFinishSaving(first.runtime);

@@ -11,6 +11,7 @@
 #include "flow/loading/loading_controller.h"
 #include "flow/startup/bootstrap.h"
 #include "media/recording/scene_recording.h"
+#include "tests/support/manual_command.h"
 #include "tests/support/play_area_world.h"
 #include "ui/layers/layered_ui_controller.h"
 #include "ui/popups/exit_while_recording_ui.h"
@@ -102,15 +103,8 @@ TEST_F(LoadAreaTest, SavesThenHandsTheCommandToTheHub) {
     EXPECT_EQ(Bootstrap::loadingCommand(), nullptr);
 }
 
-// A command whose load the test settles by hand.
-class ManualCommand : public Loading::LoadingCommand {
-public:
-    Promise<void> promise;
-    Promise<void> Load(Component*) override { return promise; }
-};
-
 TEST_F(LoadAreaTest, NothingStartsWhileTheLoadingControllerLoads) {
-    auto command = std::make_shared<ManualCommand>();
+    auto command = std::make_shared<Farmyard::Testing::ManualCommand>();
     Loading::LoadingController::Instance()->Load(command);
     runtime.StepFrames(2);
     leave->Load();

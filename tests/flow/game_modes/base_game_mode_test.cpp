@@ -1,10 +1,11 @@
+#include "flow/game_modes/base_game_mode.h"
+
 #include "engine/app/preferences.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "flow/game_modes/base_game_mode.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
-#include "support/game_mode_world.h"
+#include "tests/support/game_mode_world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
+#include "flow/game_modes/game_mode.h"
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "flow/game_modes/game_mode.h"
 #include "flow/loading/loading_controller.h"
-#include "support/game_mode_world.h"
+#include "tests/support/game_mode_world.h"
+#include "tests/support/manual_command.h"
 
 #include <gtest/gtest.h>
 
@@ -95,16 +97,9 @@ TEST_F(GameModeTest, StaysCurrentAcrossSceneLoads) {
     EXPECT_EQ(GameMode::CurrentGameMode(), mode);
 }
 
-// A command whose load the test settles by hand.
-class ManualCommand : public Loading::LoadingCommand {
-public:
-    Promise<void> promise;
-    Promise<void> Load(Component*) override { return promise; }
-};
-
 TEST_F(GameModeTest, HoldsTheLoadingTagWhileALoadRuns) {
     BaseGameMode* mode = world.MakeMode();
-    auto command = std::make_shared<ManualCommand>();
+    auto command = std::make_shared<Farmyard::Testing::ManualCommand>();
     Loading::LoadingController::Instance()->Load(command);
     runtime.StepFrames(3);
     EXPECT_TRUE(mode->HasPauseTag(world.loadingTag));

@@ -1,15 +1,17 @@
-#include "flow/areas/area_collection.h"
-#include "flow/game_modes/game_mode_collection.h"
+#include "flow/save/save_game.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "flow/areas/area_collection.h"
+#include "flow/game_modes/game_mode_collection.h"
 #include "flow/loading/loading_controller.h"
-#include "flow/save/save_game.h"
 #include "flow/save/save_manager.h"
 #include "flow/save/slot_file.h"
 #include "flow/save/storage_container.h"
-#include "support/actor_world.h"
-#include "support/game_mode_world.h"
+#include "tests/support/actor_world.h"
+#include "tests/support/game_mode_world.h"
+#include "tests/support/manual_command.h"
 
 #include <gtest/gtest.h>
 
@@ -187,15 +189,8 @@ TEST_F(SaveGameTest, MissingPiecesAreLoggedAndThePromiseSettles) {
     EXPECT_TRUE(log.Contains("[SaveGame] no active save slot: nothing saved", LogLevel::Error));
 }
 
-// A command whose load the test settles by hand.
-class ManualCommand : public Loading::LoadingCommand {
-public:
-    Promise<void> promise;
-    Promise<void> Load(Component*) override { return promise; }
-};
-
 TEST_F(SaveGameTest, ASaveWhileALoadPausesTheGameLeavesItPausedByTheLoad) {
-    auto command = std::make_shared<ManualCommand>();
+    auto command = std::make_shared<Farmyard::Testing::ManualCommand>();
     Loading::LoadingController::Instance()->Load(command);
     runtime.StepFrames(3);
     ASSERT_TRUE(mode->HasPauseTag(world.loadingTag));

@@ -27,7 +27,7 @@
 namespace Farmyard::Testing {
 
 class Actor2DWorld : public HoistelTestWorld {
-protected:
+public:
     static constexpr int kGroundLayer = 8;
     static constexpr int kPlacementLayer = 9;
 
@@ -86,8 +86,8 @@ protected:
     // An actor that holds what is put on it when its tags are in `accepts` (anything: empty).
     template <typename T = Veltra::Draggable2DObject>
     T* Surface(const std::string& name, Engine::Vector3 at, Engine::Vector2 size, int maxStackSize = 0,
-               std::vector<std::string> accepts = {}) {
-        T* surface = Actor<T>(name, at, size);
+               std::vector<std::string> accepts = {}, Engine::Transform* parent = nullptr) {
+        T* surface = Actor<T>(name, at, size, parent);
         surface->_dropSnapCollider = surface->template GetComponent<Engine::BoxCollider2D>();
         surface->_maxStackSize = maxStackSize;
         surface->_tagQueryForObjectsToPlaceOnToThis = Query(name + "Accepts", accepts.empty() ? std::vector<std::string>{"Thing"} : accepts);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs the program. Options: --headless, --frames N, --data-dir DIR, --screenshot FILE.
+# Builds and runs the program. Options: --headless, --frames N, --data-dir DIR, --screenshot FILE, --input FILE.
 set -euo pipefail
 FARMYARD_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$FARMYARD_ROOT/scripts/setup.sh"

@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/input/input_session.h"
+#include "engine/input/input_session_player.h"
 #include "engine/render/screen_capture.h"
 #include "engine/window/window.h"
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -20,6 +23,7 @@ struct Options {
     long frames = -1;
     std::string dataDir;
     std::string screenshot;
+    std::string input;
 };
 
 std::string DefaultDataDir() {
@@ -47,6 +51,8 @@ bool Parse(int argc, char** argv, Options& options) {
             if (!value(options.dataDir) || options.dataDir.empty()) return false;
         } else if (arg == "--screenshot") {
             if (!value(options.screenshot)) return false;
+        } else if (arg == "--input") {
+            if (!value(options.input) || options.input.empty()) return false;
         } else {
             return false;
         }
@@ -60,14 +66,25 @@ bool Parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: farmyard [--headless] [--frames N] [--data-dir DIR] [--screenshot FILE]\n");
+        std::fprintf(stderr,
+                     "usage: farmyard [--headless] [--frames N] [--data-dir DIR] [--screenshot FILE] [--input FILE]\n");
         return 2;
     }
     const bool windowed = !options.headless && Engine::Window::IsDisplayAvailable();
     Engine::RuntimeSettings settings;
     settings.dataPath = options.dataDir;
     settings.headless = !windowed;
+    // A bad session stops the program before its first frame.
+    Engine::InputSession session;
+    if (!options.input.empty()) {
+        std::string error;
+        if (!Engine::InputSession::Load(options.input, session, error)) {
+            std::fprintf(stderr, "farmyard: %s\n", error.c_str());
+            return 2;
+        }
+    }
     Engine::Runtime runtime(settings);
+    Engine::InputSessionPlayer player(std::move(session));
     Farmyard::Content::RegisterAll();
     Engine::Scenes::Load(0);
 

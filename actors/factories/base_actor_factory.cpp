@@ -1,6 +1,6 @@
 #include "actors/factories/base_actor_factory.h"
 
-#include "core/collections/actor_factory_collection.h"
+#include "actors/factories/actor_factory_collection.h"
 
 namespace Veltra {
 

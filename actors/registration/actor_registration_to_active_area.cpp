@@ -1,6 +1,6 @@
 #include "actors/registration/actor_registration_to_active_area.h"
 
-#include "core/collections/area_collection.h"
+#include "flow/areas/area_collection.h"
 #include "engine/core/log.h"
 
 namespace Veltra {

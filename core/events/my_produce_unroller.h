@@ -2,11 +2,12 @@
 
 #include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
-#include "flow/game_modes/inventory_counter_template.h"
 
 #include <string>
 
 namespace Veltra {
+
+class InventoryCounterTemplate;
 
 // Carries settings for content; it has no behaviour of its own.
 class MyProduceUnroller : public Engine::Component {

@@ -12,20 +12,16 @@ namespace Veltra {
 
 namespace {
 constexpr std::int64_t kAnySender = 0; // instance ids start at 1
-}
 
-NotificationCenter& NotificationCenter::Instance() {
-    static std::unique_ptr<NotificationCenter> instance;
-    static std::uint64_t runtimeId = 0;
-    if (!instance || runtimeId != Engine::Runtime::CurrentId()) {
-        instance = std::make_unique<NotificationCenter>();
-        runtimeId = Engine::Runtime::CurrentId();
-    }
-    return *instance;
-}
+// A sender that is gone is not the same as none: taken for any sender, it would observe
+// every sender, or drop an observation of every sender.
+bool IsDead(const Engine::Object* sender) { return sender && sender->IsDestroyed(); }
+} // namespace
+
+NotificationCenter& NotificationCenter::Instance() { return Engine::Runtime::RunState<NotificationCenter>(); }
 
 std::int64_t NotificationCenter::SenderKey(const Engine::Object* sender) {
-    return sender && !sender->IsDestroyed() ? sender->GetInstanceID() : kAnySender;
+    return sender ? sender->GetInstanceID() : kAnySender;
 }
 
 NotificationCenter::HandlerList& NotificationCenter::Writable(SenderEntry& entry) {
@@ -43,6 +39,11 @@ void NotificationCenter::AddObserver(const NotificationHandler& handler, std::st
     }
     if (notificationName.empty()) {
         Engine::Debug::LogError("Can't observe an unnamed notification");
+        return;
+    }
+    if (IsDead(sender)) {
+        Engine::Debug::LogError(Engine::format(
+            "[NotificationCenter] Can't observe notification {} from a destroyed sender", notificationName));
         return;
     }
     auto name = _table.find(notificationName);
@@ -71,6 +72,11 @@ void NotificationCenter::RemoveObserver(const NotificationHandler& handler, std:
     }
     if (notificationName.empty()) {
         Engine::Debug::LogError("A notification name is required to stop observation");
+        return;
+    }
+    if (IsDead(sender)) {
+        Engine::Debug::LogError(Engine::format(
+            "[NotificationCenter] Can't stop observing notification {} from a destroyed sender", notificationName));
         return;
     }
     auto name = _table.find(notificationName);

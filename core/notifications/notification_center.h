@@ -19,7 +19,7 @@ namespace Veltra {
 // unless its object has been destroyed meanwhile.
 class NotificationCenter {
 public:
-    // One per process; a new engine runtime starts with an empty table.
+    // One per engine runtime, which owns it: a new runtime starts with an empty table.
     static NotificationCenter& Instance();
 
     // A sender of none observes every sender.

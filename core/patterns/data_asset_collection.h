@@ -31,21 +31,22 @@ public:
     U GUID() const override { return m_GUID; }
 
     static const std::vector<T*>& LoadedDefinitions() {
-        if (_runtimeId != Engine::Runtime::CurrentId() || !_loaded) Reload();
-        Purge();
-        return m_LoadedDefinitions;
+        Loaded& loaded = Engine::Runtime::RunState<Loaded>();
+        if (!loaded.done) Reload();
+        Purge(loaded);
+        return loaded.definitions;
     }
 
     static void Reload() {
-        _runtimeId = Engine::Runtime::CurrentId();
-        m_LoadedDefinitions.clear();
-        m_Weak.clear();
-        _loaded = true;
+        Loaded& loaded = Engine::Runtime::RunState<Loaded>();
+        loaded.definitions.clear();
+        loaded.weak.clear();
+        loaded.done = true;
         try {
             for (const std::string& path : AssetPathsAttribute<T>::AssetPaths())
                 for (T* definition : Engine::Resources::LoadAll<T>(path)) {
-                    m_LoadedDefinitions.push_back(definition);
-                    m_Weak.emplace_back(definition);
+                    loaded.definitions.push_back(definition);
+                    loaded.weak.emplace_back(definition);
                 }
         } catch (const std::exception& e) {
             Engine::Debug::Log(e.what());
@@ -89,23 +90,26 @@ protected:
     }
 
 private:
+    // What one engine run has loaded; a new runtime loads afresh.
+    struct Loaded {
+        std::vector<T*> definitions;
+        std::vector<Engine::Weak<T>> weak;
+        bool done = false;
+    };
+
     // Definitions destroyed meanwhile drop out rather than dangle.
-    static void Purge() {
-        auto& list = m_LoadedDefinitions;
+    static void Purge(Loaded& loaded) {
+        auto& list = loaded.definitions;
         std::size_t out = 0;
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (m_Weak[i]) {
+            if (loaded.weak[i]) {
                 list[out] = list[i];
-                m_Weak[out] = m_Weak[i];
+                loaded.weak[out] = loaded.weak[i];
                 ++out;
             }
         list.resize(out);
-        m_Weak.resize(out);
+        loaded.weak.resize(out);
     }
-    static inline std::vector<T*> m_LoadedDefinitions;
-    static inline bool _loaded = false;
-    static inline std::vector<Engine::Weak<T>> m_Weak;
-    static inline std::uint64_t _runtimeId = 0;
 };
 
 } // namespace Veltra::Patterns

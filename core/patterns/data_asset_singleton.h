@@ -11,20 +11,18 @@ template <typename T>
 class DataAssetSingleton : public Engine::Asset {
 public:
     static T* Instance() {
-        if (_runtimeId != Engine::Runtime::CurrentId()) {
-            _runtimeId = Engine::Runtime::CurrentId();
-            _instance = nullptr;
-        }
-        if (!_instance) {
+        Engine::Weak<T>& instance = Engine::Runtime::RunState<Loaded>().instance;
+        if (!instance) {
             const char* path = ResourcePathAttribute<T>::Path;
-            _instance = Engine::Resources::Load<T>(path ? std::string(path) : Engine::Types::ShortName<T>());
+            instance = Engine::Resources::Load<T>(path ? std::string(path) : Engine::Types::ShortName<T>());
         }
-        return _instance.Get();
+        return instance.Get();
     }
 
 private:
-    static inline Engine::Weak<T> _instance;
-    static inline std::uint64_t _runtimeId = 0;
+    struct Loaded {
+        Engine::Weak<T> instance;
+    };
 };
 
 } // namespace Veltra::Patterns

@@ -23,7 +23,10 @@ public:
         }
         return state._instance.Get();
     }
-    static bool Exists() { return State::Get()._exists; }
+    static bool Exists() {
+        const auto* state = State::Find();
+        return state && state->_exists;
+    }
 
 protected:
     void OnCreate() override {

@@ -22,7 +22,10 @@ public:
         state._instance = made;
         return made;
     }
-    static bool Exists() { return static_cast<bool>(State::Get()._instance); }
+    static bool Exists() {
+        const auto* state = State::Find();
+        return state && state->_instance;
+    }
 
 protected:
     void OnDestroy() override {

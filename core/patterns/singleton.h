@@ -22,8 +22,14 @@ public:
         }
         return state._instance.Get();
     }
-    static bool Exists() { return static_cast<bool>(State::Get()._instance); }
-    static bool ApplicationIsQuitting() { return State::Get().applicationIsQuitting; }
+    static bool Exists() {
+        const auto* state = State::Find();
+        return state && state->_instance;
+    }
+    static bool ApplicationIsQuitting() {
+        const auto* state = State::Find();
+        return state && state->applicationIsQuitting;
+    }
 
 protected:
     void OnCreate() override {

@@ -29,7 +29,10 @@ public:
         state._exists = true;
         return state._instance.Get();
     }
-    static bool Exists() { return State::Get()._exists; }
+    static bool Exists() {
+        const auto* state = State::Find();
+        return state && state->_exists;
+    }
     static std::string ResourcePath() { return ResourcePathOf<T>(); }
 
 protected:

@@ -7,14 +7,13 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
-#include <cstdint>
 #include <mutex>
 #include <string>
 
 namespace Veltra::Patterns::internal {
 
-// The static fields of one closed pattern type. Statics outlive an engine runtime, so what
-// they hold is dropped when a new runtime starts (tests make many; the game one).
+// The shared fields of one closed pattern type, owned by the engine runtime: each runtime
+// (tests make many; the game one) starts with no instance.
 template <typename T>
 struct SingletonState {
     Engine::Weak<T> _instance;
@@ -22,19 +21,9 @@ struct SingletonState {
     bool applicationIsQuitting = false;
     std::mutex _lock;
 
-    static SingletonState& Get() {
-        static SingletonState state;
-        if (state._runtimeId != Engine::Runtime::CurrentId()) {
-            state._runtimeId = Engine::Runtime::CurrentId();
-            state._instance = nullptr;
-            state._exists = false;
-            state.applicationIsQuitting = false;
-        }
-        return state;
-    }
-
-private:
-    std::uint64_t _runtimeId = 0;
+    static SingletonState& Get() { return Engine::Runtime::RunState<SingletonState>(); }
+    // None outside a runtime, where no instance can exist.
+    static const SingletonState* Find() { return Engine::Runtime::TryRunState<SingletonState>(); }
 };
 
 // An object made from T's template at `path`, or an empty object with a T when the template is

@@ -1,12 +1,15 @@
 #include "core/references/object_reference_stack.h"
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 namespace Veltra {
 
 std::vector<ObjectReferenceScope>& ObjectReferenceStack::ScopeStack() {
-    static std::vector<ObjectReferenceScope> _scopeStack;
-    return _scopeStack;
+    struct Scopes {
+        std::vector<ObjectReferenceScope> stack;
+    };
+    return Engine::Runtime::RunState<Scopes>().stack;
 }
 
 int ObjectReferenceStack::StackSize() { return static_cast<int>(ScopeStack().size()); }

@@ -8,7 +8,7 @@
 
 namespace Veltra {
 
-// The process-wide stack of reference scopes; the operations act on the scope on top. Each
+// The stack of reference scopes of one engine run; the operations act on the scope on top. Each
 // area pushes one when it is created and pops the top one when it goes.
 class ObjectReferenceStack {
 public:

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 
 namespace Veltra {
 
@@ -28,16 +27,8 @@ struct TimeState {
     Engine::CallbackList<TimeScaleType> onTimeScaleChanged;
 };
 
-// Statics outlive a runtime; a new one starts with every channel at its normal rate.
-TimeState& State() {
-    static std::unique_ptr<TimeState> state;
-    static std::uint64_t runtimeId = 0;
-    if (!state || runtimeId != Engine::Runtime::CurrentId()) {
-        state = std::make_unique<TimeState>();
-        runtimeId = Engine::Runtime::CurrentId();
-    }
-    return *state;
-}
+// Owned by the runtime: a new one starts with every channel at its normal rate.
+TimeState& State() { return Engine::Runtime::RunState<TimeState>(); }
 
 bool IsChannel(TimeScaleType type) {
     const int index = static_cast<int>(type);
@@ -47,6 +38,15 @@ bool IsChannel(TimeScaleType type) {
 }
 
 std::int64_t IdOf(const Engine::Object* obj) { return obj && !obj->IsDestroyed() ? obj->GetInstanceID() : 0; }
+
+// A lock ends with the object that holds it: nobody else could ever release it.
+bool IsHeld(TimeState& state) {
+    if (state.timeLocked && state.lockedObjectId != 0 && !state.lockedObject) {
+        state.timeLocked = false;
+        state.lockedObjectId = 0;
+    }
+    return state.timeLocked;
+}
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -132,20 +132,20 @@ float TimeUtils::GetTimeScale(TimeScaleType type) {
 void TimeUtils::SetTimeScale(TimeScaleType type, float scale) {
     if (!IsChannel(type) || type == TimeScaleType::Unscaled) return;
     TimeState& state = State();
-    if (state.timeLocked) return;
+    if (IsHeld(state)) return;
     ApplyTimeScale(state, type, scale);
 }
 
 void TimeUtils::SetTimeScale(TimeScaleType type, float scale, Engine::Object* obj) {
     if (!IsChannel(type) || type == TimeScaleType::Unscaled) return;
     TimeState& state = State();
-    if (state.timeLocked && IdOf(obj) != state.lockedObjectId) return;
+    if (IsHeld(state) && IdOf(obj) != state.lockedObjectId) return;
     ApplyTimeScale(state, type, scale);
 }
 
 bool TimeUtils::SetTimeLock(Engine::Object* obj) {
     TimeState& state = State();
-    if (state.timeLocked) return IdOf(obj) == state.lockedObjectId;
+    if (IsHeld(state)) return IdOf(obj) == state.lockedObjectId;
     state.timeLocked = true;
     state.lockedObject = obj;
     state.lockedObjectId = IdOf(obj);
@@ -154,14 +154,14 @@ bool TimeUtils::SetTimeLock(Engine::Object* obj) {
 
 bool TimeUtils::Unlock(Engine::Object* obj) {
     TimeState& state = State();
-    if (!state.timeLocked || IdOf(obj) != state.lockedObjectId) return false;
+    if (!IsHeld(state) || IdOf(obj) != state.lockedObjectId) return false;
     state.timeLocked = false;
     state.lockedObject = nullptr;
     state.lockedObjectId = 0;
     return true;
 }
 
-bool TimeUtils::IsLocked() { return State().timeLocked; }
+bool TimeUtils::IsLocked() { return IsHeld(State()); }
 
 Engine::Object* TimeUtils::LockedObject() { return State().lockedObject.Get(); }
 

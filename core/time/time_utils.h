@@ -30,11 +30,10 @@ struct TimeUtils {
     // While time is locked, acts only for the locking object.
     static void SetTimeScale(TimeScaleType type, float scale, Engine::Object* obj);
 
-    // When already locked: whether `obj` holds the lock.
+    // When already locked: whether `obj` holds the lock. A lock ends when its holder is destroyed.
     static bool SetTimeLock(Engine::Object* obj);
     static bool Unlock(Engine::Object* obj);
     static bool IsLocked();
-    // None also once the locking object is destroyed (the lock stays).
     static Engine::Object* LockedObject();
 
     // "H:MM" with the hour 0 to 23 and the minute 0 to 59.

@@ -5,8 +5,13 @@
 namespace Veltra::Update {
 
 bool UpdateController::UpdateSet::Add(IManualUpdate* update) {
-    for (const Member& m : members)
-        if (m.update == update) return false;
+    for (Member& m : members) {
+        if (m.update != update) continue;
+        if (m.Live()) return false;
+        // Destroyed without leaving: the new one was made where it lay, and is another member.
+        m.update = nullptr;
+        holes = true;
+    }
     Member member;
     member.update = update;
     if (auto* object = dynamic_cast<Engine::Object*>(update)) {
@@ -65,8 +70,15 @@ void UpdateController::RemoveUpdate(IManualUpdate* update) {
 bool UpdateController::Tick(UpdateSet& set) {
     // Members added during the tick wait for the next one.
     const std::size_t count = set.members.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (IManualUpdate* member = set.members[i].Live()) member->ManualUpdate();
+    for (std::size_t i = 0; i < count; ++i) {
+        Member& m = set.members[i];
+        if (IManualUpdate* member = m.Live()) {
+            member->ManualUpdate();
+        } else if (m.update) {
+            m.update = nullptr; // destroyed without leaving
+            set.holes = true;
+        }
+    }
     return true;
 }
 

@@ -333,7 +333,10 @@ void RoutineSystem::Resume(std::uint32_t index) {
     }
     RoutineFrame frame = _slots[index].frame;
     ++_busy;
+    // Counts as a hook of its owner: what the body destroys is freed only after it waits.
+    ++_state->hookDepth;
     frame.resume();
+    --_state->hookDepth;
     _slots[index].executing = false;
     std::string error;
     if (frame.done() && frame.promise().exception) {

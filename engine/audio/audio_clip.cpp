@@ -29,14 +29,15 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+bool IsRiffWave(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
 // SDL allocates what a chunk header claims before it reads the chunk, so a few damaged bytes
 // could ask for gigabytes. Each chunk that claims more than the file holds is cut to what is
 // there, which SDL then reads like any truncated file.
 std::vector<std::uint8_t> WithChunksBoundedByTheFile(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> bounded(bytes.begin(), bytes.end());
-    if (bounded.size() < 12 || std::memcmp(bounded.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bounded.data() + 8, "WAVE", 4) != 0)
-        return bounded;
     std::size_t at = 12;
     while (bounded.size() - at >= 8) {
         std::uint8_t* size = bounded.data() + at + 4;
@@ -60,8 +61,10 @@ std::string SdlReason() {
 } // namespace
 
 bool ParseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& error) {
-    if (bytes.empty()) {
-        error = "the file is empty";
+    // SDL also reads images without the RIFF header, where the chunk walk above could not
+    // bound what it allocates.
+    if (!IsRiffWave(bytes)) {
+        error = "not a RIFF/WAVE file";
         return false;
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {

@@ -18,7 +18,9 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     auto* state = internal::TryState();
-    if (!state || !_gameObject || !_created || _destroying || _gameObject->_awaitingBuild) return;
+    if (!state || !_gameObject || !_created || _destroying || _teardown != Teardown::None ||
+        _gameObject->_awaitingBuild)
+        return;
     if (!_gameObject->ActiveInHierarchy()) return;
     if (enabled)
         state->EnableComponent(this);
@@ -40,12 +42,6 @@ void Component::DestroyNow() {
     if (_destroying || !_gameObject) return;
     if (_gameObject->GetTransform() == this) {
         Debug::LogError("[Component] a transform cannot be destroyed on its own; destroy its object");
-        return;
-    }
-    auto* state = internal::TryState();
-    // Freeing a component inside its own hook would pull the ground from under it: wait for the frame's end.
-    if (state && state->IsRunningHook(this)) {
-        Object::Destroy(this);
         return;
     }
     _gameObject->DestroyComponentNow(this);

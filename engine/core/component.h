@@ -71,6 +71,7 @@ private:
     friend struct internal::ContactDispatch;
 
     enum HookList : int { FixedList, UpdateList, LateList, HookListCount };
+    enum class Teardown : std::uint8_t { None, Disabled, Destroyed };
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -78,7 +79,8 @@ private:
     bool _started = false;
     bool _enableHookActive = false; // OnEnable ran and OnDisable has not since
     bool _inStartQueue = false;
-    bool _destroying = false;
+    bool _destroying = false; // on its way out: GetComponent no longer finds it
+    Teardown _teardown = Teardown::None;
     // Hooks found to be the base's empty ones are dropped from their list for good.
     bool _hookUnused[HookListCount] = {false, false, false};
     std::int32_t _listIndex[HookListCount] = {-1, -1, -1};

@@ -32,7 +32,8 @@ GameObject* GameObject::Create(std::string_view name, Transform* parent) {
         raw->_awaitingBuild = true;
         state.buildPending.emplace_back(raw);
     }
-    if (parent && !parent->IsDestroyed()) {
+    // An object being destroyed takes no new children: they would go with it unseen.
+    if (parent && !parent->IsDestroyed() && !parent->GetGameObject()->_destroying) {
         raw->_sceneHandle = parent->GetGameObject()->_sceneHandle;
         raw->_transform->_parent = parent;
         parent->_children.push_back(std::move(object));
@@ -83,11 +84,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::DestroyComponentNow(Component* c) {
     auto& state = internal::State();
     c->_destroying = true;
-    state.DisableComponent(c);
-    state.NotifyDeactivated(c, true);
-    if (c->_created) state.Invoke(c, [c] { c->OnDestroy(); });
+    state.EndComponent(c);
+    state.FinishComponent(c);
+    c->CutLifeline();
+    if (_destroying) return; // goes with its object, whose destruction is under way
     auto it = std::find_if(_components.begin(), _components.end(), [c](auto& p) { return p.get() == c; });
-    if (it != _components.end()) _components.erase(it);
+    if (it == _components.end()) return;
+    std::unique_ptr<Object> owned = std::move(*it);
+    _components.erase(it);
+    state.Release(std::move(owned));
 }
 
 namespace {
@@ -98,41 +103,34 @@ void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
 }
 } // namespace
 
+// Everything a caller can see happens before this returns, also from a hook of the object or
+// of one below it; only the memory waits while a hook runs, as that hook may still use it.
 void GameObject::DestroyNow() {
     if (_destroying) return;
     auto& state = internal::State();
-    if (state.IsRunningHookIn(this)) {
-        Object::Destroy(this); // never free an object whose hook is on the stack
-        return;
-    }
     std::vector<GameObject*> subtree;
     CollectSubtree(this, subtree);
     for (GameObject* object : subtree) object->_destroying = true;
 
-    // Disable hooks root down, then destruction hooks children first.
+    // Disable hooks root down, then destruction hooks children first. Hooks may add
+    // components meanwhile, so the lists are walked by index.
     for (GameObject* object : subtree) {
-        for (std::size_t i = 0; i < object->_components.size(); ++i) {
-            Component* c = object->_components[i].get();
-            state.DisableComponent(c);
-            state.NotifyDeactivated(c, true);
-        }
+        for (std::size_t i = 0; i < object->_components.size(); ++i) state.EndComponent(object->_components[i].get());
         object->_activeInHierarchy = false;
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* object = *it;
-        for (std::size_t i = 0; i < object->_components.size(); ++i) {
-            Component* c = object->_components[i].get();
-            c->_destroying = true;
-            if (c->_created && c != object->_transform) state.Invoke(c, [c] { c->OnDestroy(); });
-        }
+        for (std::size_t i = 0; i < object->_components.size(); ++i) state.FinishComponent(object->_components[i].get());
     }
     for (GameObject* object : subtree) {
         state.RemoveFromRegistry(object);
         for (auto& c : object->_components) c->CutLifeline();
         object->CutLifeline();
     }
-    // Freeing the root frees the whole subtree.
-    _transform->TakeFromSiblings().reset();
+    // Taking the root out of its parent or scene takes the whole subtree.
+    std::unique_ptr<GameObject> owned = _transform->TakeFromSiblings();
+    _transform->_parent = nullptr;
+    state.Release(std::move(owned));
 }
 
 void GameObject::KeepAcrossLoads() {

@@ -36,6 +36,9 @@ public:
 
     // Marks for destruction at the end of the frame (or after `delaySeconds` of game time).
     static void Destroy(Object* object, float delaySeconds = 0.0f);
+    // Destroys at once, also from a hook of the object itself or of one below it: the hooks
+    // have run, references test as none and finds miss it when this returns. Only the memory
+    // waits until no hook is running.
     static void DestroyImmediate(Object* object);
     static void DontDestroyOnLoad(Object* object);
 

@@ -71,22 +71,27 @@ void RuntimeState::ReportException(Component* component, const char* what) {
     Debug::LogError(format("Exception in {}: {}", owner, what));
 }
 
-bool RuntimeState::IsRunningHookIn(const GameObject* root) const {
-    for (const Component* running : hookStack) {
-        const GameObject* owner = running->GetGameObject();
-        if (owner == root || (owner && owner->GetTransform()->IsChildOf(root->GetTransform()))) return true;
-    }
-    return false;
+void RuntimeState::Release(std::unique_ptr<Object> object) {
+    if (!object) return;
+    if (hookDepth > 0)
+        released.push_back(std::move(object));
+    else
+        object.reset();
 }
 
-bool RuntimeState::IsRunningHook(const Component* component) const {
-    return std::find(hookStack.begin(), hookStack.end(), component) != hookStack.end();
+void RuntimeState::FreeReleased() {
+    if (hookDepth > 0) return;
+    while (!released.empty()) {
+        auto batch = std::move(released);
+        released.clear();
+        batch.clear();
+    }
 }
 
 // ---- Component lifecycle ----
 
 void RuntimeState::ActivateComponent(Component* c) {
-    if (c->_destroying) return;
+    if (c->_destroying || c->_teardown != Component::Teardown::None) return;
     if (!c->_created) {
         c->_created = true;
         Invoke(c, [c] { c->OnCreate(); });
@@ -114,6 +119,21 @@ void RuntimeState::DisableComponent(Component* c) {
 void RuntimeState::NotifyDeactivated(Component* c, bool destroyed) {
     if (c->engineFlags == 0) return;
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnComponentDeactivated(c, destroyed);
+}
+
+void RuntimeState::EndComponent(Component* c) {
+    if (c->_teardown != Component::Teardown::None) return;
+    c->_teardown = Component::Teardown::Disabled;
+    DisableComponent(c);
+    NotifyDeactivated(c, true);
+}
+
+void RuntimeState::FinishComponent(Component* c) {
+    if (c->_teardown == Component::Teardown::Destroyed) return;
+    c->_teardown = Component::Teardown::Destroyed;
+    c->_destroying = true;
+    // A transform has no hooks of its own.
+    if (c->_created && c != c->GetTransform()) Invoke(c, [c] { c->OnDestroy(); });
 }
 
 void RuntimeState::Register(Component* c, int list) {
@@ -290,6 +310,7 @@ void RuntimeState::ProcessDestroyQueue() {
         if (Object* object = destroyQueue[i].Get()) object->DestroyNow();
     destroyQueue.clear();
     CompactRegistry();
+    FreeReleased();
 }
 
 // ---- Scenes ----
@@ -430,12 +451,14 @@ Runtime::~Runtime() {
     std::vector<int> handles;
     for (auto& scene : s.scenes) handles.push_back(scene->handle);
     for (int handle : handles) s.UnloadNow(handle);
+    s.FreeReleased();
     s.destroyQueue.clear();
     s.delayedDestroy.clear();
     while (!s.services.empty()) {
         // A service may still reach the others while it goes, so pop before destroying.
-        auto service = std::move(s.services.back().second);
+        auto [slot, service] = std::move(s.services.back());
         s.services.pop_back();
+        s.serviceBySlot[slot] = nullptr;
         service.reset();
     }
     Preferences::Bind(nullptr);
@@ -454,14 +477,21 @@ Runtime* Runtime::TryCurrent() { return internal::gState ? internal::gState->run
 
 PreferenceStore& Runtime::Preferences() { return *_state->preferences; }
 
-RuntimeService* Runtime::FindService(const std::type_info& type) const {
-    for (auto& [key, service] : _state->services)
-        if (key == std::type_index(type)) return service.get();
-    return nullptr;
+std::size_t internal::NewServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
-void Runtime::AddService(const std::type_info& type, std::unique_ptr<RuntimeService> service) {
-    _state->services.emplace_back(std::type_index(type), std::move(service));
+RuntimeService* Runtime::FindService(std::size_t slot) const {
+    const auto& bySlot = _state->serviceBySlot;
+    return slot < bySlot.size() ? bySlot[slot] : nullptr;
+}
+
+void Runtime::AddService(std::size_t slot, std::unique_ptr<RuntimeService> service) {
+    auto& bySlot = _state->serviceBySlot;
+    if (slot >= bySlot.size()) bySlot.resize(slot + 1, nullptr);
+    bySlot[slot] = service.get();
+    _state->services.emplace_back(slot, std::move(service));
 }
 
 void Runtime::Step(double deltaSeconds) {

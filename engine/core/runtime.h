@@ -6,10 +6,9 @@
 #include "engine/core/time.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -63,6 +62,18 @@ struct RuntimeSettings {
 namespace internal {
 struct SceneData;
 struct RuntimeState;
+
+// Each service type gets a small number once per process, so that finding a runtime's
+// service is one index.
+std::size_t NewServiceSlot();
+template <typename T> std::size_t ServiceSlot() {
+    static const std::size_t slot = NewServiceSlot();
+    return slot;
+}
+
+template <typename T> struct RunStateHolder final : RuntimeService {
+    T value{};
+};
 } // namespace internal
 
 // The engine: owns the scenes and runs frames. One exists at a time; tests make their own.
@@ -75,8 +86,8 @@ public:
 
     static Runtime& Current();
     static Runtime* TryCurrent();
-    // Never reused within a process (0: no runtime). Statics that cache engine objects
-    // compare it to know that the runtime they cached from has ended.
+    // Never reused within a process (0: no runtime). Engine-internal: game state that must
+    // start afresh with each runtime lives in RunState<T>() instead of comparing ids.
     static std::uint64_t CurrentId();
 
     // One whole frame of `deltaSeconds` (headless default 1/60 s).
@@ -98,23 +109,37 @@ public:
 
     template <typename T> static T& Service() {
         Runtime& runtime = Current();
-        if (RuntimeService* found = runtime.FindService(typeid(T))) return static_cast<T&>(*found);
+        const std::size_t slot = internal::ServiceSlot<T>();
+        if (RuntimeService* found = runtime.FindService(slot)) return static_cast<T&>(*found);
         auto created = std::make_unique<T>();
         T& ref = *created;
-        runtime.AddService(typeid(T), std::move(created));
+        runtime.AddService(slot, std::move(created));
         return ref;
     }
     template <typename T> static T* TryService() {
         Runtime* runtime = TryCurrent();
-        return runtime ? static_cast<T*>(runtime->FindService(typeid(T))) : nullptr;
+        return runtime ? static_cast<T*>(runtime->FindService(internal::ServiceSlot<T>())) : nullptr;
+    }
+
+    // State of any type T that lives for one engine run: value-initialised on first use in the
+    // current runtime and destroyed with it, so every runtime starts with a fresh T. This is
+    // where game code keeps what would otherwise be a static (a singleton's instance, a table).
+    //     struct Counters { int made = 0; };
+    //     ++Runtime::RunState<Counters>().made;
+    // Give each use a type of its own: the type is the key.
+    template <typename T> static T& RunState() { return Service<internal::RunStateHolder<T>>().value; }
+    // None outside a runtime, or before the state was first made.
+    template <typename T> static T* TryRunState() {
+        auto* holder = TryService<internal::RunStateHolder<T>>();
+        return holder ? &holder->value : nullptr;
     }
 
     // Engine-internal.
     internal::RuntimeState& State() { return *_state; }
 
 private:
-    RuntimeService* FindService(const std::type_info& type) const;
-    void AddService(const std::type_info& type, std::unique_ptr<RuntimeService> service);
+    RuntimeService* FindService(std::size_t slot) const;
+    void AddService(std::size_t slot, std::unique_ptr<RuntimeService> service);
 
     RuntimeSettings _settings;
     std::unique_ptr<internal::RuntimeState> _state;

@@ -67,7 +67,10 @@ struct RuntimeState {
     std::vector<std::pair<double, Weak<Object>>> delayedDestroy;
     int buildDepth = 0;
     std::vector<Weak<GameObject>> buildPending;
-    std::vector<Component*> hookStack;
+    // Hooks and routine bodies on the call stack right now.
+    int hookDepth = 0;
+    // Destroyed while some hook ran, which may still be using them; freed when none runs.
+    std::vector<std::unique_ptr<Object>> released;
     std::vector<EngineSystem*> systems;
     std::vector<EngineSystem*> stageSystems; // the systems of the stage being run
 
@@ -78,7 +81,9 @@ struct RuntimeState {
     std::string dataPath;
     bool ownsDataPath = false;
     std::unique_ptr<PreferenceStore> preferences;
-    std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeService>>> services;
+    // In the order they were made (destroyed newest first), and by service slot.
+    std::vector<std::pair<std::size_t, std::unique_ptr<RuntimeService>>> services;
+    std::vector<RuntimeService*> serviceBySlot;
 
     SceneData* FindScene(int handle) const;
     SceneData* ActiveSceneData() const { return FindScene(activeScene); }
@@ -88,7 +93,7 @@ struct RuntimeState {
 
     // Hook calls: an exception ends only the call that threw.
     template <typename F> void Invoke(Component* component, F&& call) {
-        hookStack.push_back(component);
+        ++hookDepth;
         try {
             call();
         } catch (const std::exception& e) {
@@ -96,17 +101,22 @@ struct RuntimeState {
         } catch (...) {
             ReportException(component, "unknown exception");
         }
-        hookStack.pop_back();
+        --hookDepth;
     }
     void ReportException(Component* component, const char* what);
-    bool IsRunningHookIn(const GameObject* root) const;
-    bool IsRunningHook(const Component* component) const;
+    // Frees a destroyed object now, or once no hook runs when one does.
+    void Release(std::unique_ptr<Object> object);
+    void FreeReleased();
 
     // Component lifecycle
     void ActivateComponent(Component* component);
     void EnableComponent(Component* component);
     void DisableComponent(Component* component);
     void NotifyDeactivated(Component* component, bool destroyed);
+    // A component's destruction in two halves, each run once however often it is asked for:
+    // its disable hook (and the systems told it goes), then its destruction hook.
+    void EndComponent(Component* component);
+    void FinishComponent(Component* component);
     void Register(Component* component, int list);
     void Unregister(Component* component, int list);
     void RunHookList(int list, void (Component::*hook)());

@@ -182,7 +182,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     GameObject* self = GetGameObject();
-    if (parent && (parent->IsDestroyed() || parent->IsChildOf(this))) {
+    if (parent && (parent->IsDestroyed() || parent->GetGameObject()->_destroying || parent->IsChildOf(this))) {
         Debug::LogError("[Transform] cannot parent an object under itself or a destroyed object");
         return;
     }

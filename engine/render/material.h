@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset.h"
-#include "engine/render/shader_properties.h"
+#include "engine/render/shader_property_access.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@ namespace Engine {
 
 // A shader by name with the values of its properties. Renderers share one material; a
 // renderer's own copy (Renderer::GetMaterial) changes that renderer alone.
-class Material : public AssetType<Material> {
+class Material : public AssetType<Material>, public ShaderPropertyAccess {
 public:
     explicit Material(std::string_view shaderName = "Sprites/Default");
     // The same shader and property values, with an identity of its own.
@@ -19,31 +19,8 @@ public:
     const std::string& ShaderName() const { return _shaderName; }
     void SetShaderName(std::string_view name) { _shaderName = name; }
 
-    bool HasProperty(std::string_view name) const;
-    bool HasProperty(int id) const { return _properties.Has(id); }
-    void SetFloat(std::string_view name, float value);
-    void SetFloat(int id, float value) { _properties.SetFloat(id, value); }
-    float GetFloat(std::string_view name) const;
-    float GetFloat(int id) const { return _properties.GetFloat(id); }
-    void SetColor(std::string_view name, const Color& color);
-    void SetColor(int id, const Color& color) { _properties.SetColor(id, color); }
-    // White when the material has no such colour.
-    Color GetColor(std::string_view name) const;
-    Color GetColor(int id) const { return _properties.GetColor(id, Color::White()); }
-    void SetVector(std::string_view name, const Vector4& value);
-    void SetVector(int id, const Vector4& value) { _properties.SetVector(id, value); }
-    Vector4 GetVector(std::string_view name) const;
-    Vector4 GetVector(int id) const { return _properties.GetVector(id); }
-    void SetTexture(std::string_view name, Texture* texture);
-    void SetTexture(int id, Texture* texture) { _properties.SetTexture(id, texture); }
-    Texture* GetTexture(std::string_view name) const;
-    Texture* GetTexture(int id) const { return _properties.GetTexture(id); }
-
-    const ShaderProperties& Properties() const { return _properties; }
-
 private:
     std::string _shaderName;
-    ShaderProperties _properties;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_data.h"
+#include "engine/ui/internal/axis_control.h"
 #include "engine/ui/rect_transform.h"
 
 #include <cmath>
@@ -59,13 +60,9 @@ void Scrollbar::SetNumberOfSteps(int steps) {
     UpdateVisuals();
 }
 
-int Scrollbar::AxisIndex() const {
-    return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft ? 0 : 1;
-}
+int Scrollbar::AxisIndex() const { return internal::AxisOf(_direction); }
 
-bool Scrollbar::ReverseValue() const {
-    return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom;
-}
+bool Scrollbar::ReverseValue() const { return internal::IsReversed(_direction); }
 
 float Scrollbar::StepSize() const { return _numberOfSteps > 1 ? 1.0f / static_cast<float>(_numberOfSteps - 1) : 0.1f; }
 
@@ -91,12 +88,8 @@ void Scrollbar::UpdateVisuals() {
     if (!(handle->AnchorMax() == anchorMax)) handle->SetAnchorMax(anchorMax);
 }
 
-bool Scrollbar::MayDrag(const PointerEventData& eventData) const {
-    return IsActiveAndEnabled() && IsInteractable() && eventData.button == InputButton::Left;
-}
-
 void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
-    if (!MayDrag(eventData) || !ContainerRect()) return;
+    if (!internal::MayDrag(*this, eventData) || !ContainerRect()) return;
     _offset = Vector2::Zero();
     const RectTransform* handle = _handleRect.Get();
     const Camera* camera = eventData.PressEventCamera();
@@ -108,7 +101,7 @@ void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
 }
 
 void Scrollbar::OnDrag(PointerEventData& eventData) {
-    if (!MayDrag(eventData) || !ContainerRect()) return;
+    if (!internal::MayDrag(*this, eventData) || !ContainerRect()) return;
     UpdateDrag(eventData);
 }
 
@@ -132,7 +125,7 @@ void Scrollbar::UpdateDrag(const PointerEventData& eventData) {
 
 void Scrollbar::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
-    if (!MayDrag(eventData)) return;
+    if (!internal::MayDrag(*this, eventData)) return;
     const RectTransform* handle = _handleRect.Get();
     const Camera* camera = eventData.EnterEventCamera();
     if (!handle || RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.position, camera)) return;
@@ -146,28 +139,8 @@ void Scrollbar::OnPointerDown(PointerEventData& eventData) {
 void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
 void Scrollbar::OnMove(AxisEventData& eventData) {
-    if (!IsActiveAndEnabled() || !IsInteractable()) {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    const bool horizontal = AxisIndex() == 0;
-    const float step = ReverseValue() ? -StepSize() : StepSize();
-    switch (eventData.moveDir) {
-    case MoveDirection::Left:
-        if (horizontal && !FindSelectableOnLeft()) return Set(Value() - step, true);
-        break;
-    case MoveDirection::Right:
-        if (horizontal && !FindSelectableOnRight()) return Set(Value() + step, true);
-        break;
-    case MoveDirection::Up:
-        if (!horizontal && !FindSelectableOnUp()) return Set(Value() + step, true);
-        break;
-    case MoveDirection::Down:
-        if (!horizontal && !FindSelectableOnDown()) return Set(Value() - step, true);
-        break;
-    case MoveDirection::None:
-        break;
-    }
+    if (auto step = internal::MoveStep(*this, eventData.moveDir, AxisIndex(), ReverseValue(), StepSize()))
+        return Set(Value() + *step, true);
     Selectable::OnMove(eventData);
 }
 

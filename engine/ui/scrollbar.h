@@ -45,7 +45,6 @@ protected:
 
 private:
     void Set(float value, bool sendCallback);
-    bool MayDrag(const PointerEventData& eventData) const;
     void UpdateDrag(const PointerEventData& eventData);
     RectTransform* ContainerRect() const;
     int AxisIndex() const;

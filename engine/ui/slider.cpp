@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/ui/event_data.h"
+#include "engine/ui/internal/axis_control.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
@@ -88,13 +89,9 @@ void Slider::SetNormalizedValue(float value) {
     SetValue(Mathf::Lerp(_minValue, _maxValue, value));
 }
 
-int Slider::AxisIndex() const {
-    return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft ? 0 : 1;
-}
+int Slider::AxisIndex() const { return internal::AxisOf(_direction); }
 
-bool Slider::ReverseValue() const {
-    return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom;
-}
+bool Slider::ReverseValue() const { return internal::IsReversed(_direction); }
 
 float Slider::StepSize() const { return _wholeNumbers ? 1.0f : (_maxValue - _minValue) * 0.1f; }
 
@@ -127,10 +124,6 @@ void Slider::UpdateVisuals() {
     }
 }
 
-bool Slider::MayDrag(const PointerEventData& eventData) const {
-    return IsActiveAndEnabled() && IsInteractable() && eventData.button == InputButton::Left;
-}
-
 void Slider::UpdateDrag(const PointerEventData& eventData, const Camera* camera) {
     RectTransform* clickRect = ClickRect();
     if (!clickRect) return;
@@ -145,7 +138,7 @@ void Slider::UpdateDrag(const PointerEventData& eventData, const Camera* camera)
 }
 
 void Slider::OnPointerDown(PointerEventData& eventData) {
-    if (!MayDrag(eventData)) return;
+    if (!internal::MayDrag(*this, eventData)) return;
     Selectable::OnPointerDown(eventData);
     _offset = Vector2::Zero();
     const RectTransform* handle = _handleRect.Get();
@@ -161,36 +154,15 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
 }
 
 void Slider::OnDrag(PointerEventData& eventData) {
-    if (!MayDrag(eventData)) return;
+    if (!internal::MayDrag(*this, eventData)) return;
     UpdateDrag(eventData, eventData.PressEventCamera());
 }
 
 void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
 void Slider::OnMove(AxisEventData& eventData) {
-    if (!IsActiveAndEnabled() || !IsInteractable()) {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    const bool horizontal = AxisIndex() == 0;
-    const float step = StepSize();
-    const float toward = ReverseValue() ? -step : step;
-    switch (eventData.moveDir) {
-    case MoveDirection::Left:
-        if (horizontal && !FindSelectableOnLeft()) return Set(Value() - toward, true);
-        break;
-    case MoveDirection::Right:
-        if (horizontal && !FindSelectableOnRight()) return Set(Value() + toward, true);
-        break;
-    case MoveDirection::Up:
-        if (!horizontal && !FindSelectableOnUp()) return Set(Value() + toward, true);
-        break;
-    case MoveDirection::Down:
-        if (!horizontal && !FindSelectableOnDown()) return Set(Value() - toward, true);
-        break;
-    case MoveDirection::None:
-        break;
-    }
+    if (auto step = internal::MoveStep(*this, eventData.moveDir, AxisIndex(), ReverseValue(), StepSize()))
+        return Set(Value() + *step, true);
     Selectable::OnMove(eventData);
 }
 

@@ -50,7 +50,6 @@ protected:
 private:
     void Set(float value, bool sendCallback);
     float ClampValue(float value) const;
-    bool MayDrag(const PointerEventData& eventData) const;
     void UpdateDrag(const PointerEventData& eventData, const Camera* camera);
     RectTransform* ClickRect() const;
     int AxisIndex() const;

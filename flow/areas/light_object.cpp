@@ -1,6 +1,6 @@
 #include "flow/areas/light_object.h"
 
-#include "core/collections/light_object_collection.h"
+#include "flow/areas/light_object_collection.h"
 #include "engine/render/light_2d.h"
 
 namespace Veltra {

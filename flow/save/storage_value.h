@@ -22,12 +22,8 @@ class StorageValue {
 public:
     StorageValue() = default;
     explicit StorageValue(std::string name) : Name(std::move(name)) {}
-    StorageValue(std::string name, StorageChunk::PropertyType forcedPropertyType)
-        : Name(std::move(name)), ForcedPropertyType(forcedPropertyType) {}
 
     std::string Name;
-    // Kept for the record only: the member's own type decides how it is stored.
-    StorageChunk::PropertyType ForcedPropertyType = StorageChunk::PropertyType::Unknown;
 };
 
 namespace internal {
@@ -209,10 +205,11 @@ public:
         for (const auto& member : _properties) member.write(object, chunk, member.key);
     }
 
-    // A missing key keeps the member's value and stores it into the chunk.
+    // A missing key keeps the member's value and stores it into the chunk. A value of another
+    // kind than the member's is logged and keeps the member as it is; the rest are still read.
     void Deserialize(T& object, StorageChunk& chunk) const {
-        for (const auto& member : _fields) member.read(object, chunk, member.key);
-        for (const auto& member : _properties) member.read(object, chunk, member.key);
+        for (const auto& member : _fields) Read(member, object, chunk);
+        for (const auto& member : _properties) Read(member, object, chunk);
     }
 
 private:
@@ -221,6 +218,15 @@ private:
         std::function<void(const T&, StorageChunk&, const std::string&)> write;
         std::function<void(T&, StorageChunk&, const std::string&)> read;
     };
+
+    static void Read(const Member& member, T& object, StorageChunk& chunk) {
+        try {
+            member.read(object, chunk, member.key);
+        } catch (const StorageTypeError& error) {
+            Engine::Debug::LogWarning(Engine::format("[StorageChunk] {} of chunk {} keeps its value: {}", member.key,
+                                                     chunk.ID(), error.what()));
+        }
+    }
 
     static std::string KeyOf(std::string_view memberName, const StorageValue& marker) {
         return marker.Name.empty() ? std::string(memberName) : marker.Name;

@@ -59,8 +59,8 @@ void TimeDateManager::SaveTime() {
 void TimeDateManager::OnUpdate() {
     if (lastSaveIndex < 0) return;
     currentTime = Engine::Time::UtcNow();
-    timePlayedThisSession =
-        std::chrono::duration<double>(currentTime - previousLogOutTime).count();
+    // From the session's own start: the last save may be days old.
+    timePlayedThisSession = std::chrono::duration<double>(currentTime - currentEntryTime).count();
 }
 
 } // namespace Veltra

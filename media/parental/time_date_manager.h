@@ -17,6 +17,8 @@ public:
     void SaveTime();
     Engine::DateTime CurrentTime() const { return currentTime; }
     float TimePlayedToday() const { return timePlayedToday; }
+    // Seconds since Initialize took the entry time.
+    double TimePlayedThisSession() const { return timePlayedThisSession; }
 
 protected:
     void OnUpdate() override;

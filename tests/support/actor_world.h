@@ -8,7 +8,7 @@
 #include "actors/factories/addressable_actor_factory.h"
 #include "actors/states/actor_state.h"
 #include "actors/states/actor_state_machine.h"
-#include "core/collections/actor_factory_collection.h"
+#include "actors/factories/actor_factory_collection.h"
 #include "core/id/unique_id.h"
 #include "core/tags/tag.h"
 #include "core/tags/tag_container.h"

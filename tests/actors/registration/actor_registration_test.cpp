@@ -3,7 +3,7 @@
 #include "actors/registration/actor_registration_from_references.h"
 #include "actors/registration/actor_registration_to_active_area.h"
 #include "actors/registration/actor_registration_to_parent.h"
-#include "core/collections/area_collection.h"
+#include "flow/areas/area_collection.h"
 #include "engine/core/log.h"
 #include "tests/support/actor_world.h"
 

@@ -1,15 +1,3 @@
-#include "core/collections/accessory_collection.h"
-#include "core/collections/actor_factory_collection.h"
-#include "core/collections/actor_interaction_collection.h"
-#include "core/collections/area_collection.h"
-#include "core/collections/base_2d_actor_collection.h"
-#include "core/collections/controller_collection.h"
-#include "core/collections/counter_recipe_collection.h"
-#include "core/collections/game_mode_collection.h"
-#include "core/collections/light_object_collection.h"
-#include "flow/camera/main_camera_collection.h"
-#include "core/collections/sprite_collection.h"
-#include "core/events/my_produce_unroller.h"
 #include "core/events/event_on_collection.h"
 #include "core/events/trigger_broadcaster.h"
 #include "engine/core/game_object.h"
@@ -21,6 +9,9 @@
 namespace {
 
 using namespace Engine;
+
+class Hen : public Component {};
+class HenCollection : public AssetType<HenCollection, LiveCollection<Hen>> {};
 
 class EventRelaysTest : public ::testing::Test {
 protected:
@@ -55,21 +46,21 @@ TEST_F(EventRelaysTest, TriggersReachEnabledListenersOfMatchingEntriesInOrder) {
 }
 
 TEST_F(EventRelaysTest, EventOnCollectionFiresOnFillingAndEmptying) {
-    auto* areas = Assets::Create<Veltra::AreaCollection>("Areas");
+    auto* hens = Assets::Create<HenCollection>("Hens");
     auto* watcher = GameObject::Create("watcher")->AddComponent<Veltra::EventOnCollection>();
-    watcher->collection = areas;
+    watcher->collection = hens;
     int filled = 0, emptied = 0;
     watcher->nonEmptyResponse.Add([&] { ++filled; });
     watcher->emptyResponse.Add([&] { ++emptied; });
     runtime.Step();
-    std::vector<Veltra::Area*> members;
+    std::vector<Hen*> members;
     for (int count : {2, 3, 0}) {
         while (static_cast<int>(members.size()) < count) {
-            members.push_back(GameObject::Create("area")->AddComponent<Veltra::PlayArea>());
-            areas->Add(members.back());
+            members.push_back(GameObject::Create("hen")->AddComponent<Hen>());
+            hens->Add(members.back());
         }
         while (static_cast<int>(members.size()) > count) {
-            areas->Remove(members.back());
+            hens->Remove(members.back());
             members.pop_back();
         }
         runtime.Step();

@@ -164,6 +164,34 @@ TEST_F(NotificationCenterTest, DestroyedObserversAreNeverCalled) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
+TEST_F(NotificationCenterTest, ADestroyedSenderIsRefused) {
+    // Destroyed from its own hook, its memory waits for the hook to return.
+    class Doomed : public Engine::Component {
+    public:
+        std::function<void(Doomed*)> then;
+
+    protected:
+        void OnUpdate() override {
+            Engine::Object::DestroyImmediate(GetGameObject());
+            then(this);
+        }
+    };
+    Observer* any = Make("any");
+    Observer* watcher = Make("watcher");
+    center.AddObserver(any->Handler(), kRain);
+    auto* doomed = Engine::GameObject::Create("doomed")->AddComponent<Doomed>();
+    doomed->then = [&](Doomed* self) {
+        center.AddObserver(watcher->Handler(), kRain, self);
+        center.RemoveObserver(any->Handler(), kRain, self);
+    };
+    runtime.Step();
+    EXPECT_EQ(Post(shed), (Calls{"any"})) << "neither taken for any sender";
+    EXPECT_TRUE(log.Contains("[NotificationCenter] Can't observe notification Weather.Rain from a destroyed sender",
+                             LogLevel::Error));
+    EXPECT_TRUE(log.Contains(
+        "[NotificationCenter] Can't stop observing notification Weather.Rain from a destroyed sender", LogLevel::Error));
+}
+
 TEST_F(NotificationCenterTest, AHandlerThatThrowsEndsThePost) {
     Observer* thrower = Make("thrower");
     Observer* after = Make("after");

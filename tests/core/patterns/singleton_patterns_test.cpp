@@ -1,7 +1,10 @@
 #include "core/patterns/data_asset_collection.h"
 #include "core/patterns/scene_manager.h"
+#include "core/patterns/scene_manager_resource.h"
 #include "core/patterns/singleton.h"
 #include "core/patterns/singleton_resource.h"
+#include "core/references/object_reference_stack.h"
+#include "core/time/time_utils.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -17,6 +20,7 @@ public:
 };
 class Tractor : public Veltra::Patterns::SingletonResource<Tractor> {};
 class Windmill : public Veltra::Patterns::Singleton<Windmill> {};
+class Coop : public Veltra::Patterns::SceneManagerResource<Coop> {};
 
 class Seed : public Veltra::Patterns::DataAssetCollection<Seed, int> {};
 class MagicSeed : public Seed {};
@@ -140,6 +144,44 @@ TEST_F(SingletonPatternsTest, DefinitionsByGuidAndByExactType) {
     EXPECT_EQ(Seed::GetDefinitions<Seed>(false), std::vector<Seed*>{plain});
     EXPECT_EQ(Seed::GetDefinitions<Seed>(true), (std::vector<Seed*>{plain, magic}));
     EXPECT_EQ(plain->ToString(), "<b>GUID</b>\t1\t");
+}
+
+TEST(PerRunStateTest, EveryServiceStartsAfreshInTheNextRuntime) {
+    auto registerSeed = [](int guid) {
+        auto* seed = Assets::Create<Seed>("seed");
+        seed->m_GUID = guid;
+        Resources::Register("Seeds/seed", seed);
+    };
+    {
+        Runtime first;
+        LogCapture log;
+        GameObject::Create("barnyard")->AddComponent<Barnyard>();
+        Silo::Instance();
+        Coop::Instance();
+        Windmill::Instance();
+        first.Quit();
+        registerSeed(1);
+        ASSERT_EQ(Seed::LoadedDefinitions().size(), 1u);
+        Veltra::TimeUtils::SetPaused(true);
+        Veltra::TimeUtils::SetTimeLock(GameObject::Create("locker"));
+        Veltra::ObjectReferenceStack::PushScope("area");
+        ASSERT_TRUE(Barnyard::Exists() && Silo::Exists() && Coop::Exists() && Windmill::ApplicationIsQuitting());
+    }
+    EXPECT_FALSE(Silo::Exists()) << "no runtime, no instance";
+
+    Runtime second;
+    LogCapture log;
+    EXPECT_FALSE(Barnyard::Exists());
+    EXPECT_FALSE(Silo::Exists());
+    EXPECT_FALSE(Coop::Exists());
+    EXPECT_FALSE(Windmill::ApplicationIsQuitting());
+    EXPECT_NE(Windmill::Instance(), nullptr);
+    registerSeed(2);
+    ASSERT_EQ(Seed::LoadedDefinitions().size(), 1u) << "this runtime loads its own definitions";
+    EXPECT_EQ(Seed::LoadedDefinitions().front()->GUID(), 2);
+    EXPECT_FALSE(Veltra::TimeUtils::Paused());
+    EXPECT_FALSE(Veltra::TimeUtils::IsLocked());
+    EXPECT_EQ(Veltra::ObjectReferenceStack::StackSize(), 0);
 }
 
 } // namespace

@@ -14,11 +14,6 @@ using Veltra::ObjectReferenceStack;
 
 class ObjectReferenceStackTest : public ::testing::Test {
 protected:
-    // The stack is process-wide.
-    void TearDown() override {
-        while (ObjectReferenceStack::StackSize() > 0) ObjectReferenceStack::PopScope();
-    }
-
     Engine::Runtime runtime;
     Engine::LogCapture log;
 };

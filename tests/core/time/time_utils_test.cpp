@@ -85,6 +85,28 @@ TEST_F(TimeUtilsTest, ALockLetsOnlyItsHolderChangeScales) {
     EXPECT_FLOAT_EQ(TimeUtils::GetTimeScale(T::World), 0.25f);
 }
 
+TEST_F(TimeUtilsTest, ALockEndsWithItsHolder) {
+    for (bool deferred : {false, true}) {
+        auto* holder = Engine::GameObject::Create("holder");
+        auto* other = Engine::GameObject::Create("other");
+        ASSERT_TRUE(TimeUtils::SetTimeLock(holder));
+        if (deferred) {
+            Engine::Object::Destroy(holder);
+            EXPECT_TRUE(TimeUtils::IsLocked()) << "held until the holder is gone";
+            runtime.Step();
+        } else {
+            Engine::Object::DestroyImmediate(holder);
+        }
+        EXPECT_FALSE(TimeUtils::IsLocked());
+        EXPECT_EQ(TimeUtils::LockedObject(), nullptr);
+        TimeUtils::SetTimeScale(T::World, 0.5f);
+        EXPECT_FLOAT_EQ(TimeUtils::GetTimeScale(T::World), 0.5f);
+        EXPECT_TRUE(TimeUtils::SetTimeLock(other));
+        EXPECT_TRUE(TimeUtils::Unlock(other));
+        TimeUtils::SetTimeScale(T::World, 1.0f);
+    }
+}
+
 TEST_F(TimeUtilsTest, StateStartsAfreshWithEachRuntime) {
     TimeUtils::SetTimeScale(T::World, 0.5f);
     TimeUtils::SetPaused(true);

@@ -1,7 +1,5 @@
 #include "core/timing/ovistat.h"
 
-#include <gtest/gtest.h>
-
 namespace Quillfen {
 namespace {
 
@@ -18,8 +16,6 @@ constexpr bool EveryCallGivesNone() {
 }
 static_assert(EveryCallGivesNone());
 static_assert(noexcept(Ovistat::OpenNewTimerContext("key")));
-
-TEST(Ovistat, OpeningGivesNoContextAndClosingAcceptsNone) { EXPECT_TRUE(EveryCallGivesNone()); }
 
 } // namespace
 } // namespace Quillfen

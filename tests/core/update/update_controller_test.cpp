@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace {
 
 using namespace Engine;
@@ -95,18 +97,33 @@ TEST_F(UpdateControllerTest, FailingMemberHoldsItsBatch) {
     EXPECT_EQ(log.Count("sensor broke"), 4);
 }
 
-TEST_F(UpdateControllerTest, DestroyedComponentMemberIsSkipped) {
-    struct Sensor : Component, IManualUpdate {
-        void ManualUpdate() override { ++ticks; }
-        int ticks = 0;
-    };
+// Always made at one address, as an allocator may place an object made right after another
+// is freed.
+struct Sensor : Component, IManualUpdate {
+    static void* operator new(std::size_t) { return storage; }
+    static void operator delete(void*) {}
+    void ManualUpdate() override { ++ticks; }
+    int ticks = 0;
+    alignas(std::max_align_t) static inline unsigned char storage[1024];
+};
+static_assert(sizeof(Sensor) <= sizeof(Sensor::storage));
+
+TEST_F(UpdateControllerTest, AComponentMadeWhereADestroyedMemberLayIsANewMember) {
     controller->Initialize(1);
-    auto* sensor = GameObject::Create("sensor")->AddComponent<Sensor>();
-    controller->AddUpdate(sensor, UpdateType::Batched, 0);
-    runtime.Step();
-    EXPECT_EQ(sensor->ticks, 1);
-    Object::DestroyImmediate(sensor->GetGameObject());
-    runtime.StepFrames(2); // would touch freed memory if the member were held raw
+    for (bool tickedBetween : {false, true}) {
+        auto* first = GameObject::Create("sensor")->AddComponent<Sensor>();
+        controller->AddUpdate(first, UpdateType::Always, 0);
+        runtime.Step();
+        EXPECT_EQ(first->ticks, 1);
+        Object::DestroyImmediate(first->GetGameObject()); // never removed from the controller
+        if (tickedBetween) runtime.Step();
+        auto* second = GameObject::Create("sensor")->AddComponent<Sensor>();
+        ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+        controller->AddUpdate(second, UpdateType::Always, 0);
+        runtime.StepFrames(2);
+        EXPECT_EQ(second->ticks, 2) << "ticked between: " << tickedBetween;
+        Object::DestroyImmediate(second->GetGameObject());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class Recorder : public Component {
 public:
     bool throwInUpdate = false;
     int updates = 0;
+    std::string label; // the object's name when empty
 
 protected:
     void OnCreate() override { Record("Create"); }
@@ -36,7 +38,7 @@ protected:
     void OnDestroy() override { Record("Destroy"); }
 
 private:
-    void Record(const char* hook) { gEvents.push_back(GetGameObject()->GetName() + "." + hook); }
+    void Record(const char* hook) { gEvents.push_back((label.empty() ? GetGameObject()->GetName() : label) + "." + hook); }
 };
 
 // Overrides nothing: must never appear in the frame lists after its first pass.
@@ -159,20 +161,78 @@ TEST_F(LifecycleTest, DestroyImmediateAndComponentDestroy) {
     runtime.Step();
 }
 
-TEST_F(LifecycleTest, SelfDestroyImmediateInsideOwnHookIsDeferred) {
-    class SelfDestroyer : public Component {
-    protected:
-        void OnUpdate() override {
-            Object::DestroyImmediate(GetGameObject());
-            survivedCall = true; // must not be freed under our feet
-        }
+// Destroys its target at once from its frame hook, then notes what it sees right after.
+class Destroyer : public Recorder {
+public:
+    Weak<Object> target;
 
-    public:
-        bool survivedCall = false;
+protected:
+    void OnUpdate() override {
+        Recorder::OnUpdate();
+        if (!target) return;
+        Object::DestroyImmediate(target.Get());
+        const bool found = !FindObjectsOfType<Destroyer>().empty();
+        gEvents.push_back(std::string("returned") + (target ? " live" : "") + (found ? " found" : ""));
+    }
+};
+
+TEST_F(LifecycleTest, DestroyImmediateFromAHookOfTheObjectItselfHappensAtOnce) {
+    struct Case {
+        const char* name;
+        bool onChild;     // the destroying component sits on the child, else on the parent
+        bool itself;      // it destroys itself, else the parent object
+        Events events;
     };
-    Weak<SelfDestroyer> self = GameObject::Create("self")->AddComponent<SelfDestroyer>();
+    const Case cases[] = {
+        {"from its object's hook", false, false,
+         {"parent.Update", "child.Update", "d.Update", "parent.Disable", "d.Disable", "child.Disable",
+          "child.Destroy", "parent.Destroy", "d.Destroy", "returned"}},
+        {"from a child's hook", true, false,
+         {"parent.Update", "child.Update", "d.Update", "parent.Disable", "child.Disable", "d.Disable",
+          "child.Destroy", "d.Destroy", "parent.Destroy", "returned"}},
+        {"by a component on itself", false, true,
+         {"parent.Update", "child.Update", "d.Update", "d.Disable", "d.Destroy", "returned", "parent.Late",
+          "child.Late"}},
+    };
+    for (const Case& c : cases) {
+        Runtime fresh;
+        auto* parent = GameObject::Create("parent");
+        parent->AddComponent<Recorder>();
+        auto* child = GameObject::Create("child", parent->GetTransform());
+        child->AddComponent<Recorder>();
+        auto* destroyer = (c.onChild ? child : parent)->AddComponent<Destroyer>();
+        destroyer->label = "d";
+        fresh.Step(0.001);
+        Take();
+
+        destroyer->target = c.itself ? static_cast<Object*>(destroyer) : parent;
+        fresh.Step(0.001);
+        // The caller saw the hooks done, the target none and finds missing it; nothing of it ran later.
+        EXPECT_EQ(Take(), c.events) << c.name;
+        fresh.Step(0.001);
+        const Events after = Take();
+        EXPECT_EQ(std::count(after.begin(), after.end(), "d.Update"), 0) << c.name;
+        EXPECT_EQ(after.empty(), !c.itself) << c.name;
+    }
+}
+
+TEST_F(LifecycleTest, AnObjectBeingDestroyedTakesNoNewChildren) {
+    class Mourner : public Component {
+    protected:
+        void OnDestroy() override {
+            GameObject::Create("orphan", GetTransform());
+            GameObject::Create("stray")->GetTransform()->SetParent(GetTransform());
+        }
+    };
+    auto* barn = GameObject::Create("barn");
+    barn->AddComponent<Mourner>();
+    Object::DestroyImmediate(barn);
+    for (const char* name : {"orphan", "stray"}) {
+        GameObject* survivor = GameObject::Find(name);
+        ASSERT_NE(survivor, nullptr) << name;
+        EXPECT_EQ(survivor->GetTransform()->Parent(), nullptr) << name;
+    }
     runtime.Step();
-    EXPECT_FALSE(self);
 }
 
 TEST_F(LifecycleTest, ThrowingHookEndsOnlyThatCall) {

@@ -255,4 +255,58 @@ TEST_F(ControlsTest, NavigationFollowsExplicitNeighboursAndSubmitPresses) {
     EXPECT_EQ(rightClicks, 1);
 }
 
+TEST_F(ControlsTest, NavigationStepsSlidersAndScrollbarsAlongTheirAxis) {
+    auto* slider = MakeImage("slider", Root(), {200, 150}, {200, 20})->GetGameObject()->AddComponent<Slider>();
+    slider->SetMaxValue(10);
+    slider->SetWholeNumbers(true);
+    auto* bar = MakeImage("bar", Root(), {200, 250}, {200, 20})->GetGameObject()->AddComponent<Scrollbar>();
+    auto* neighbour = MakeImage("neighbour", Root(), {400, 150}, {80, 80})->GetGameObject()->AddComponent<Button>();
+    Frame();
+    using M = MoveDirection;
+    struct Case {
+        const char* name;
+        Selectable* control;
+        int direction; // of the control's own Direction enum, whose four values the two share
+        int steps;     // scrollbar steps
+        M move;
+        float expected; // from 5 on the slider, 0.5 on the scrollbar
+    } cases[] = {
+        {"slider right", slider, 0, 0, M::Right, 6},        {"slider left", slider, 0, 0, M::Left, 4},
+        {"slider across", slider, 0, 0, M::Up, 5},          {"slider reversed", slider, 1, 0, M::Right, 4},
+        {"slider upward", slider, 2, 0, M::Up, 6},          {"slider downward", slider, 3, 0, M::Up, 4},
+        {"bar continuous", bar, 0, 0, M::Right, 0.6f},      {"bar in steps", bar, 3, 5, M::Down, 0.75f},
+        {"bar across", bar, 2, 5, M::Left, 0.5f},
+    };
+    for (const Case& c : cases) {
+        AxisEventData axis(events);
+        axis.moveDir = c.move;
+        if (c.control == slider) {
+            slider->SetDirection(static_cast<Slider::Direction>(c.direction));
+            slider->SetValue(5);
+            slider->OnMove(axis);
+            EXPECT_FLOAT_EQ(slider->Value(), c.expected) << c.name;
+        } else {
+            bar->SetDirection(static_cast<Scrollbar::Direction>(c.direction));
+            bar->SetNumberOfSteps(c.steps);
+            bar->SetValue(0.5f);
+            bar->OnMove(axis);
+            EXPECT_FLOAT_EQ(bar->Value(), c.expected) << c.name;
+        }
+    }
+
+    // A neighbour that way takes the move instead.
+    Navigation toNeighbour;
+    toNeighbour.mode = Navigation::Mode::Explicit;
+    toNeighbour.selectOnRight = neighbour;
+    slider->SetNavigation(toNeighbour);
+    slider->SetDirection(Slider::Direction::LeftToRight);
+    slider->SetValue(5);
+    slider->Select();
+    AxisEventData right(events);
+    right.moveDir = M::Right;
+    slider->OnMove(right);
+    EXPECT_FLOAT_EQ(slider->Value(), 5);
+    EXPECT_EQ(events->CurrentSelectedGameObject(), neighbour->GetGameObject());
+}
+
 } // namespace

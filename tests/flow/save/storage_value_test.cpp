@@ -49,7 +49,7 @@ const StorageValueList<Hen>& Hen::StorageValues() {
             .Field("nicknames", &Hen::nicknames, StorageValue("alias"))
             .Field("mood", &Hen::mood)
             .Field("breed", &Hen::breed)
-            .Field("colour", &Hen::colour, StorageValue("color", PropertyType::Int))
+            .Field("colour", &Hen::colour, StorageValue("color"))
             .Field("weight", &Hen::weight)
             .Field("laying", &Hen::laying)
             .Field("hatchedAt", &Hen::hatchedAt);
@@ -169,13 +169,22 @@ TEST(StorageValue, StoredArrayLengthDecidesTheArray) {
     }
 }
 
-TEST(StorageValue, AValueOfAnotherKindStopsDeserialize) {
+TEST(StorageValue, AValueOfAnotherKindKeepsThatMemberAndTheRestAreRead) {
+    Engine::LogCapture log;
     auto chunk = Chunk();
     chunk->SetString("eggs_LENGTH", "three");
     chunk->SetString("mood", "happy");
+    chunk->SetFloat("weight", 2.5f);
+    chunk->SetInt("age", 4);
     Hen hen;
-    EXPECT_THROW(chunk->Deserialize(hen), StorageTypeError);
-    EXPECT_TRUE(chunk->HasKey("name")) << "members before it were already copied";
+    hen.eggs = {1, 2};
+    chunk->Deserialize(hen);
+    EXPECT_EQ(hen.eggs, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(hen.mood, Mood::Calm);
+    EXPECT_EQ(hen.weight, 2.5f) << "members after it are still read";
+    EXPECT_EQ(hen.GetAge(), 4) << "and so are the properties";
+    EXPECT_EQ(chunk->GetString("mood"), "happy") << "the stored value is left as it is";
+    for (const char* key : {"eggs_LENGTH", "mood"}) EXPECT_TRUE(log.Contains(key, Engine::LogLevel::Warning)) << key;
 }
 
 } // namespace

@@ -60,7 +60,7 @@ public:
     // the actor. Surfaces hold what lands on their top edge.
     template <typename T = Veltra::Draggable2DObject>
     T* Actor(const std::string& name, Engine::Vector3 at, Engine::Vector2 size = {1, 1},
-             Engine::Transform* parent = nullptr) {
+             Engine::Transform* parent = nullptr, Veltra::ActorTemplate* kind = nullptr) {
         T* actor = nullptr;
         {
             Engine::BuildScope build;
@@ -77,7 +77,7 @@ public:
             actor = object->AddComponent<T>();
             actor->_areas = areas;
             actor->_draggingActors = dragging;
-            actor->_template = Kind(name);
+            actor->_template = kind ? kind : Kind(name);
         }
         actor->WireDragEvents(actor->Draggable());
         return actor;

@@ -8,6 +8,7 @@
 #include "content/props.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
+#include "content/test_area.h"
 
 #include "actors/factories/actor_factory_controller.h"
 #include "actors/drag/hoistel.h"
@@ -82,6 +83,7 @@ void RegisterAssets() {
     Assets::Create<MainCameraCollection>(kMainCameras);
     Resources::Register(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName,
                         HoistelConfig::Create(static_cast<const HoistelConfig*>(nullptr)));
+    RegisterTestAreaAssets();
 
     // Built-in resources of the persistent services.
     Resources::Register("UpdateController", ObjectTemplate::Create("UpdateController", [](GameObject& root) {
@@ -171,13 +173,12 @@ void RegisterScenes() {
                           bootstrap->preloadAssetLabel = kPreloadLabel;
                       }});
     Scenes::Register({"Blank", 3, [](Scene) { MainCamera(Color::Black()); }});
-    // A small farm: its animals and tractor (kept in the save), a chick and a crate to drag.
+    // A small farm: the things to carry, kept in the save.
     Scenes::Register({"Farm", 4, [](Scene) {
                           auto* farm = GameObject::Create("Farm")->AddComponent<PlayArea>();
                           farm->_rootScene = kFarmScene;
                           farm->_actorFactories = Assets::Find<ActorFactoryCollection>(kActorFactories);
-                          AreaSettings();
-                          FurnishFarm(farm);
+                          GameSettings* settings = AreaSettings();
                           AreaCamera(Color(0.55f, 0.8f, 0.95f, 1));
                           // Far hills drift at half the camera's pace.
                           GameObject* hills = GameObject::Create("Hills");
@@ -188,8 +189,8 @@ void RegisterScenes() {
                           Band("Far hills", hills->GetTransform(), {0, -2.6f, 0}, {30, 2}, Color(0.5f, 0.75f, 0.45f, 1), -10);
                           Band("Ground", nullptr, {0, -4, 0}, {20, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
                           Ambience(kFarmAmbience);
-                          DropTarget("Crate", {3, -2.5f, 0}, {1.6f, 1.0f}, Color(0.6f, 0.4f, 0.2f, 1));
-                          Draggable("Chick", {-3, -2.6f, 0}, {0.8f, 0.8f}, Color(1.0f, 0.85f, 0.2f, 1));
+                          BuildTestArea(farm, settings);
+                          FurnishFarm(farm);
                       }});
 }
 
@@ -200,7 +201,6 @@ void RegisterAll() {
     RegisterCharacters();
     RegisterAssets();
     RegisterGameModes();
-    RegisterFarmActors();
     RegisterScenes();
     RegisterMenuArea();
 }

@@ -6,10 +6,9 @@ class PlayArea;
 
 namespace Farmyard::Content {
 
-// The kinds of the farm's animals and vehicle.
-void RegisterFarmActors();
-// What the farm scene holds besides its scenery: its animals and tractor, where the child left
-// them, and the way back to the menu, which saves first (as does closing the program).
+// What makes the farm keep what the child does there: its things enter the farm's registry (so
+// they are saved where they were left), and the way back to the menu saves first, as does
+// closing the program while on the farm.
 void FurnishFarm(Veltra::PlayArea* farm);
 
 } // namespace Farmyard::Content

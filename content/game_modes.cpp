@@ -53,7 +53,8 @@ void RegisterGameModes() {
         kind->inventoryID = std::string(counted.id);
         counts->stats.push_back({kind, counted.defaultValue, counted.minValue, counted.maxValue});
     }
-    Assets::Create<AreaCollection>(kAreas);
+    // The farm's things made it with their own assets already.
+    if (!Assets::Find<AreaCollection>(kAreas)) Assets::Create<AreaCollection>(kAreas);
     auto* modes = Assets::Create<GameModeCollection>(kGameModes);
     Weak<Tags::Tag> loadingTag = loading;
     Addressables::RegisterAsset(kGameMode.runtimeKey, ObjectTemplate::Create("GameMode", [=](GameObject& root) {
@@ -66,8 +67,10 @@ void RegisterGameModes() {
                                 }));
 }
 
-void AreaSettings() {
-    GameObject::Create("GameSettings")->AddComponent<GameSettings>()->defaultGameMode = kGameMode;
+GameSettings* AreaSettings() {
+    auto* settings = GameObject::Create("GameSettings")->AddComponent<GameSettings>();
+    settings->defaultGameMode = kGameMode;
+    return settings;
 }
 
 SaveGame* AddSaveGame(GameObject* object) {

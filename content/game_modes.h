@@ -5,8 +5,9 @@ class GameObject;
 }
 
 namespace Veltra {
+class GameSettings;
 class SaveGame;
-}
+} // namespace Veltra
 
 namespace Farmyard::Content {
 
@@ -18,7 +19,7 @@ inline constexpr const char* kGameModes = "GameModes";
 // MenuGameMode every area reuses).
 void RegisterGameModes();
 // The game settings every area scene carries; they name the persistent game mode.
-void AreaSettings();
+Veltra::GameSettings* AreaSettings();
 // The save routine on `object`, saving the current area and game mode under the saving tag.
 Veltra::SaveGame* AddSaveGame(Engine::GameObject* object);
 

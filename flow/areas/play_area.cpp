@@ -4,6 +4,7 @@
 #include "abilities/spawners/spawn_item_based_on_amount.h"
 #include "abilities/spawners/spawn_item_in_time.h"
 #include "actors/base_2d_actor.h"
+#include "actors/characters/draggable_2d_character.h"
 #include "actors/drag/hoistel.h"
 #include "actors/drag/hoistel_config.h"
 #include "core/id/unique_id.h"
@@ -43,6 +44,11 @@ template <typename T> bool AllSettled(std::vector<Engine::Promise<T>>& promises)
     // From the last toward the first, stopping at one still pending.
     while (!promises.empty() && !promises.back().IsPending()) promises.pop_back();
     return promises.empty();
+}
+
+bool InTray(Base2DActor* actor) {
+    const Base2DActor::Hoistel* draggable = actor->Draggable();
+    return draggable && draggable->IsInSelection();
 }
 
 Engine::DateTime SaveClock() {
@@ -289,6 +295,11 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
             continue;
         }
         if (neverSaved) continue;
+        if (actor->DontDestroyFromLackOfSaveData()) {
+            Debug::Log("[PlayArea] Don't delete " + id + "(" + actor->GetGameObject()->GetName() +
+                       " (because it's a vehicle or attachment)");
+            continue;
+        }
         const std::string marker = "deletedItem:" + id;
         if (storage.HasChunk(marker)) {
             // Its carried-away copy was deleted: it is home again.
@@ -383,8 +394,9 @@ std::vector<Engine::Promise<void>> PlayArea::SaveActors(StorageChunk& areaChunk,
                               " does not have a UniqueID, or it is empty. Not saving this object, continuing.");
             continue;
         }
-        // The tray saves what lies in it.
-        if (const Base2DActor::Hoistel* draggable = actor->Draggable(); draggable && draggable->IsInSelection()) continue;
+        // The tray saves what lies in it, and what a character in the tray holds.
+        if (InTray(actor)) continue;
+        if (Base2DActor* holder = actor->HoldingCharacter(); holder && InTray(holder)) continue;
         // A swap-shop display item not traded yet belongs to the shop, not to the area.
         if (uniqueId->IsNotBoughtStoreItem()) continue;
         const std::string& id = uniqueId->ID();

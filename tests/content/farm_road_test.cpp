@@ -1,25 +1,25 @@
 #include "content/content.h"
-#include "content/leave_on_key.h"
+#include "actors/base_2d_actor.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_injector.h"
 #include "engine/render/camera.h"
-#include "flow/loading/loading_controller.h"
 #include "flow/save/save_on_quit.h"
+#include "tests/support/content_run.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 namespace {
 
 using namespace Engine;
-using Farmyard::Content::LeaveOnKey;
 
-// One run of the game on a data folder, driven as a child drives it: keys and a finger.
+// One run of the game on a data folder, driven as a child drives it: keys and the mouse.
 class Game {
 public:
     explicit Game(const std::string& dataPath) : runtime(Settings(dataPath)) {
@@ -27,39 +27,27 @@ public:
         Scenes::Load(0);
     }
 
-    // Frames until `scene` is up and nothing loads any more.
-    bool ArriveIn(const std::string& scene, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            runtime.Step();
-            const bool idle = Veltra::Loading::LoadingController::Exists() &&
-                              !Veltra::Loading::LoadingController::Instance()->IsLoading();
-            if (idle && Scenes::GetActive().Name() == scene) return true;
-        }
-        return false;
-    }
-    void PressLeaveKey() {
-        InputInjector::KeyDown(LeaveOnKey::kKey);
-        runtime.Step();
-        InputInjector::KeyUp(LeaveOnKey::kKey);
-        runtime.Step();
-    }
-    // A finger on the object's middle, moved to `to` (world units) over half a second, let go.
-    void Drag(const char* name, Vector2 to) {
+    bool ArriveIn(const std::string& scene) { return Farmyard::Testing::ArriveIn(runtime, scene); }
+    void PressLeaveKey() { Farmyard::Testing::PressLeaveKey(runtime); }
+    // The mouse picks the thing up by its middle, carries it to `to` (world units) over half a
+    // second and lets go; then the thing falls where it falls.
+    void Carry(const char* name, Vector2 to) {
         const Camera* camera = Camera::Main();
-        const Vector3 from = GameObject::Find(name)->GetTransform()->Position();
-        const Vector3 start = camera->WorldToScreenPoint(from);
-        const Vector3 end = camera->WorldToScreenPoint({to.x, to.y, from.z});
-        InputInjector::TouchDown(0, {start.x, start.y});
+        const Vector2 from = GameObject::Find(name)->GetComponent<Veltra::Base2DActor>()->Center();
+        const Vector3 start = camera->WorldToScreenPoint({from.x, from.y, 0});
+        const Vector3 end = camera->WorldToScreenPoint({to.x, to.y, 0});
+        InputInjector::MouseMove({start.x, start.y});
+        runtime.Step();
+        InputInjector::MouseDown(0, {start.x, start.y});
         runtime.Step();
         constexpr int kSteps = 30;
         for (int i = 1; i <= kSteps; ++i) {
             const float t = static_cast<float>(i) / kSteps;
-            InputInjector::TouchMove(0, {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
+            InputInjector::MouseMove({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t});
             runtime.Step();
         }
-        runtime.StepFrames(10);
-        InputInjector::TouchUp(0, {end.x, end.y});
-        runtime.StepFrames(60);
+        InputInjector::MouseUp(0, {end.x, end.y});
+        runtime.StepSeconds(1.5);
     }
     Vector2 Where(const char* name) const {
         const Vector3 at = GameObject::Find(name)->GetTransform()->Position();
@@ -84,15 +72,20 @@ void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
 
 TEST(FarmRoadTest, WhatTheChildLeftOnTheFarmIsThereInTheNextRun) {
     Farmyard::Testing::TempFolder data("farmyard_road");
-    const Vector2 cowLeft{-7.0f, 2.0f}, henLeft{2.0f, 1.5f};
+    Vector2 chickLeft, appleLeft, pearAtStart;
     {
         Game first(data.Path().string());
         ASSERT_TRUE(first.ArriveIn("MainMenu"));
         first.PressLeaveKey();
         ASSERT_TRUE(first.ArriveIn("Farm"));
-        first.Drag("Cow", cowLeft);
-        first.Drag("Hen", henLeft);
-        ExpectNear(first.Where("Cow"), cowLeft, "the cow where the finger let go");
+        pearAtStart = first.Where("Pear");
+        const Vector2 chickAtStart = first.Where("Chick"), appleAtStart = first.Where("Apple");
+        first.Carry("Chick", {-4.5f, 0});
+        first.Carry("Apple", {6.0f, 0});
+        chickLeft = first.Where("Chick");
+        appleLeft = first.Where("Apple");
+        EXPECT_GT(std::abs(chickLeft.x - chickAtStart.x), 1.0f) << "the chick was carried";
+        EXPECT_GT(std::abs(appleLeft.x - appleAtStart.x), 1.0f) << "the apple was carried";
         first.PressLeaveKey(); // back to the menu, saving first
         ASSERT_TRUE(first.ArriveIn("MainMenu"));
         EXPECT_EQ(first.log.CountLevel(LogLevel::Error), 0);
@@ -104,22 +97,23 @@ TEST(FarmRoadTest, WhatTheChildLeftOnTheFarmIsThereInTheNextRun) {
     second.PressLeaveKey();
     ASSERT_TRUE(second.ArriveIn("Farm"));
     second.runtime.StepFrames(60);
-    ExpectNear(second.Where("Cow"), cowLeft, "the cow");
-    ExpectNear(second.Where("Hen"), henLeft, "the hen");
+    ExpectNear(second.Where("Chick"), chickLeft, "the chick");
+    ExpectNear(second.Where("Apple"), appleLeft, "the apple");
     // What the child did not touch is where the scene puts it.
-    ExpectNear(second.Where("Pig"), {-4.5f, -2.6f}, "the pig");
+    ExpectNear(second.Where("Pear"), pearAtStart, "the pear");
     EXPECT_EQ(second.log.CountLevel(LogLevel::Error), 0);
 }
 
 TEST(FarmRoadTest, QuittingOnTheFarmSavesItWithinAFewFrames) {
     Farmyard::Testing::TempFolder data("farmyard_quit");
-    const Vector2 sheepLeft{-2.5f, 2.5f};
+    Vector2 chickLeft;
     {
         Game first(data.Path().string());
         ASSERT_TRUE(first.ArriveIn("MainMenu"));
         first.PressLeaveKey();
         ASSERT_TRUE(first.ArriveIn("Farm"));
-        first.Drag("Sheep", sheepLeft);
+        first.Carry("Chick", {5.5f, 0});
+        chickLeft = first.Where("Chick");
         // Pausing saves nothing.
         const bool existed = std::filesystem::exists(data.PathOf("slot0.dat"));
         const auto before = existed ? std::filesystem::last_write_time(data.PathOf("slot0.dat"))
@@ -141,7 +135,7 @@ TEST(FarmRoadTest, QuittingOnTheFarmSavesItWithinAFewFrames) {
     ASSERT_TRUE(second.ArriveIn("MainMenu"));
     second.PressLeaveKey();
     ASSERT_TRUE(second.ArriveIn("Farm"));
-    ExpectNear(second.Where("Sheep"), sheepLeft, "the sheep");
+    ExpectNear(second.Where("Chick"), chickLeft, "the chick");
 
     // Quitting in a menu saves nothing.
     second.PressLeaveKey();

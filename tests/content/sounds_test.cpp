@@ -5,11 +5,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_injector.h"
 #include "flow/camera/main_camera_collection.h"
 #include "flow/loading/loading_controller.h"
 #include "flow/sound/sound_manager.h"
 #include "flow/sound/sound_set.h"
+#include "tests/support/content_run.h"
 
 #include <gtest/gtest.h>
 
@@ -37,19 +37,7 @@ TEST(ContentSoundsTest, EverySetLoadsItsClipsAndTheFarmPlaysItsAmbience) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 
     Scenes::Load(0);
-    // From the main menu, Space goes to the farm.
-    bool inFarm = false, pressed = false;
-    for (int i = 0; i < 1200 && !inFarm; ++i) {
-        runtime.Step();
-        const bool idle = Loading::LoadingController::Exists() && !Loading::LoadingController::Instance()->IsLoading();
-        if (!pressed && idle && Scenes::GetActive().Name() == "MainMenu") {
-            InputInjector::KeyDown(KeyCode::Space);
-            InputInjector::KeyUp(KeyCode::Space);
-            pressed = true;
-        }
-        inFarm = Scenes::GetActive().Name() == "Farm" && idle;
-    }
-    ASSERT_TRUE(inFarm);
+    ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(runtime));
     const SoundHandle ambience = SoundManager::AmbientSource();
     ASSERT_TRUE(ambience);
     EXPECT_TRUE(ambience.Source()->IsPlaying());

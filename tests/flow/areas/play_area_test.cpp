@@ -2,6 +2,7 @@
 
 #include "actors/drag/hoistel.h"
 #include "actors/drag/hoistel_config.h"
+#include "actors/characters/draggable_2d_character.h"
 #include "core/id/unique_id.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -113,8 +114,9 @@ TEST_F(PlayAreaTest, ASavedAreaComesBackAsItWasLeft) {
 
     // Next visit: the scene file has the two again, and a goat and a ram the save never saw; the
     // ram's carried-away copy was deleted meanwhile.
-    LeaveAndComeBack({"so:cow", "so:hen", "so:goat", "so:ram"});
+    LeaveAndComeBack({"so:cow", "so:hen", "so:goat", "so:ram", "so:trailer"});
     world.Storage().GetChunk("deletedItem:so:ram");
+    Find("so:trailer")->_dontDestroyFromLackOfSaveData = true;
     Weak<Base2DActor> goat = Find("so:goat");
     ASSERT_TRUE(Initialize().IsResolved());
     runtime.Step();
@@ -129,6 +131,8 @@ TEST_F(PlayAreaTest, ASavedAreaComesBackAsItWasLeft) {
     EXPECT_TRUE(log.Contains("[PlayArea] deleting scene object so:goat (Cow(Clone)) that has no save data entry."));
     EXPECT_NE(Find("so:ram"), nullptr);
     EXPECT_FALSE(world.Storage().HasChunk("deletedItem:so:ram"));
+    EXPECT_NE(Find("so:trailer"), nullptr);
+    EXPECT_TRUE(log.Contains("[PlayArea] Don't delete so:trailer(Cow(Clone) (because it's a vehicle or attachment)"));
     EXPECT_EQ(log.Count("[PlayArea] More than one actor with id so:cow present in scene."), 1);
 }
 
@@ -166,6 +170,14 @@ TEST_F(PlayAreaTest, SavingRenumbersFromZeroAndLeavesOutWhatTheAreaDoesNotKeep) 
     Base2DActor* inTray = cows.Spawn("calf-3");
     inTray->GetGameObject()->AddComponent<Base2DActor::Hoistel>()->SetIsInSelection(true);
     world.area->AddActor(inTray);
+    // What a character in the tray holds is the character's to save.
+    GameObject* farmer = GameObject::Create("Farmer");
+    farmer->AddComponent<ID::UniqueID>()->SetID("farmer");
+    farmer->AddComponent<Base2DActor::Hoistel>()->SetIsInSelection(true);
+    auto* character = farmer->AddComponent<Draggable2DCharacter>();
+    Base2DActor* carried = cows.Spawn("calf-4");
+    carried->SetHoldingCharacter(character);
+    world.area->AddActor(carried);
     std::vector<std::string> first;
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(Settle(world.area->SaveToSaveSlot(world.saveManager->ActiveSlot())).IsResolved());
@@ -178,6 +190,7 @@ TEST_F(PlayAreaTest, SavingRenumbersFromZeroAndLeavesOutWhatTheAreaDoesNotKeep) 
                                                "dynamic_actor_count"}));
     EXPECT_FALSE(world.Storage().HasChunk("actor:storenotbought:hat"));
     EXPECT_FALSE(world.Storage().HasChunk("actor:calf-3"));
+    EXPECT_FALSE(world.Storage().HasChunk("actor:calf-4"));
     EXPECT_TRUE(log.Contains("[PlayArea] Actor Cow does not have a UniqueID, or it is empty.", LogLevel::Warning));
 }
 

@@ -11,6 +11,7 @@
 #include "flow/save/i_storage_object.h"
 #include "flow/save/save_manager.h"
 #include "flow/save/save_slot_ref.h"
+#include "flow/save/slot_file.h"
 #include "flow/save/storage_container.h"
 
 #include <algorithm>
@@ -79,13 +80,10 @@ bool WriteSlotFile(SaveSlotRef slotRef) {
         return false;
     }
     const std::string path = saveManager->GetPersistentPath(slot->SlotIndex());
-    try {
-        slot->Storage()->Save(path);
-        return true;
-    } catch (const std::exception& error) {
-        Debug::LogError("[SaveGame] could not write " + path + ": " + error.what());
-        return false;
-    }
+    // Also refused over a slot file this run could not read, which stays as it was.
+    if (SlotFile::Write(*slot->Storage(), path)) return true;
+    Debug::LogError("[SaveGame] could not write " + path);
+    return false;
 }
 
 } // namespace

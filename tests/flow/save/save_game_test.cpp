@@ -12,6 +12,7 @@
 #include "tests/support/actor_world.h"
 #include "tests/support/game_mode_world.h"
 #include "tests/support/manual_command.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,27 @@ TEST_F(SaveGameTest, ASaveThatCannotStartIsRejectedAndHoldsNoOneUp) {
     Promise<void> next = saver->Save();
     ASSERT_TRUE(StepUntilSettled(next));
     EXPECT_TRUE(next.IsResolved());
+}
+
+// A slot file this run could not open may be a good save: the save routine never writes over it.
+TEST_F(SaveGameTest, ASlotFileThatCouldNotBeReadIsNotSavedOver) {
+    std::filesystem::create_directories(std::filesystem::path(SlotPath()).parent_path());
+    auto earlier = std::make_shared<StorageContainer>();
+    earlier->GetChunk("area:farm")->SetInt("cows", 3);
+    earlier->Save(SlotPath());
+    std::filesystem::permissions(SlotPath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(std::filesystem::path(SlotPath()).parent_path(), std::filesystem::perms::all);
+    {
+        Farmyard::Testing::Unprivileged unprivileged;
+        auto unread = std::make_shared<StorageContainer>();
+        if (SlotFile::Read(*unread, SlotPath()) != SlotFile::ReadResult::Inaccessible)
+            GTEST_SKIP() << "the file could be read: the test cannot take away the permission";
+    }
+    Promise<void> saved = saver->Save();
+    ASSERT_TRUE(StepUntilSettled(saved));
+    EXPECT_TRUE(saved.IsRejected());
+    EXPECT_FALSE(mode->Paused());
+    EXPECT_EQ(ReadSlotFile()->GetChunk("area:farm")->GetInt("cows"), 3);
 }
 
 TEST_F(SaveGameTest, MissingPiecesAreLoggedAndThePromiseSettles) {

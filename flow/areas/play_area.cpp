@@ -70,8 +70,8 @@ void PlayArea::OnStart() {
 
 bool PlayArea::IsAnySelectionDragged() const {
     for (const ObjectSelection* tray : {static_cast<const ObjectSelection*>(_characterSelection.Get()),
-                                            static_cast<const ObjectSelection*>(_vehicleSelection.Get()),
-                                            static_cast<const ObjectSelection*>(_inventorySelection.Get())})
+                                        static_cast<const ObjectSelection*>(_vehicleSelection.Get()),
+                                        static_cast<const ObjectSelection*>(_inventorySelection.Get())})
         if (tray && tray->IsActiveAndEnabled() && tray->IsDragging()) return true;
     return false;
 }
@@ -79,8 +79,8 @@ bool PlayArea::IsAnySelectionDragged() const {
 std::vector<ObjectSelection*> PlayArea::Trays() const {
     std::vector<ObjectSelection*> trays;
     for (ObjectSelection* tray : {static_cast<ObjectSelection*>(_characterSelection.Get()),
-                                      static_cast<ObjectSelection*>(_vehicleSelection.Get()),
-                                      static_cast<ObjectSelection*>(_inventorySelection.Get())})
+                                  static_cast<ObjectSelection*>(_vehicleSelection.Get()),
+                                  static_cast<ObjectSelection*>(_inventorySelection.Get())})
         if (tray) trays.push_back(tray);
     return trays;
 }

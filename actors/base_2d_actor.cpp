@@ -2,8 +2,8 @@
 
 #include "abilities/controllers/controller.h"
 
-#if __has_include("actors/drag/hoistel.h")
-#include "actors/drag/hoistel.h"
+#if __has_include("actors/hoistel/hoistel.h")
+#include "actors/hoistel/hoistel.h"
 #define FARMYARD_HAS_DRAG_COMPONENT 1
 #endif
 

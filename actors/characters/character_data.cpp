@@ -1,0 +1,17 @@
+#include "actors/characters/character_data.h"
+
+#include "flow/save/save_slot.h"
+
+namespace Veltra {
+
+bool CharacterData::IsCustomAndUninitialized(SaveSlot* slotToCheck, const std::string& isCharacterCustomizedKey) const {
+    if (!isCustom) return false;
+    if (!slotToCheck || !slotToCheck->Storage()) return true;
+    std::shared_ptr<StorageChunk> chunk = slotToCheck->Storage()->GetChunk("actor:" + id.Value());
+    // Only a Bool true counts: a value of another kind under the key must not throw here.
+    const bool customized = chunk->GetPropertyType(isCharacterCustomizedKey) == StorageChunk::PropertyType::Bool &&
+                            chunk->GetBool(isCharacterCustomizedKey);
+    return !customized;
+}
+
+} // namespace Veltra

@@ -1,33 +1,406 @@
+// Life cycle, properties and the drag-event handlers of Base2DActor. Holding, falling and
+// presentation live in base_2d_actor_holding.cpp, base_2d_actor_falling.cpp and
+// base_2d_actor_presentation.cpp.
 #include "actors/base_2d_actor.h"
 
 #include "abilities/controllers/controller.h"
-
-#if __has_include("actors/hoistel/hoistel.h")
+#include "abilities/effects/effect.h"
+#include "abilities/grab/draggable_default_orientation.h"
+#include "actors/characters/draggable_2d_character.h"
 #include "actors/hoistel/hoistel.h"
-#define FARMYARD_HAS_DRAG_COMPONENT 1
-#endif
+#include "actors/presentation/crate_state_selector.h"
+#include "actors/presentation/draggable_actor_shadow_component.h"
+#include "actors/states/actor_state_machine.h"
+#include "actors/vehicles/vehicle.h"
+#include "core/collections/area_collection.h"
+#include "core/collections/base_2d_actor_collection.h"
+#include "core/timing/ovistat.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/haptics.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/scripting/custom_event.h"
+#include "flow/areas/area.h"
+#include "flow/settings/game_settings.h"
+
+#include <algorithm>
 
 namespace Veltra {
 
+using Quillfen::Ovistat;
+
+Base2DActor::Base2DActor() = default;
+Base2DActor::~Base2DActor() = default;
+
+void Base2DActor::WireDragEvents(Hoistel* source) {
+    if (!source) return;
+    Engine::Weak<Base2DActor> self = this;
+    if (source == Draggable()) {
+        source->onTouchedEvent.Add([self] {
+            if (self) self->OnTouched();
+        });
+        source->e_SelectionChanged().Add([self] {
+            if (self) self->OnInSelectionChanged();
+        });
+    }
+    source->e_Grabbed().Add([self](const IGrabbedEventData& data) {
+        if (self) self->OnGrabbed(data);
+    });
+    source->e_Dragged().Add([self](const IDraggedEventData& data) {
+        if (self) self->OnDragged(data);
+    });
+    source->e_Released().Add([self](const IReleasedEventData& data) {
+        if (self) self->OnReleased(data);
+    });
+    source->e_Placed().Add([self](const IPlacedEventData& data) {
+        if (self) self->OnPlaced(data);
+    });
+    source->e_Reset().Add([self](const IResetEventData& data) {
+        if (self) self->OnReset(data);
+    });
+}
+
+// Properties
+
 Base2DActor::Hoistel* Base2DActor::Draggable() {
-#ifdef FARMYARD_HAS_DRAG_COMPONENT
+    // Looked up again while missing: content may add the drag component after the actor.
     if (!_draggable) _draggable = GetComponent<Hoistel>();
     return _draggable.Get();
-#else
-    return nullptr;
-#endif
 }
 
 bool Base2DActor::IsDraggableStationary() {
-#ifdef FARMYARD_HAS_DRAG_COMPONENT
     const Hoistel* draggable = Draggable();
     return draggable && draggable->isStationery;
-#else
-    // Without a drag component nothing is stationary.
-    return false;
-#endif
+}
+
+Engine::Rigidbody2D* Base2DActor::Rigidbody() {
+    if (!_rigidbody) _rigidbody = GetComponent<Engine::Rigidbody2D>();
+    return _rigidbody.Get();
+}
+
+bool Base2DActor::CanGrab() {
+    Hoistel* draggable = Draggable();
+    return draggable && draggable->CanGrab();
 }
 
 void Base2DActor::NotifyControllerChanged(Veltra::Controller* controller) { _controller = controller; }
+
+bool Base2DActor::RotationAnimationEnabled() { return !IsDraggableStationary() && _rotationAnimationEnabled; }
+
+bool Base2DActor::ScaleAnimationEnabled() { return !IsDraggableStationary() && _scaleAnimationEnabled; }
+
+void Base2DActor::SetOverrideTargetRotationEnabled(bool enabled) {
+    _overrideDraggingRotationEnabled = enabled;
+    if (enabled) SetTargetRotation(Engine::Quaternion::Euler(_overrideDraggingRotation));
+}
+
+void Base2DActor::SetOverrideDraggingRotation(Engine::Vector3 eulerDegrees) {
+    _overrideDraggingRotation = eulerDegrees;
+    if (_overrideDraggingRotationEnabled) SetTargetRotation(Engine::Quaternion::Euler(eulerDegrees));
+}
+
+Engine::Collider2D* Base2DActor::DropSnapCollider() const { return _dropSnapCollider.Get(); }
+
+Tags::TagQuery* Base2DActor::TagQueryForObjectsToPlaceOnToThis() const {
+    return _tagQueryForObjectsToPlaceOnToThis.Get();
+}
+
+Area* Base2DActor::CurrentArea() const {
+    AreaCollection* areas = _areas.Get();
+    return areas ? areas->FirstActiveAndEnabled() : nullptr;
+}
+
+DraggableActorShadowComponent* Base2DActor::Shadow() const { return _shadow.Get(); }
+
+// Life cycle
+
+void Base2DActor::OnCreate() {
+    Actor::OnCreate();
+    const Quillfen::OvistatContext context = Ovistat::OpenNewTimerContext("Base2DActor_AwakeAfterBase");
+    Hoistel* draggable = Draggable();
+    if (draggable) {
+        // Bound through the virtual calls, so a subclass's filter is the one asked.
+        Engine::Weak<Base2DActor> self = this;
+        draggable->filterFunctionForThisObjectToBePlacedOnThings = [self](Hoistel* target) {
+            return self && self->FilterForThisObjectToBePlacedOnThings(target);
+        };
+        draggable->filterFunctionForObjectsToBePlacedOnThis = [self](Hoistel* candidate) {
+            return self && self->FilterForObjectsToBePlacedOnToThis(candidate);
+        };
+    }
+    if (_findRenderersOnAwake) SetRenderers();
+    if (_syncDepthOnAwake && draggable) draggable->RequiresDepthUpdate = true;
+    Ovistat::CloseTimerContext(context);
+}
+
+void Base2DActor::OnStart() {
+    Actor::OnStart();
+    const Quillfen::OvistatContext context = Ovistat::OpenNewTimerContext("Base2DActor_StartBeginHold");
+    if (Hoistel* draggable = Draggable()) draggable->UpdateCachedTransformHistory(draggable->Parent(), draggable->WorldPosition());
+    // Actors the scene put under this one are held from the first frame. Gathered first: a
+    // hold may move a child off (a full stack).
+    std::vector<Engine::Weak<Base2DActor>> children;
+    Engine::Transform* own = GetTransform();
+    for (int i = 0; i < own->ChildCount(); ++i)
+        if (auto* child = own->GetChild(i)->GetComponent<Base2DActor>()) children.emplace_back(child);
+    for (const auto& child : children)
+        if (child) BeginHold(child.Get(), true, true, false);
+    Ovistat::CloseTimerContext(context);
+    UpdateSortingLayers(std::nullopt, true);
+}
+
+void Base2DActor::OnUpdate() {
+    if (!GameSettings::Exists()) return;
+    if (ActorStateMachine* machine = StateMachine()) machine->Update();
+
+    Hoistel* draggable = Draggable();
+    const bool grabbed = draggable && draggable->Grabbed();
+    if (grabbed != _wasGrabbed) {
+        Base2DActorCollection* dragging = _draggingActors.Get();
+        if (grabbed) {
+            if (dragging) dragging->Add(this);
+            if (SoundSet* sounds = draggedSounds.Get()) draggedAudioSource = SoundManager::PlaySound(sounds);
+        } else {
+            if (dragging) dragging->Remove(this);
+            if (draggedSounds) SoundManager::ReturnAudioSource(draggedAudioSource);
+            draggedAudioSource = {};
+        }
+        OnGrabbedChanged();
+        _wasGrabbed = draggable && draggable->Grabbed();
+    }
+    if (_shouldBeAdjustingRotation) AnimateRotation();
+    if (shouldBeAdjustingScale && _scaleAnimationEnabled && !HoldingCharacter() && !HoldingVehicle())
+        ManageScaleTransformations();
+}
+
+void Base2DActor::OnDestroy() {
+    if (Base2DActorCollection* dragging = _draggingActors.Get()) dragging->Remove(this);
+    // A grabbed loop would otherwise play on for good, and a movement would never settle.
+    if (draggedAudioSource) SoundManager::ReturnAudioSource(draggedAudioSource);
+    CancelAllTweens();
+    Actor::OnDestroy();
+}
+
+// Drag events
+
+namespace {
+
+Engine::Vector3 CurrentPointer() {
+    const Engine::Vector3 mouse = Engine::Input::MousePosition();
+    return {mouse.x, mouse.y, 0};
+}
+
+} // namespace
+
+bool Base2DActor::RidesOn(Hoistel* component) const {
+    return component && GetTransform()->IsChildOf(component->GetTransform());
+}
+
+void Base2DActor::UpdateShadow() {
+    if (DraggableActorShadowComponent* shadow = _shadow.Get()) shadow->ManageShadow();
+}
+
+void Base2DActor::OnTouched() {
+    if (SoundSet* sounds = touchSounds.Get()) SoundManager::PlaySound(sounds);
+}
+
+void Base2DActor::OnGrabbedChanged() { UpdateSortingLayers(std::nullopt, true); }
+
+void Base2DActor::OnGrabbed(const IGrabbedEventData& data) {
+    Hoistel* grabbed = data.GrabbedComponent();
+    Base2DActor* grabbedActor = grabbed ? grabbed->Actor() : nullptr;
+    if (grabbedActor && grabbedActor != this &&
+        std::any_of(_heldActors.begin(), _heldActors.end(), [grabbedActor](const auto& held) { return held.Get() == grabbedActor; })) {
+        EndHold(grabbedActor);
+        return;
+    }
+    Hoistel* own = Draggable();
+    if (!own || grabbed != own) return;
+
+    const Engine::Vector3 at = GetTransform()->Position();
+    own->SetDesiredPosition({at.x, at.y});
+    own->SetPositionUpdatesEnabled(true);
+    own->SetGrabbed(true);
+    shouldBeAdjustingScale = true;
+
+    if (Draggable2DCharacter* character = HoldingCharacter()) {
+        character->Drop(this);
+        SetHoldingCharacter(nullptr);
+    }
+    if (IHoldObject* holder = HoldingObject()) {
+        holder->EndHold(this);
+        SetHoldingObject(nullptr);
+    }
+    if (Vehicle* vehicle = HoldingVehicle()) {
+        vehicle->Drop(this);
+        NotifyDroppedFromVehicle(vehicle);
+        SetHoldingVehicle(nullptr);
+    }
+    // A running fall or movement stops: nothing pulls the actor while the finger holds it.
+    CancelAllTweens();
+    if (Area* area = CurrentArea()) Reparent(GetTransform(), area->GetTransform());
+    own->CreateDragPlane();
+    if (SoundSet* sounds = pickedUpSounds.Get()) SoundManager::PlaySound(sounds);
+    Engine::Haptics::Play(Engine::HapticKind::MediumImpact);
+}
+
+void Base2DActor::OnDragged(const IDraggedEventData& data) {
+    Hoistel* dragged = data.DraggedComponent();
+    Hoistel* own = Draggable();
+    if (!own || dragged != own) {
+        if (RidesOn(dragged)) UpdateShadow();
+        return;
+    }
+
+    // The centre, not the origin, follows the finger.
+    Studio::Brackwell::Hoistel::Data::HoistelConfig* config = own->Config();
+    Engine::Camera* camera = config ? config->Camera() : nullptr;
+    float enter = 0;
+    if (camera) {
+        const Engine::Ray ray = camera->ScreenPointToRay(data.CurrentMousePosition());
+        if (own->DragPlane().Raycast(ray, enter)) {
+            const Engine::Vector3 p = ray.GetPoint(enter);
+            const Engine::Vector2 centre = Center();
+            const Engine::Vector3 c = GetTransform()->InverseTransformPoint({centre.x, centre.y, 0});
+            own->SetDesiredPosition({p.x - c.x, p.y - c.y});
+        }
+    }
+
+    const float debounceUntil = static_cast<float>(Engine::Time::TimeSinceStart()) + (config ? config->DebounceTime() : 0.0f);
+    for (const auto& component : own->MyHoistelComponents())
+        if (component) component->SetGrabTimer(debounceUntil);
+
+    Base2DActor* target = GetImmediatePlacementOverlapActor();
+    Base2DActor* hovered = _IAmHoveringOverThisObject.Get();
+    if (target) {
+        if (hovered && hovered != target) hovered->ReportHoveringEnded(this);
+        target->ReportHovering(this);
+    } else if (hovered) {
+        hovered->ReportHoveringEnded(this);
+    }
+    _IAmHoveringOverThisObject = target;
+
+    if (!_matchDropRotationWhileDragging) return;
+    if (_overrideDraggingRotationEnabled) {
+        SetTargetRotation(Engine::Quaternion::Euler(_overrideDraggingRotation));
+        return;
+    }
+    if (_matchDropRotationOnOverlappedActors && target) {
+        if (!dynamic_cast<Draggable2DCharacter*>(target)) {
+            Hoistel* targetDraggable = target->Draggable();
+            if (targetDraggable && targetDraggable->filterFunctionForObjectsToBePlacedOnThis &&
+                targetDraggable->filterFunctionForObjectsToBePlacedOnThis(own)) {
+                SetTargetRotation(target->GetTransform()->Rotation());
+                return;
+            }
+        } else if (target->CanPlace(this)) {
+            SetTargetRotation(Engine::Quaternion::Identity());
+            return;
+        }
+    }
+    if (!_targetDefaultOrientationLookedUp) {
+        _targetDefaultOrientation = GetComponent<DraggableDefaultOrientation>();
+        _targetDefaultOrientationLookedUp = true;
+    }
+    const DraggableDefaultOrientation* orientation = _targetDefaultOrientation.Get();
+    SetTargetRotation(Engine::Quaternion::Euler(orientation ? orientation->eulerAngles : _defaultRotationWhileDragging));
+}
+
+void Base2DActor::OnReleased(const IReleasedEventData& data) {
+    Hoistel* released = data.ReleasedComponent();
+    Hoistel* own = Draggable();
+    if (!own || released != own) {
+        if (RidesOn(released)) UpdateShadow();
+        return;
+    }
+    if (Base2DActor* hovered = _IAmHoveringOverThisObject.Get()) hovered->ReportHoveringEnded(this);
+    _IAmHoveringOverThisObject = nullptr;
+
+    own->SetGrabbed(false);
+    own->RequiresDepthUpdate = true;
+    shouldBeAdjustingScale = true;
+
+    if (Base2DActor* target = GetImmediatePlacementOverlapActor()) {
+        Hoistel* targetDraggable = target->Draggable();
+        if (!targetDraggable || !targetDraggable->TryPlace(data.MousePosition(), released, false))
+            Engine::Debug::LogWarning(
+                "[Base2DActor] OnReleased found an immediate actor to place on to, but TryPlace returned false? This "
+                "object: " +
+                GetGameObject()->GetName() + " ; placement object " + target->GetGameObject()->GetName());
+        return;
+    }
+
+    // Straightens while it moves.
+    SetTargetRotation(Engine::Quaternion::Identity());
+    if (!TryStartFall(false)) own->RequiresDepthUpdate = true;
+    if (!HoldingVehicle()) own->TryResetTransform(CurrentPointer());
+}
+
+void Base2DActor::OnPlaced(const IPlacedEventData& data) {
+    Hoistel* placed = data.PlacedComponent();
+    Hoistel* own = Draggable();
+    if (!own || placed != own) {
+        if (RidesOn(placed)) UpdateShadow();
+        return;
+    }
+    // Characters take objects through their own placement.
+    if (HoldingCharacter()) return;
+    Hoistel* holding = data.HoldingComponent();
+    Base2DActor* holder = holding ? holding->Actor() : nullptr;
+    if (holder && holder->BlockChildrenOverride) return;
+
+    own->SetParent(holding ? holding->GetTransform() : nullptr);
+    if (!own->MyParentHoistelComponent()) {
+        Engine::Debug::LogError("Draggable was set to a null parent. Was the event raised without a PlacementComponent?");
+        return;
+    }
+    if (!holder) {
+        Engine::Debug::LogError(
+            "Event Data's PlacementComponent did not have a Base2DActor attached. Expected parent draggable component to "
+            "have a something inheriting from Base2DActor attached to it.");
+        return;
+    }
+    holder->BeginHold(this, true, data.ImmediatePlacement(), data.MuteSound());
+    if (!_graphPlacedEventName.empty()) Engine::CustomEvent::Trigger(GetGameObject(), _graphPlacedEventName, holding);
+}
+
+void Base2DActor::OnReset(const IResetEventData& data) {
+    Hoistel* reset = data.ResetComponent();
+    Hoistel* own = Draggable();
+    if (!own || reset != own) {
+        if (RidesOn(reset)) UpdateShadow();
+        return;
+    }
+    SetTargetRotation(Engine::Quaternion::Euler(_defaultRotationWhenReset));
+    own->SetPositionUpdatesEnabled(true);
+    if (ToggleParticlesOnAction)
+        if (Engine::ParticleSystem* particles = MetaParticleSystem.Get()) {
+            particles->Stop();
+            particles->Clear();
+        }
+    if (!TryStartFall(false)) {
+        Effect::TriggerEffects(GetGameObject(), "drop_shake", nullptr);
+        UpdateSortingLayers(std::nullopt, true);
+    }
+}
+
+void Base2DActor::OnInSelectionChanged() {
+    UpdateSortingLayers(std::nullopt, true);
+    Hoistel* own = Draggable();
+    const bool inSelection = own && own->IsInSelection();
+    if (inSelection)
+        CancelAllTweens();
+    else if (GetGameObject()->ActiveInHierarchy())
+        TryStartFall(false);
+    if (!_graphInSelectionChangedEventName.empty())
+        Engine::CustomEvent::Trigger(GetGameObject(), _graphInSelectionChangedEventName, inSelection);
+}
+
+void Base2DActor::ReportHovering(Base2DActor* /*hoveringObject*/) {}
+
+void Base2DActor::ReportHoveringEnded(Base2DActor* /*noLongerHoveringObject*/) {}
 
 } // namespace Veltra

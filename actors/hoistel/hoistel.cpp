@@ -434,9 +434,19 @@ float Hoistel::GetTargetLocalZValue(Hoistel* draggable, std::optional<Engine::Ve
     if (!draggable) return 0;
     const Engine::Vector3 at = draggable->WorldPosition();
     const Engine::Vector2 where = position.value_or(Engine::Vector2(at.x, at.y));
-    // A held child sits at its holder's depth, which the caller adds; the holders' own depth
-    // rules (vehicles, characters, stacking surfaces) belong to their actors.
-    float z = draggable->MyParentHoistelComponent() ? 0.0f : GetZPosition(where);
+    // A held child takes the depth its holder gives it; the caller adds the holder's own.
+    float z = 0;
+    Veltra::Base2DActor* actor = draggable->Actor();
+    if (actor && actor->HoldingVehicle()) {
+        z = 0;
+    } else if (actor && actor->HoldingCharacter()) {
+        z = actor->CharacterHeldOffset().z;
+    } else if (Hoistel* holder = draggable->MyParentHoistelComponent()) {
+        Veltra::Base2DActor* holderActor = holder->Actor();
+        z = holderActor ? holderActor->GetLocalZPositionForChild(draggable) : 0.0f;
+    } else {
+        z = GetZPosition(where);
+    }
     if (auto* modifier = draggable->GetComponent<Veltra::PreferredZModifier>()) {
         z = modifier->SetToValue ? modifier->ZModifier : z + modifier->ZModifier;
         if (dynamic_cast<Veltra::TemporaryZModifier*>(modifier)) Engine::Object::DestroyImmediate(modifier);

@@ -7,6 +7,11 @@ namespace Veltra {
 // The area of every scene in which the child plays.
 class PlayArea : public BaseArea {
 public:
+    // Released 2D actors in this area may fall onto the surface below.
+    bool _actorsCanFall = true;
+
+    bool ActorsCanFall() const { return _actorsCanFall; }
+
     // Reports progress 1 and resolves.
     Engine::Promise<void> InitializeArea(Loading::LoadingCommand* command) override;
     // Resolve at once: nothing of the area is kept yet.

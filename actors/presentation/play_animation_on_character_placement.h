@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/component.h"
+
+#include <string>
+
+namespace Veltra {
+
+namespace Tags {
+class TagQuery;
+}
+
+// On a character: the animation it plays when it is placed on, or starts on, an actor whose
+// tags match the query (a bench it sits on).
+class PlayAnimationOnCharacterPlacement : public Engine::Component {
+public:
+    Engine::Weak<Tags::TagQuery> PlacementTargetQuery;
+    // The skeleton animation's name.
+    std::string AnimationToPlay;
+};
+
+} // namespace Veltra

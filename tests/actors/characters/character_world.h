@@ -9,12 +9,17 @@
 // picture to know which skin it shows.
 
 #include "actors/characters/character_data_library.h"
+#include "actors/factories/actor_factory_collection.h"
+#include "actors/factories/addressable_actor_factory.h"
 #include "actors/characters/draggable_2d_character.h"
 #include "core/id/unique_id.h"
+#include "engine/assets/addressables.h"
+#include "engine/assets/object_template.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data_asset.h"
 #include "tests/actors/actor_2d_world.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,16 +162,51 @@ protected:
         return character;
     }
 
+    // The kind of a small actor that characters hold, registered for the factory under
+    // "actors/" + name; every instance gets a fresh id.
+    Engine::ObjectTemplate* HeldKind(const std::string& name) {
+        const std::string key = "actors/" + name;
+        if (auto known = heldKinds.find(name); known != heldKinds.end()) return known->second;
+        Veltra::ActorTemplate* kind = Kind(name);
+        kind->addressableLocation = key;
+        Engine::Weak<Veltra::ActorTemplate> weakKind = kind;
+        auto* made = Engine::ObjectTemplate::Create(name, [this, weakKind](Engine::GameObject& root) {
+            root.SetLayer(kPlacementLayer);
+            root.AddComponent<Veltra::ID::UniqueID>()->randomizeOnAwake = true;
+            root.AddComponent<Engine::Rigidbody2D>()->SetBodyType(Engine::RigidbodyType2D::Kinematic);
+            auto* box = root.AddComponent<Engine::BoxCollider2D>();
+            box->SetSize({0.4f, 0.4f});
+            box->SetOffset({0, 0.2f});
+            root.AddComponent<Engine::SpriteRenderer>()->SetSprite(
+                Engine::Sprite::Create(nullptr, Engine::Rect(0, 0, 40, 40), {0.5f, 0}));
+            root.AddComponent<Hoistel>()->_config = config;
+            auto* actor = root.AddComponent<Veltra::Draggable2DObject>();
+            actor->_areas = areas;
+            actor->_draggingActors = dragging;
+            actor->_template = weakKind;
+            actor->WireDragEvents(actor->Draggable());
+        });
+        Engine::Addressables::RegisterAsset(key, made);
+        heldKinds[name] = made;
+        return made;
+    }
+
     // A small actor that characters hold, with a fixed id, registered with the area.
     Veltra::Draggable2DObject* Held(const std::string& name, const std::string& id, Engine::Vector3 at) {
-        Veltra::Draggable2DObject* held = nullptr;
-        {
-            Engine::BuildScope build;
-            held = Actor(name, at, {0.4f, 0.4f});
-            held->GetGameObject()->AddComponent<Veltra::ID::UniqueID>()->SetID(id);
-        }
+        Engine::GameObject* made = Engine::Instantiate(HeldKind(name), at, Engine::Quaternion::Identity(), area->GetTransform());
+        auto* held = made->GetComponent<Veltra::Draggable2DObject>();
+        held->UniqueID()->SetID(id);
         area->AddActor(held);
         return held;
+    }
+
+    // The area's factory, which makes held actors that are nowhere to be found.
+    void GiveAreaAFactory() {
+        auto* factories = Engine::Assets::Create<Veltra::ActorFactoryCollection>("Factories");
+        area->_actorFactories = factories;
+        Engine::BuildScope build;
+        auto* factory = Engine::GameObject::Create("Factory")->AddComponent<Veltra::AddressableActorFactory>();
+        factory->_collection = factories;
     }
 
     // The picture a slot of the skeleton shows, or "" when it shows nothing.
@@ -190,6 +230,7 @@ protected:
                               *costume = nullptr;
     Veltra::CharacterData *farmer = nullptr, *maker = nullptr;
     Veltra::Tags::TagQuery *hands = nullptr, *heads = nullptr;
+    std::map<std::string, Engine::ObjectTemplate*> heldKinds;
 };
 
 } // namespace Farmyard::Testing

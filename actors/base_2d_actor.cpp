@@ -7,7 +7,7 @@
 #include "abilities/effects/effect.h"
 #include "abilities/grab/draggable_default_orientation.h"
 #include "actors/characters/draggable_2d_character.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "actors/presentation/crate_state_selector.h"
 #include "actors/presentation/draggable_actor_shadow_component.h"
 #include "actors/states/actor_state_machine.h"

@@ -3,7 +3,7 @@
 #include "actors/base_2d_actor.h"
 
 #include "abilities/effects/effect.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "core/timing/ovistat.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"

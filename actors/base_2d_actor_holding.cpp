@@ -4,7 +4,7 @@
 
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/characters/draggable_2d_character.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "actors/vehicles/vehicle.h"
 #include "core/tags/tag_container.h"
 #include "core/tags/tag_query.h"

@@ -4,7 +4,7 @@
 
 #include "abilities/effects/effect.h"
 #include "actors/characters/draggable_2d_character.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "actors/presentation/draggable_actor_shadow_component.h"
 #include "core/time/time_utils.h"
 #include "engine/assets/animation_curve.h"

@@ -1,7 +1,7 @@
 #include "actors/draggable_2d_object.h"
 
 #include "actors/actor_template.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "engine/scripting/custom_event.h"
 
 namespace Veltra {

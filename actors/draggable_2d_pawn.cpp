@@ -1,7 +1,7 @@
 #include "actors/draggable_2d_pawn.h"
 
 #include "actors/characters/draggable_2d_character.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "actors/states/actor_state_machine.h"
 #include "actors/vehicles/vehicle.h"
 #include "core/id/unique_id.h"

@@ -1,8 +1,12 @@
 #include "content/content.h"
 
+#include "content/characters.h"
+#include "content/loading_screen.h"
 #include "content/sounds.h"
 
 #include "actors/factories/actor_factory_controller.h"
+#include "actors/drag/hoistel.h"
+#include "actors/drag/hoistel_constants.h"
 #include "actors/factories/actor_factory_collection.h"
 #include "core/events/event_on_collection.h"
 #include "core/update/update_controller.h"
@@ -13,6 +17,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_manager.h"
 #include "engine/input/ui_input_module.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -27,8 +33,10 @@
 #include "flow/save/save_manager.h"
 #include "flow/settings/game_settings.h"
 #include "flow/sound/play_sound_set_helper.h"
+#include "flow/sound/sound_manager.h"
 #include "flow/sound/sound_set.h"
 #include "flow/startup/bootstrap.h"
+#include "flow/startup/save_manager_loader.h"
 #include "flow/startup/splash_screen_items.h"
 #include "flow/startup/startup.h"
 #include "items/achievements/achievement_pool.h"
@@ -48,7 +56,6 @@ const AssetReference kFarmScene{"3f6c2a8e-91d4-4b7a-a5c0-6e2d8b1f4c93", "scenes/
 const AssetReference kInputSystem{"b1e4d7a2-5c38-4f96-8e0b-2a7c9d3f6e15", "templates/input_system"};
 const AssetReference kEventSystem{"c7a2f9d4-0b61-4e38-9d5a-8f3e1c6b2a74", "templates/event_system"};
 const AssetReference kAchievementPool{"e4b8c1f6-2d97-4a03-b6e5-1c9f7a2d8e40", "data/achievement_pool"};
-const char* const kCharacterLibraryKey = "data/character_library";
 const char* const kSingletonLabel = "singletons";
 const char* const kSaveManagerLabel = "savemanager";
 const char* const kPreloadLabel = "preload";
@@ -82,6 +89,49 @@ GameObject* Band(const char* name, Transform* parent, Vector3 position, Vector2 
     return band;
 }
 
+using Studio::Brackwell::Hoistel::Components::Hoistel;
+using Studio::Brackwell::Hoistel::Data::HoistelConfig;
+namespace HoistelData = Studio::Brackwell::Hoistel::Data::Abstractions;
+
+// Something to drag: it follows the finger or the mouse by itself, lands on whatever takes it
+// and otherwise slides back to where it was picked up.
+Hoistel* DragBox(const char* name, Vector3 at, Vector2 size, Color color, int order) {
+    GameObject* object = Band(name, nullptr, at, size, color, order);
+    object->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    object->AddComponent<BoxCollider2D>()->SetSize(size);
+    auto* hoistel = object->AddComponent<Hoistel>();
+    hoistel->_config = Resources::Load<HoistelConfig>(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName);
+    return hoistel;
+}
+
+void Draggable(const char* name, Vector3 at, Vector2 size, Color color) {
+    Hoistel* h = DragBox(name, at, size, color, 5);
+    Weak<Hoistel> self = h;
+    h->_onGrabbed.Add([self](const HoistelData::IGrabbedEventData& data) {
+        if (!self) return;
+        self->GrabMe(data);
+        SoundManager::PlaySound(Assets::Find<SoundSet>(kPickedUpSounds));
+    });
+    h->_onDragged.Add([self](const HoistelData::IDraggedEventData& data) {
+        if (self) self->MoveMe(data);
+    });
+    h->_onReleased.Add([self](const HoistelData::IReleasedEventData& data) {
+        if (self) self->ReleaseMe(data);
+    });
+    h->_onPlaced.Add([self](const HoistelData::IPlacedEventData& data) {
+        if (self) self->PlaceMe(data);
+    });
+    h->_onReset.Add([self](const HoistelData::IResetEventData& data) {
+        if (self) self->ResetToStart(data);
+    });
+}
+
+void DropTarget(const char* name, Vector3 at, Vector2 size, Color color) {
+    Hoistel* h = DragBox(name, at, size, color, 4);
+    h->isDropOnly = true;
+    h->_placedSounds = Assets::Find<SoundSet>(kPlacedSounds);
+}
+
 // The farm's background track starts with the area.
 void Ambience(const char* soundSet) {
     GameObject* ambience = GameObject::Create("Ambience");
@@ -96,6 +146,8 @@ void Ambience(const char* soundSet) {
 void RegisterAssets() {
     RegisterSounds();
     Assets::Create<MainCameraCollection>(kMainCameras);
+    Resources::Register(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName,
+                        HoistelConfig::Create(static_cast<const HoistelConfig*>(nullptr)));
 
     // Built-in resources of the persistent services.
     Resources::Register("UpdateController", ObjectTemplate::Create("UpdateController", [](GameObject& root) {
@@ -153,20 +205,6 @@ void RegisterAssets() {
     }
     Addressables::RegisterAsset(kAchievementPool.runtimeKey, pool);
 
-    auto* library = Assets::Create<CharacterDataLibrary>("CharacterLibrary");
-    struct CharacterEntry {
-        const char* id;
-        bool custom;
-    };
-    for (CharacterEntry entry : {CharacterEntry{"farmer", false}, CharacterEntry{"vet", false},
-                                 CharacterEntry{"custom_1", true}}) {
-        auto* character = Assets::Create<CharacterData>(entry.id);
-        character->id = std::string(entry.id);
-        character->isCustom = entry.custom;
-        library->characters.emplace_back(character);
-    }
-    Addressables::RegisterAsset(kCharacterLibraryKey, library);
-
     Addressables::RegisterScene(kFarmScene.runtimeKey, "Farm");
 }
 
@@ -181,6 +219,9 @@ void RegisterScenes() {
                           auto* items = GameObject::Create("SplashScreenItems")->AddComponent<SplashScreenItems>();
                           items->PlayingVideo = player;
                           items->BlockerWhileLoading = blocker;
+                          // Reads the save while the splash plays; the hub waits for it.
+                          GameObject::Create("SaveManagerLoader")->AddComponent<SaveManagerLoader>()->savemanagerLabel =
+                              kSaveManagerLabel;
                       }});
     Scenes::Register({"Start", 1,
                       [](Scene) { GameObject::Create("Startup")->AddComponent<Startup>()->defaultScene = kFarmScene; },
@@ -196,7 +237,7 @@ void RegisterScenes() {
                           bootstrap->preloadAssetLabel = kPreloadLabel;
                       }});
     Scenes::Register({"Blank", 3, [](Scene) { MainCamera(Color::Black()); }});
-    // Until the real areas exist the first area is an empty farm.
+    // Until the real areas exist the first area is a small farm with one thing to drag.
     Scenes::Register({"Farm", 4, [](Scene) {
                           auto* farm = GameObject::Create("Farm")->AddComponent<PlayArea>();
                           farm->_rootScene = kFarmScene;
@@ -212,12 +253,16 @@ void RegisterScenes() {
                           Band("Far hills", hills->GetTransform(), {0, -2.6f, 0}, {30, 2}, Color(0.5f, 0.75f, 0.45f, 1), -10);
                           Band("Ground", nullptr, {0, -4, 0}, {20, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
                           Ambience(kFarmAmbience);
+                          DropTarget("Crate", {3, -2.5f, 0}, {1.6f, 1.0f}, Color(0.6f, 0.4f, 0.2f, 1));
+                          Draggable("Chick", {-3, -2.6f, 0}, {0.8f, 0.8f}, Color(1.0f, 0.85f, 0.2f, 1));
                       }});
 }
 
 } // namespace
 
 void RegisterAll() {
+    RegisterLoadingScreen();
+    RegisterCharacters();
     RegisterAssets();
     RegisterScenes();
 }

@@ -19,8 +19,22 @@ farmyard_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-farmyard_configure_and_build() {
+# Configuring prints only its errors; building shows its progress and the compiler's errors.
+farmyard_configure() {
   local buildDir="$1"; shift
   cmake -S "$FARMYARD_ROOT" -B "$buildDir" -G Ninja "$@" >/dev/null
-  cmake --build "$buildDir" -j "$(nproc)"
+}
+
+# farmyard_build DIR [TARGET...]: everything when no target is named.
+farmyard_build() {
+  local buildDir="$1"; shift
+  local targets=()
+  if [ $# -gt 0 ]; then targets=(--target "$@"); fi
+  cmake --build "$buildDir" -j "$(nproc)" "${targets[@]}"
+}
+
+farmyard_configure_and_build() {
+  local buildDir="$1"; shift
+  farmyard_configure "$buildDir" "$@"
+  farmyard_build "$buildDir"
 }

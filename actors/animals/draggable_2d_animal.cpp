@@ -1,6 +1,6 @@
 #include "actors/animals/draggable_2d_animal.h"
 
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "actors/presentation/needs_notification.h"
 #include "core/collections/sprite_collection.h"
 #include "core/time/time_utils.h"

@@ -4,7 +4,7 @@
 #include "actors/characters/character_data_library.h"
 #include "actors/characters/character_part_data.h"
 #include "actors/draggable_2d_object.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "actors/presentation/play_animation_on_character_placement.h"
 #include "core/id/unique_id.h"
 #include "core/tags/tag_query.h"

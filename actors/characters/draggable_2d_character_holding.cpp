@@ -5,7 +5,7 @@
 
 #include "actors/characters/character_data.h"
 #include "actors/draggable_2d_object.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "actors/vehicles/vehicle.h"
 #include "core/id/unique_id.h"
 #include "core/tags/tag_query.h"

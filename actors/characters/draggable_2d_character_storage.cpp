@@ -9,7 +9,7 @@
 #include "actors/characters/character_part_data.h"
 #include "actors/factories/actor_factory_collection.h"
 #include "actors/factories/base_actor_factory.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "core/id/unique_id.h"
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"

@@ -1,6 +1,6 @@
 #include "actors/containers/container_2d_object.h"
 
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "actors/presentation/crate_state_selector.h"
 #include "actors/states/actor_state_machine.h"
 #include "core/tags/tag_container.h"

@@ -1,7 +1,7 @@
 #include "actors/presentation/needs_notification.h"
 
 #include "actors/draggable_2d_pawn.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"

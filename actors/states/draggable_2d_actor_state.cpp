@@ -1,7 +1,7 @@
 #include "actors/states/draggable_2d_actor_state.h"
 
 #include "actors/base_2d_actor.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "core/tags/tag_query.h"
 
 namespace Veltra {

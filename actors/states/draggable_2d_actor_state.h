@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actors/hoistel/event_data.h"
+#include "actors/drag/event_data.h"
 #include "actors/states/actor_state.h"
 #include "engine/assets/value_reference.h"
 #include "engine/core/callback_list.h"

@@ -1,7 +1,7 @@
 #include "actors/vehicles/vehicle.h"
 
 #include "actors/characters/draggable_2d_character.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "engine/core/transform.h"
 
 namespace Veltra {

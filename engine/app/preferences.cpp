@@ -3,14 +3,12 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -24,8 +22,6 @@ namespace {
 constexpr std::string_view kHeader = "FarmyardPrefs 1\n";
 constexpr std::string_view kHeaderName = "FarmyardPrefs ";
 constexpr std::string_view kEnd = "end\n";
-
-std::string ErrnoText(int error) { return std::strerror(error); }
 
 template <typename T>
 std::string NumberText(T value) {
@@ -72,37 +68,6 @@ private:
     std::size_t _position = 0;
 };
 
-bool ReadWholeFile(const std::string& path, std::string& contents, bool& missing, std::string& reason) {
-    missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        reason = ErrnoText(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        reason = "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    contents.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof(buffer));
-        if (count == 0) break;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            reason = ErrnoText(errno);
-            ::close(fd);
-            return false;
-        }
-        contents.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return true;
-}
-
 } // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : _path(std::move(path)) {}
@@ -115,13 +80,26 @@ const T* PreferenceStore::Find(std::string_view key) const {
 
 void PreferenceStore::Load() {
     _values.clear();
-    std::string contents;
-    bool missing = false;
+    _changed = false;
+    _held = false;
+    std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (!ReadWholeFile(_path, contents, missing, reason)) {
-        if (!missing) Debug::LogWarning(format("[PreferenceStore] could not read {}: {}", _path, reason));
+    switch (WholeFile::Read(_path, MaxFileSize, bytes, reason)) {
+    case WholeFile::Status::Read:
+        break;
+    case WholeFile::Status::Missing:
+        return;
+    case WholeFile::Status::CannotOpen:
+    case WholeFile::Status::ReadFailed:
+        _held = true;
+        Debug::LogWarning(format("[PreferenceStore] could not read {}: {}; left it as it is and will not write over it",
+                                 _path, reason));
+        return;
+    default:
+        Debug::LogWarning(format("[PreferenceStore] could not read {}: {}", _path, reason));
         return;
     }
+    const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
     // Parsed aside and swapped in only when the whole file is sound.
     std::map<std::string, Value, std::less<>> values;
@@ -131,7 +109,7 @@ void PreferenceStore::Load() {
             format("[PreferenceStore] could not read {}: {} at byte {}", _path, what, reader.Position()));
     };
     if (!reader.Skip(kHeader)) {
-        std::string_view start = std::string_view(contents).substr(0, kHeaderName.size());
+        std::string_view start = contents.substr(0, kHeaderName.size());
         Debug::LogWarning(format("[PreferenceStore] could not read {}: {}", _path,
                                  start == kHeaderName ? "unsupported version" : "not a preferences file"));
         return;
@@ -183,7 +161,12 @@ void PreferenceStore::Load() {
     _values = std::move(values);
 }
 
-bool PreferenceStore::Save() const {
+bool PreferenceStore::Save() {
+    if (_held) {
+        Debug::LogWarning(format("[PreferenceStore] did not save {}: the file there could not be read and is left as it was",
+                                 _path));
+        return false;
+    }
     std::string data(kHeader);
     for (const auto& [key, value] : _values) {
         std::string text;
@@ -203,6 +186,11 @@ bool PreferenceStore::Save() const {
         data += '\n';
     }
     data += kEnd;
+    if (data.size() > MaxFileSize) {
+        Debug::LogWarning(format("[PreferenceStore] did not save {}: {} bytes could not be read back (at most {})",
+                                 _path, data.size(), MaxFileSize));
+        return false;
+    }
 
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
@@ -210,28 +198,44 @@ bool PreferenceStore::Save() const {
         Debug::LogWarning(format("[PreferenceStore] could not save {}: {}", _path, error));
         return false;
     }
+    _changed = false;
     return true;
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { _values.insert_or_assign(std::string(key), value); }
+bool PreferenceStore::SaveIfChanged() {
+    if (!_changed) return true;
+    const bool saved = Save();
+    _changed = false;
+    return saved;
+}
+
+template <typename T>
+void PreferenceStore::Set(std::string_view key, T value) {
+    const auto it = _values.find(key);
+    if (it == _values.end()) {
+        _values.emplace(std::string(key), std::move(value));
+    } else {
+        if (const T* old = std::get_if<T>(&it->second); old && *old == value) return;
+        it->second = std::move(value);
+    }
+    _changed = true;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     const int* value = Find<int>(key);
     return value ? *value : defaultValue;
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-    _values.insert_or_assign(std::string(key), value);
-}
+void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     const float* value = Find<float>(key);
     return value ? *value : defaultValue;
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    _values.insert_or_assign(std::string(key), std::string(value));
-}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const std::string* value = Find<std::string>(key);
@@ -242,10 +246,16 @@ bool PreferenceStore::HasKey(std::string_view key) const { return _values.find(k
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = _values.find(key);
-    if (it != _values.end()) _values.erase(it);
+    if (it == _values.end()) return;
+    _values.erase(it);
+    _changed = true;
 }
 
-void PreferenceStore::DeleteAll() { _values.clear(); }
+void PreferenceStore::DeleteAll() {
+    if (_values.empty()) return;
+    _values.clear();
+    _changed = true;
+}
 
 void Preferences::Bind(PreferenceStore* store) { _store = store; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,13 +12,21 @@ namespace Engine {
 // A key holds one kind at a time; reading it as another kind gives the default.
 class PreferenceStore {
 public:
+    // Far above any real preferences: a larger file is refused unread, and never written.
+    static constexpr std::size_t MaxFileSize = std::size_t{16} << 20;
+
     explicit PreferenceStore(std::string path);
 
-    // Replaces the contents with the file's. A missing file is an empty store; an unreadable
-    // or damaged one is logged and also leaves the store empty.
+    // Replaces the contents with the file's. A missing file is an empty store; a damaged one
+    // is logged and also leaves the store empty. A file that is there but cannot be opened or
+    // read is logged too, and held: this store never writes over it.
     void Load();
     // Writes the whole store atomically: either the new file is complete on disk or the old one stays.
-    bool Save() const;
+    bool Save();
+    // Whether a value was set, changed or deleted since the last load or save.
+    bool Changed() const { return _changed; }
+    // Saves when changed; a failed save is logged and not retried until the next change.
+    bool SaveIfChanged();
 
     void SetInt(std::string_view key, int value);
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -35,7 +44,12 @@ private:
     template <typename T>
     const T* Find(std::string_view key) const;
 
+    template <typename T>
+    void Set(std::string_view key, T value);
+
     std::string _path;
+    bool _changed = false;
+    bool _held = false;
     // Sorted so that the same contents always give the same file.
     std::map<std::string, Value, std::less<>> _values;
 };

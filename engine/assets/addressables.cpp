@@ -177,22 +177,21 @@ AsyncOperationHandle<Scene> Addressables::LoadSceneAsync(std::string_view key, L
         return AsyncOperationHandle<Scene>(state);
     }
     AsyncOperation operation = AsyncScenes::LoadAsync(entry->sceneName, mode);
-    std::string sceneName = entry->sceneName;
-    operation.Completed().Add([state, sceneName](AsyncOperation done) {
-        if (done.Failed()) {
-            state->promise.Reject(RejectMessage(state->key, done.Error()));
-            return;
-        }
-        state->promise.Resolve(Scenes::GetByName(sceneName));
-    });
-    // The scene load reports its own progress.
-    state->promise.ReportProgress(0);
-    if (operation.IsDone() && state->promise.IsPending()) {
-        if (operation.Failed())
-            state->promise.Reject(RejectMessage(state->key, operation.Error()));
+    // The handle reads the operation's progress, so the operation's callback holds only the
+    // promise: neither keeps the other alive.
+    auto settle = [promise = state->promise, key = state->key,
+                   sceneName = entry->sceneName](const AsyncOperation& done) {
+        if (done.Failed())
+            promise.Reject(RejectMessage(key, done.Error()));
         else
-            state->promise.Resolve(Scenes::GetByName(sceneName));
-    }
+            promise.Resolve(Scenes::GetByName(sceneName));
+    };
+    state->livePercent = [operation] { return operation.Progress(); };
+    state->promise.ReportProgress(0);
+    if (operation.IsDone())
+        settle(operation);
+    else
+        operation.Completed().Add(settle);
     return AsyncOperationHandle<Scene>(state);
 }
 

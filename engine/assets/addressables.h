@@ -34,6 +34,8 @@ namespace internal {
 template <typename T> struct HandleState {
     Promise<T> promise;
     float percent = 0;
+    // Set for loads that some other operation carries out (a scene load): read instead of `percent`.
+    std::function<float()> livePercent;
     bool valid = true;
     std::string key;
 };
@@ -53,7 +55,11 @@ public:
         if (!_state || _state->promise.IsPending()) return AsyncOperationStatus::None;
         return _state->promise.IsResolved() ? AsyncOperationStatus::Succeeded : AsyncOperationStatus::Failed;
     }
-    float PercentComplete() const { return _state ? (IsDone() ? 1.0f : _state->percent) : 0.0f; }
+    float PercentComplete() const {
+        if (!_state) return 0.0f;
+        if (IsDone()) return 1.0f;
+        return _state->livePercent ? _state->livePercent() : _state->percent;
+    }
     // The loaded result; none (or empty) until it succeeded.
     auto Result() const
         requires(!std::is_void_v<T>)

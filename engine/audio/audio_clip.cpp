@@ -3,6 +3,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/io/whole_file.h"
 
 #include <SDL.h>
 
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -29,14 +28,15 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+bool IsRiffWave(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
 // SDL allocates what a chunk header claims before it reads the chunk, so a few damaged bytes
 // could ask for gigabytes. Each chunk that claims more than the file holds is cut to what is
-// there, which SDL then reads like any truncated file.
+// there, which SDL then reads like any truncated file. The bytes begin "RIFF", a size, "WAVE".
 std::vector<std::uint8_t> WithChunksBoundedByTheFile(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> bounded(bytes.begin(), bytes.end());
-    if (bounded.size() < 12 || std::memcmp(bounded.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bounded.data() + 8, "WAVE", 4) != 0)
-        return bounded;
     std::size_t at = 12;
     while (bounded.size() - at >= 8) {
         std::uint8_t* size = bounded.data() + at + 4;
@@ -60,8 +60,10 @@ std::string SdlReason() {
 } // namespace
 
 bool ParseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string& error) {
-    if (bytes.empty()) {
-        error = "the file is empty";
+    // SDL also reads images without the RIFF header, where the chunk walk above could not
+    // bound what it allocates.
+    if (!IsRiffWave(bytes)) {
+        error = "not a RIFF/WAVE file";
         return false;
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
@@ -151,14 +153,10 @@ AudioClip* AudioClip::Create(std::string_view name, std::vector<float> samples, 
 }
 
 AudioClip* AudioClip::LoadWav(const std::string& path, std::string_view name) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Debug::LogError(format("[AudioClip] cannot open '{}'", path));
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        Debug::LogError(format("[AudioClip] cannot read '{}'", path));
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (WholeFile::Read(path, MaxWavFileSize, bytes, error) != WholeFile::Status::Read) {
+        Debug::LogError(format("[AudioClip] cannot read '{}': {}", path, error));
         return nullptr;
     }
     const std::string stem = std::filesystem::path(path).stem().string();

@@ -18,10 +18,13 @@ public:
     // A clip made in code. Logs and gives none for 0 or more than 8 channels, a frequency that
     // is not positive, or a sample count that is not whole frames; NaN samples become 0.
     static AudioClip* Create(std::string_view name, std::vector<float> samples, int channels, int frequency);
+    // Far above any clip the game plays; a larger file is refused unread.
+    static constexpr std::size_t MaxWavFileSize = std::size_t{256} << 20;
+
     // A RIFF/WAVE file as sound tools export it: 8-, 16-, 24- or 32-bit PCM, 32-bit float,
     // ADPCM, A-law or mu-law, plain or extensible, 1 to 8 channels at any rate (kept as is).
-    // Missing or damaged: logs and gives none. The name defaults to the file's name without its
-    // extension.
+    // Missing, damaged, too large or not a regular file: logs and gives none. The name defaults
+    // to the file's name without its extension.
     static AudioClip* LoadWav(const std::string& path, std::string_view name = {});
     static AudioClip* LoadWav(std::span<const std::uint8_t> bytes, std::string_view name);
 

@@ -533,6 +533,13 @@ void Runtime::Step(double deltaSeconds) {
     // 8. Drawing, then the end of the frame
     s.RunStage(FrameStage::Draw);
     s.RunStage(FrameStage::EndOfFrame);
+    // Changed preferences are written at the end of the frame, but at most once a second of
+    // real time: a slider dragged over many frames would otherwise flush the disk every frame.
+    // Quitting writes whatever is left.
+    if (s.preferences->Changed() && s.realtime - s.preferencesSavedAt >= 1.0) {
+        s.preferences->SaveIfChanged();
+        s.preferencesSavedAt = s.realtime;
+    }
 }
 
 void Runtime::StepFrames(int frames, double deltaSeconds) {
@@ -582,6 +589,7 @@ void Runtime::Quit() {
     if (s.quitHooksRan) return;
     s.quitHooksRan = true;
     s.ForEachActiveComponent([](Component* c) { c->OnApplicationQuit(); });
+    s.preferences->SaveIfChanged();
 }
 
 bool Runtime::QuitRequested() const { return _state->quitRequested; }

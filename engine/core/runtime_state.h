@@ -81,6 +81,7 @@ struct RuntimeState {
     std::string dataPath;
     bool ownsDataPath = false;
     std::unique_ptr<PreferenceStore> preferences;
+    double preferencesSavedAt = -1e300; // real time of the last write
     // In the order they were made (destroyed newest first), and by service slot.
     std::vector<std::pair<std::size_t, std::unique_ptr<RuntimeService>>> services;
     std::vector<RuntimeService*> serviceBySlot;

@@ -18,9 +18,20 @@ void Mesh::SetVertices(std::span<const Vector3> vertices) {
         Debug::LogWarning(format("[Mesh] '{}' dropped {} triangles that named missing vertices", GetName(),
                                  (before - kept.size()) / 3));
     _triangles = std::move(kept);
+    if (!_normals.empty() && _normals.size() != _vertices.size()) _normals.clear();
     if (!_uvs.empty() && _uvs.size() != _vertices.size()) _uvs.clear();
     if (!_colors.empty() && _colors.size() != _vertices.size()) _colors.clear();
     RecalculateBounds();
+}
+
+bool Mesh::SetNormals(std::span<const Vector3> normals) {
+    if (!normals.empty() && normals.size() != _vertices.size()) {
+        Debug::LogError(
+            format("[Mesh] {} normals for the {} vertices of '{}'", normals.size(), _vertices.size(), GetName()));
+        return false;
+    }
+    _normals.assign(normals.begin(), normals.end());
+    return true;
 }
 
 bool Mesh::SetUvs(std::span<const Vector2> uvs) {
@@ -82,6 +93,7 @@ void Mesh::RecalculateBounds() {
 
 void Mesh::Clear() {
     _vertices.clear();
+    _normals.clear();
     _uvs.clear();
     _colors.clear();
     _triangles.clear();

@@ -20,8 +20,8 @@ struct MeshTextureRun {
     Weak<Texture2D> texture;
 };
 
-// Triangles built in code: vertex positions with optional texture coordinates and colours,
-// and three vertex indices per triangle.
+// Triangles built in code: vertex positions with optional normals, texture coordinates and
+// colours, and three vertex indices per triangle.
 class Mesh : public AssetType<Mesh> {
 public:
     Mesh() = default;
@@ -30,6 +30,10 @@ public:
     const std::vector<Vector3>& Vertices() const { return _vertices; }
     // Triangles that point past the new vertices are dropped, with a warning.
     void SetVertices(std::span<const Vector3> vertices);
+    const std::vector<Vector3>& Normals() const { return _normals; }
+    // One per vertex, or none; any other count is refused with an error. Drawing is unlit, so
+    // they serve whoever reads the mesh.
+    bool SetNormals(std::span<const Vector3> normals);
     const std::vector<Vector2>& Uvs() const { return _uvs; }
     // One per vertex, or none; any other count is refused with an error.
     bool SetUvs(std::span<const Vector2> uvs);
@@ -50,6 +54,7 @@ public:
 
 private:
     std::vector<Vector3> _vertices;
+    std::vector<Vector3> _normals;
     std::vector<Vector2> _uvs;
     std::vector<Color> _colors;
     std::vector<int> _triangles;

@@ -2,7 +2,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/io/file_bytes.h"
+#include "engine/io/whole_file.h"
 #include "engine/render/image_conversion.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ bool Texture2D::LoadFromFile(std::string_view path) {
     const std::string file(path);
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!FileBytes::ReadAll(file, bytes, error)) {
+    if (WholeFile::Read(file, MaxFileSize, bytes, error) != WholeFile::Status::Read) {
         Debug::LogError(format("[Texture2D] could not read picture '{}': {}", file, error));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "engine/math/color.h"
 #include "engine/render/texture.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace Engine {
 // pixels until some are set; drawn without pixels it shows as a plain colour.
 class Texture2D : public AssetType<Texture2D, Texture> {
 public:
+    // Far above any picture file the game reads; a larger file is refused unread.
+    static constexpr std::size_t MaxFileSize = std::size_t{256} << 20;
+
     explicit Texture2D(int width = 0, int height = 0);
     Texture2D(const Texture2D& other) = default;
 

@@ -10,6 +10,11 @@ namespace Engine {
 
 namespace {
 bool Finite(float value) { return std::isfinite(value); }
+
+int Find(const std::map<std::string, int, std::less<>>& index, std::string_view name) {
+    const auto found = index.find(name);
+    return found == index.end() ? -1 : found->second;
+}
 } // namespace
 
 int SkeletonData::AddBone(BoneData bone) {
@@ -25,8 +30,10 @@ int SkeletonData::AddBone(BoneData bone) {
         Debug::LogError(format("[SkeletonData] '{}': bone '{}' has a position or rotation that is not a number", _name, bone.name));
         return -1;
     }
+    const int index = static_cast<int>(_bones.size());
+    _boneIndex.emplace(bone.name, index);
     _bones.push_back(std::move(bone));
-    return static_cast<int>(_bones.size()) - 1;
+    return index;
 }
 
 int SkeletonData::AddSlot(SlotData slot) {
@@ -38,8 +45,10 @@ int SkeletonData::AddSlot(SlotData slot) {
         Debug::LogError(format("[SkeletonData] '{}': slot '{}' names no bone", _name, slot.name));
         return -1;
     }
+    const int index = static_cast<int>(_slots.size());
+    _slotIndex.emplace(slot.name, index);
     _slots.push_back(std::move(slot));
-    return static_cast<int>(_slots.size()) - 1;
+    return index;
 }
 
 Skin* SkeletonData::AddSkin(Skin skin) {
@@ -53,6 +62,7 @@ Skin* SkeletonData::AddSkin(Skin skin) {
                                    _name, skin.Name(), key.second, key.first));
             return nullptr;
         }
+    _skinIndex.emplace(skin.Name(), static_cast<int>(_skins.size()));
     _skins.push_back(std::move(skin));
     return &_skins.back();
 }
@@ -74,42 +84,32 @@ const Animation* SkeletonData::AddAnimation(Animation animation) {
         }
     std::stable_sort(animation.events.begin(), animation.events.end(),
                      [](const EventData& a, const EventData& b) { return a.time < b.time; });
+    _animationIndex.emplace(animation.name, static_cast<int>(_animations.size()));
     _animations.push_back(std::move(animation));
     return &_animations.back();
 }
 
 bool SkeletonData::SetDefaultSkin(std::string_view name) {
-    for (std::size_t i = 0; i < _skins.size(); ++i)
-        if (_skins[i].Name() == name) {
-            _defaultSkin = static_cast<int>(i);
-            return true;
-        }
+    if (const int index = Find(_skinIndex, name); index >= 0) {
+        _defaultSkin = index;
+        return true;
+    }
     Debug::LogError(format("[SkeletonData] '{}' has no skin '{}' to make the default", _name, name));
     return false;
 }
 
-int SkeletonData::FindBoneIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < _bones.size(); ++i)
-        if (_bones[i].name == name) return static_cast<int>(i);
-    return -1;
-}
+int SkeletonData::FindBoneIndex(std::string_view name) const { return Find(_boneIndex, name); }
 
-int SkeletonData::FindSlotIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < _slots.size(); ++i)
-        if (_slots[i].name == name) return static_cast<int>(i);
-    return -1;
-}
+int SkeletonData::FindSlotIndex(std::string_view name) const { return Find(_slotIndex, name); }
 
 const Skin* SkeletonData::FindSkin(std::string_view name) const {
-    for (const Skin& skin : _skins)
-        if (skin.Name() == name) return &skin;
-    return nullptr;
+    const int index = Find(_skinIndex, name);
+    return index < 0 ? nullptr : &_skins[static_cast<std::size_t>(index)];
 }
 
 const Animation* SkeletonData::FindAnimation(std::string_view name) const {
-    for (const Animation& animation : _animations)
-        if (animation.name == name) return &animation;
-    return nullptr;
+    const int index = Find(_animationIndex, name);
+    return index < 0 ? nullptr : &_animations[static_cast<std::size_t>(index)];
 }
 
 } // namespace Engine

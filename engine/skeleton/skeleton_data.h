@@ -4,6 +4,7 @@
 #include "engine/skeleton/skin.h"
 
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,8 @@ private:
     std::vector<SlotData> _slots;
     std::deque<Skin> _skins;           // deque: pointers stay valid as skins are added
     std::deque<Animation> _animations;
+    // Each name to its index above, so that finding stays cheap for data of any size.
+    std::map<std::string, int, std::less<>> _boneIndex, _slotIndex, _skinIndex, _animationIndex;
     int _defaultSkin = -1;
 };
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -92,6 +93,8 @@ Color ParseColor(std::string_view key, std::string_view text) {
 class Statement {
 public:
     explicit Statement(std::vector<Token> tokens) : _tokens(std::move(tokens)) {
+        // Views into _tokens, which stays as it is: a line may hold any number of options.
+        std::set<std::string_view> keys;
         for (std::size_t i = 1; i < _tokens.size(); ++i) {
             const Token& token = _tokens[i];
             if (token.equals == std::string::npos) {
@@ -99,11 +102,10 @@ public:
                 _names.push_back(token.text);
                 continue;
             }
-            std::string key = token.text.substr(0, token.equals);
+            const std::string_view key = std::string_view(token.text).substr(0, token.equals);
             if (key.empty()) throw ParseError(format("'{}' has no option name", token.text));
-            for (const auto& option : _options)
-                if (option.key == key) throw ParseError(format("option '{}' is given twice", key));
-            _options.push_back({std::move(key), token.text.substr(token.equals + 1), false});
+            if (!keys.insert(key).second) throw ParseError(format("option '{}' is given twice", key));
+            _options.push_back({std::string(key), token.text.substr(token.equals + 1), false});
         }
     }
 

@@ -1,22 +1,45 @@
 #include "flow/loading/area_loading_command.h"
 
+#include "actors/actor.h"
 #include "core/timing/ovistat.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/math/mathf.h"
+#include "engine/render/camera.h"
 #include "flow/areas/area.h"
 #include "flow/save/save_manager.h"
+
+#include <memory>
 
 namespace Veltra::Loading {
 
 using Quillfen::Ovistat;
 
 namespace {
-bool Approximately(float a, float b) { return Engine::Mathf::Approximately(a, b); }
+
+const char* const kNoArea = "The loaded scene did not have an Area component at its Root objects. The scene can not be "
+                            "initialized in this state.";
+
+// Passes `value`, scaled into the command's range, unless it is about the last one passed.
+void Relay(const Engine::Promise<void>& promise, float& last, float value, float offset, float scale) {
+    if (Engine::Mathf::Approximately(value, last)) return;
+    last = value;
+    promise.ReportProgress(offset + scale * value);
+}
 
 void ClearAllSaveData() {
     if (SaveManager* saveManager = SaveManager::Instance()) saveManager->ClearAllSaveData();
 }
+
+Area* FindArea(Engine::Scene scene) {
+    for (Engine::GameObject* root : scene.GetRootGameObjects())
+        if (Area* area = root->GetComponent<Area>()) return area;
+    return nullptr;
+}
+
+LoadingUI* ExistingLoadingScreen() { return LoadingUI::Exists() ? LoadingUI::Instance() : nullptr; }
+
 } // namespace
 
 Engine::Promise<void> AreaLoadingCommand::Load(Engine::Component* caller) {
@@ -31,50 +54,42 @@ Engine::Promise<void> AreaLoadingCommand::Load(Engine::Component* caller) {
     return promise;
 }
 
-namespace {
-
 using SceneLoad = Engine::AsyncOperationHandle<Engine::Scene>;
 
-// The scene's own load reports the first quarter of the command's progress.
+namespace {
+
+// The scene's own load reports the first quarter of the command's progress. A failed load never
+// brings its scene: the promise is rejected here rather than waiting behind the loading screen.
 Engine::Routine LoadScene(SceneLoad load, Engine::Promise<void> loadPromise) {
     auto sceneContext = Ovistat::OpenNewTimerContext("Area_LoadSceneAsync");
     Engine::Debug::Log("[AreaLoadingCommand] Beginning LoadSceneAsync.");
     float last = -1;
     while (!load.IsDone()) {
-        float percent = load.PercentComplete();
-        if (!Approximately(percent, last)) {
-            last = percent;
-            loadPromise.ReportProgress(percent * 0.25f);
-        }
+        Relay(loadPromise, last, load.PercentComplete(), 0, 0.25f);
         co_await Engine::NextFrame();
     }
-    Ovistat::CloseTimerContext(sceneContext);
     if (load.Status() != Engine::AsyncOperationStatus::Succeeded) {
+        Ovistat::CloseTimerContext(sceneContext);
         loadPromise.Reject(load.Error());
         co_return;
     }
+    const Engine::Scene scene = load.Result();
+    auto loaded = Engine::WaitUntil([scene] { return scene.IsLoaded() || !scene.IsValid(); });
+    co_await loaded;
+    Ovistat::CloseTimerContext(sceneContext);
     if (last < 1) loadPromise.ReportProgress(0.25f);
 }
 
 // The area's own initialisation reports the other three quarters.
 Engine::Routine InitializeArea(Area* area, AreaLoadingCommand* command, Engine::Promise<void> loadPromise) {
-    // Progress may be reported after this routine is gone, so the last value lives apart.
+    // Progress may come after this routine is gone, so the last value lives apart.
     auto lastArea = std::make_shared<float>(-1.0f);
     Engine::Promise<void> initialized = area->InitializeArea(command);
-    initialized.Progress([loadPromise, lastArea](float p) {
-        if (Approximately(p, *lastArea)) return;
-        *lastArea = p;
-        loadPromise.ReportProgress(0.25f + 0.75f * p);
-    });
+    initialized.Progress([loadPromise, lastArea](float p) { Relay(loadPromise, *lastArea, p, 0.25f, 0.75f); });
+    // An area that fails to initialise is logged; the load itself still succeeded.
     initialized.Catch([](const std::string& error) { Engine::Debug::Log(error); });
     co_await initialized;
     if (*lastArea < 1) loadPromise.ReportProgress(1);
-}
-
-Area* FindArea(Engine::Scene scene) {
-    for (Engine::GameObject* root : scene.GetRootGameObjects())
-        if (Area* area = root->GetComponent<Area>()) return area;
-    return nullptr;
 }
 
 } // namespace
@@ -86,7 +101,10 @@ Engine::Routine AreaLoadingCommand::LoadRoutine(Engine::Component* caller, Engin
     SceneLoad load = Engine::Addressables::LoadSceneAsync(sceneRef, Engine::LoadSceneMode::Single);
     auto sceneStep = Engine::StartRoutine(caller, LoadScene(load, loadPromise));
     co_await sceneStep;
-    if (!loadPromise.IsPending()) co_return;
+    if (!loadPromise.IsPending()) {
+        Ovistat::CloseTimerContext(routineContext);
+        co_return;
+    }
 
     if (clearSaveData) {
         Engine::Debug::Log("[AreaLoadingCommand] clearSaveData flag is on, so clearing all save data");
@@ -94,8 +112,8 @@ Engine::Routine AreaLoadingCommand::LoadRoutine(Engine::Component* caller, Engin
     }
     Area* area = FindArea(load.Result());
     if (!area) {
-        loadPromise.Reject("The loaded scene did not have an Area component at its Root objects. The scene can not "
-                           "be initialized in this state.");
+        Ovistat::CloseTimerContext(routineContext);
+        loadPromise.Reject(kNoArea);
         co_return;
     }
     if (area->AlwaysClearSaveData) {
@@ -108,20 +126,54 @@ Engine::Routine AreaLoadingCommand::LoadRoutine(Engine::Component* caller, Engin
     loadPromise.Resolve();
 }
 
-void BaseAreaLoadingCommand::BootstrapBegin() { Ovistat::OpenNewTimerContext(BootstrapName()); }
+Engine::Routine BaseAreaLoadingCommand::LoadRoutine(Engine::Component* caller, Engine::Promise<void> loadPromise) {
+    while (LoadingUI* screen = ExistingLoadingScreen()) {
+        if (screen->CurrentState() != LoadingUI::States::FadingIn) break;
+        co_await Engine::NextFrame();
+    }
+    Engine::RoutineHandle load = Engine::StartRoutine(caller, AreaLoadingCommand::LoadRoutine(caller, loadPromise));
+    co_await load;
+}
+
+void BaseAreaLoadingCommand::BootstrapBegin() {
+    Ovistat::OpenNewTimerContext(BootstrapName());
+    if (!showLoadingScreen) return;
+    if (LoadingUI* screen = LoadingUI::Instance(); screen && !screen->IsVisible()) screen->Show(transitionType);
+}
 
 void BaseAreaLoadingCommand::BootstrapEnd() { Ovistat::CloseTimerContext(BootstrapName()); }
 
-void BaseAreaLoadingCommand::LoadProcessBegin() { Ovistat::OpenNewTimerContext(LoadProcessName()); }
+void BaseAreaLoadingCommand::LoadProcessBegin() {
+    Ovistat::OpenNewTimerContext(LoadProcessName());
+    if (!showLoadingScreen) return;
+    if (LoadingUI* screen = LoadingUI::Instance(); screen && !screen->IsVisible())
+        screen->Show(LoadingUI::TransitionTypes::Fade);
+}
 
 void BaseAreaLoadingCommand::LoadProcessEnd() {
+    if (!setSunAndMoon.empty()) {
+        Engine::GameObject* sunAndMoon = Engine::GameObject::Find("SunAndMoon");
+        Actor* actor = sunAndMoon ? sunAndMoon->GetComponent<Actor>() : nullptr;
+        if (actor)
+            actor->ChangeState(setSunAndMoon);
+        else
+            Engine::Debug::LogWarning("[BaseAreaLoadingCommand] no active \"SunAndMoon\" actor to set to " +
+                                      setSunAndMoon);
+    }
+    // Also when this command never showed the screen: whoever did expects it gone.
+    if (LoadingUI* screen = LoadingUI::Instance()) screen->Hide();
     Ovistat::CloseTimerContext(LoadProcessName());
-    if (shouldSetCameraPosition)
-        if (Engine::GameObject* camera = Engine::GameObject::FindWithTag("MainCamera")) {
-            Engine::Transform* t = camera->GetTransform();
-            Engine::Vector3 p = t->Position();
-            t->SetPosition({setCameraPositionX, p.y, p.z});
+    if (shouldSetCameraPosition) {
+        Engine::GameObject* cameraObject = Engine::GameObject::FindWithTag("MainCamera");
+        Engine::Camera* camera = cameraObject ? cameraObject->GetComponent<Engine::Camera>() : nullptr;
+        if (!camera) {
+            Engine::Debug::LogWarning("[BaseAreaLoadingCommand] no camera tagged \"MainCamera\" to move");
+            return;
         }
+        Engine::Transform* transform = camera->GetTransform();
+        const Engine::Vector3 position = transform->Position();
+        transform->SetPosition({setCameraPositionX, position.y, position.z});
+    }
 }
 
 } // namespace Veltra::Loading

@@ -4,10 +4,9 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "flow/game_modes/base_game_mode.h"
+#include "flow/save/slot_file.h"
 #include "flow/save/unlock_utils.h"
 
-#include <exception>
-#include <filesystem>
 
 namespace Veltra {
 
@@ -85,7 +84,7 @@ void SaveManager::CheckInitialCharacters() {
 void SaveManager::ClearAllSaveData() {
     SaveSlot* slot = ActiveSlot();
     if (!slot) return;
-    std::filesystem::remove(GetPersistentPath(slot->SlotIndex())); // a missing file is no error
+    SlotFile::Remove(GetPersistentPath(slot->SlotIndex()));
     slot->Storage()->ClearChunks();
     if (auto* mode = dynamic_cast<BaseGameMode*>(GameMode::CurrentGameMode())) mode->ResetInventoryStats();
     slot->Storage()->GetChunk(kGameModeChunk)->SetString(kVersionKey, Engine::Application::Version());
@@ -110,11 +109,8 @@ void SaveManager::UpgradeSaveFile() {
         }
     // Nothing saves on quit: the upgraded contents replace the file now, or the child who
     // quits before the next save would lose them. The old file stays when the write fails.
-    try {
-        fresh.Save(GetPersistentPath(index));
-    } catch (const std::exception& e) {
-        Engine::Debug::LogError(Engine::format("[SaveManager] could not write the upgraded save: {}", e.what()));
-    }
+    if (!SlotFile::Write(fresh, GetPersistentPath(index)))
+        Engine::Debug::LogError("[SaveManager] could not write the upgraded save");
 }
 
 } // namespace Veltra

@@ -1,12 +1,14 @@
 #include "flow/save/slot_file.h"
 
 #include "flow/save/storage_container.h"
-#include "flow/save/storage_stream.h"
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/io/whole_file.h"
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +16,26 @@ namespace Veltra {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Slot files found but not readable in this engine run, by their absolute path.
+struct HeldSlotFiles : Engine::RuntimeService {
+    std::set<std::string, std::less<>> paths;
+};
+
+std::string Key(const std::string& path) {
+    std::error_code ignored;
+    const fs::path absolute = fs::absolute(path, ignored);
+    return (absolute.empty() ? fs::path(path) : absolute).lexically_normal().string();
+}
+
+void Hold(const std::string& path) {
+    if (Engine::Runtime::TryCurrent()) Engine::Runtime::Service<HeldSlotFiles>().paths.insert(Key(path));
+}
+
+bool Held(const std::string& path) {
+    const auto* held = Engine::Runtime::TryService<HeldSlotFiles>();
+    return held && held->paths.contains(Key(path));
+}
 
 bool Taken(const std::string& path) {
     std::error_code ignored;
@@ -39,15 +61,28 @@ std::string KeepAside(const std::string& path, std::string& error) {
 } // namespace
 
 SlotFile::ReadResult SlotFile::Read(StorageContainer& container, const std::string& path) {
-    std::error_code ignored;
-    if (fs::status(path, ignored).type() == fs::file_type::not_found) return ReadResult::Missing;
-
     std::vector<std::uint8_t> image;
     std::string error;
-    if (internal::ReadWholeFile(path, image, error)) {
-        const StorageContainer::LoadResult result = container.TryLoad(image);
-        if (result) return ReadResult::Loaded;
-        error = result.error;
+    switch (Engine::WholeFile::Read(path, MaxFileSize, image, error)) {
+    case Engine::WholeFile::Status::Missing:
+        return ReadResult::Missing;
+    case Engine::WholeFile::Status::Read:
+        if (const StorageContainer::LoadResult result = container.TryLoad(image)) return ReadResult::Loaded;
+        else error = result.error;
+        break;
+    case Engine::WholeFile::Status::NotRegular:
+    case Engine::WholeFile::Status::TooLarge:
+        break;
+    case Engine::WholeFile::Status::CannotOpen:
+    case Engine::WholeFile::Status::ReadFailed:
+        // Nothing says the bytes are bad: the file stays where it is, untouched.
+        container.ClearChunks();
+        Hold(path);
+        Engine::Debug::LogError(Engine::format(
+            "[SlotFile] Could not read {} ({}); left it in place, started with an empty slot and will not save "
+            "over it in this run",
+            path, error));
+        return ReadResult::Inaccessible;
     }
     container.ClearChunks();
 
@@ -62,6 +97,33 @@ SlotFile::ReadResult SlotFile::Read(StorageContainer& container, const std::stri
             "[SlotFile] Could not read {} ({}); kept it as {} and started with an empty slot", path, error, kept));
     }
     return ReadResult::Unreadable;
+}
+
+bool SlotFile::Write(StorageContainer& container, const std::string& path) {
+    if (Held(path)) {
+        Engine::Debug::LogError(Engine::format(
+            "[SlotFile] Did not save {}: the file there could not be read in this run and is left as it was", path));
+        return false;
+    }
+    try {
+        container.Save(path);
+        return true;
+    } catch (const StorageIOError&) {
+        return false; // logged by the container
+    }
+}
+
+bool SlotFile::Remove(const std::string& path) {
+    if (Held(path)) {
+        Engine::Debug::LogError(Engine::format(
+            "[SlotFile] Did not remove {}: the file there could not be read in this run and is left as it was", path));
+        return false;
+    }
+    std::error_code failure;
+    fs::remove(path, failure);
+    if (!failure) return true;
+    Engine::Debug::LogError(Engine::format("[SlotFile] Could not remove {}: {}", path, failure.message()));
+    return false;
 }
 
 } // namespace Veltra

@@ -1,14 +1,15 @@
 #include "flow/save/storage_container.h"
 
+#include "flow/save/slot_file.h"
 #include "flow/save/storage_stream.h"
 
 #include "core/timing/ovistat.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
+#include "engine/io/whole_file.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 namespace Veltra {
@@ -188,12 +189,13 @@ StorageContainer::LoadResult StorageContainer::TryLoad(std::span<const std::uint
 }
 
 void StorageContainer::Load(const std::string& filePath) {
-    std::error_code ignored;
-    if (std::filesystem::status(filePath, ignored).type() == std::filesystem::file_type::not_found) return;
-    ClearChunks();
     std::vector<std::uint8_t> image;
     std::string error;
-    if (!internal::ReadWholeFile(filePath, image, error)) throw StorageIOError(error);
+    const Engine::WholeFile::Status status = Engine::WholeFile::Read(filePath, SlotFile::MaxFileSize, image, error);
+    if (status == Engine::WholeFile::Status::Missing) return;
+    ClearChunks();
+    if (status != Engine::WholeFile::Status::Read)
+        throw StorageIOError(Engine::format("could not read {}: {}", filePath, error));
     Load(image);
 }
 

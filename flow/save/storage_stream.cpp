@@ -5,10 +5,6 @@
 #include "engine/core/format.h"
 
 #include <bit>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 
 namespace Veltra::internal {
 
@@ -94,26 +90,6 @@ std::int32_t StorageReader::ReadCount(std::size_t minItemSize) {
     if (count < 0) Fail("has a negative count");
     if (static_cast<std::uint64_t>(count) * minItemSize > Remaining()) Fail("announces more items than it holds");
     return count;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        error = Engine::format("could not open {}: {}", path, std::strerror(errno));
-        return false;
-    }
-    bytes.clear();
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const std::size_t read = std::fread(buffer, 1, sizeof(buffer), file.get());
-        bytes.insert(bytes.end(), buffer, buffer + read);
-        if (read < sizeof(buffer)) break;
-    }
-    if (std::ferror(file.get())) {
-        error = Engine::format("could not read {}: {}", path, std::strerror(errno));
-        return false;
-    }
-    return true;
 }
 
 } // namespace Veltra::internal

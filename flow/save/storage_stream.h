@@ -58,7 +58,4 @@ private:
     std::size_t _position = 0;
 };
 
-// The whole file at path; false with a message when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
-
 } // namespace Veltra::internal

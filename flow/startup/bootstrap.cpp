@@ -17,6 +17,7 @@
 #include "flow/loading/loading_controller.h"
 #include "flow/save/save_manager.h"
 #include "flow/save/slot_file.h"
+#include "flow/startup/save_manager_loader.h"
 #include "items/achievements/achievement_pool.h"
 #include "media/notifications/mobile_notification_manager.h"
 #include "media/parental/time_date_manager.h"
@@ -299,6 +300,13 @@ Engine::Routine Preload(PassPtr pass) {
     Ovistat::CloseTimerContext(preloadContext);
 }
 
+// No area may load before the first start has its character library and upgraded save.
+Engine::Routine AwaitSaveManagerLoader() {
+    if (!SaveManagerLoader::IsAnyLoading()) co_return;
+    auto saveManagerLoaded = Engine::WaitWhile(&SaveManagerLoader::IsAnyLoading);
+    co_await saveManagerLoaded;
+}
+
 // Without a command the hub scene stays.
 void RunLoadingCommand(Pass& pass) {
     const auto& command = pass.command;
@@ -350,6 +358,8 @@ Engine::Routine Bootstrap::BootstrapRoutine(Engine::Weak<Bootstrap> self) {
     co_await loading;
     auto preload = Step(self, Preload(pass));
     co_await preload;
+    auto saveManagerLoader = Step(self, AwaitSaveManagerLoader());
+    co_await saveManagerLoader;
     RunLoadingCommand(*pass);
 }
 

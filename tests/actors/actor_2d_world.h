@@ -8,7 +8,7 @@
 #include "actors/actor_template.h"
 #include "actors/base_2d_actor.h"
 #include "actors/draggable_2d_object.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "flow/areas/area_collection.h"
 #include "actors/base_2d_actor_collection.h"
 #include "core/tags/tag.h"
@@ -19,7 +19,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "flow/areas/play_area.h"
 #include "flow/settings/game_settings.h"
-#include "tests/actors/hoistel/hoistel_test_world.h"
+#include "tests/actors/drag/hoistel_test_world.h"
 
 #include <string>
 #include <vector>

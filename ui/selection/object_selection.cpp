@@ -1,7 +1,7 @@
 #include "ui/selection/object_selection.h"
 
 #include "actors/base_2d_actor.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "engine/core/log.h"
 #include "flow/areas/area.h"
 

@@ -2,7 +2,7 @@
 
 #include "actors/actor_template.h"
 #include "actors/base_2d_actor.h"
-#include "actors/hoistel/hoistel.h"
+#include "actors/drag/hoistel.h"
 #include "core/id/unique_id.h"
 #include "core/tags/tag.h"
 #include "core/tags/tag_container.h"

@@ -1,18 +1,20 @@
 #include "engine/app/preferences.h"
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <string>
-#include <unistd.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -134,12 +136,45 @@ TEST_F(PreferenceStoreTest, DamagedFilesLoadEmptyWithAWarning) {
     }
 }
 
-TEST_F(PreferenceStoreTest, UnreadablePathLoadsEmptyWithAWarning) {
-    fs::create_directory(PathOf("folder"));
-    PreferenceStore store(PathOf("folder"));
-    LogCapture log;
-    store.Load();
-    EXPECT_TRUE(log.Contains("[PreferenceStore] could not read", LogLevel::Warning));
+TEST_F(PreferenceStoreTest, WhatIsNoFileLoadsEmptyWithAWarningAndNeverBlocks) {
+    const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"a link to an endless device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        const std::string path = PathOf(what);
+        make(path);
+        PreferenceStore store(path);
+        store.SetInt("before", 1);
+        LogCapture log;
+        store.Load();
+        EXPECT_FALSE(store.HasKey("before"));
+        EXPECT_TRUE(log.Contains("[PreferenceStore] could not read " + path + ": not a regular file", LogLevel::Warning));
+    }
+}
+
+// Preferences the program may not read now are there next time: the store never replaces them.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeOpenedIsNeverWrittenOver) {
+    PreferenceStore good(PathOf("prefs"));
+    good.SetInt("volume", 7);
+    ASSERT_TRUE(good.Save());
+    const std::string original = ReadFile(PathOf("prefs"));
+    fs::permissions(PathOf("prefs"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(_folder, fs::perms::all);
+    {
+        Farmyard::Testing::Unprivileged unprivileged;
+        PreferenceStore store(PathOf("prefs"));
+        LogCapture log;
+        store.Load();
+        EXPECT_TRUE(log.Contains("[PreferenceStore] could not read " + PathOf("prefs") + ": Permission denied",
+                                 LogLevel::Warning));
+        store.SetInt("volume", 1);
+        EXPECT_FALSE(store.Save());
+        EXPECT_TRUE(log.Contains("[PreferenceStore] did not save", LogLevel::Warning));
+    }
+    EXPECT_EQ(ReadFile(PathOf("prefs")), original);
 }
 
 TEST_F(PreferenceStoreTest, SaveIntoMissingFolderFailsAndLeavesNothing) {
@@ -210,6 +245,41 @@ TEST(Preferences, UnboundActsAsAnEmptyStore) {
     EXPECT_EQ(Preferences::GetString("name", "nobody"), "nobody");
     EXPECT_FALSE(Preferences::HasKey("coins"));
     EXPECT_TRUE(log.Contains("[Preferences] no store bound", LogLevel::Warning));
+}
+
+// A run writes what changed at the end of the frame (at most once a second) and what is left
+// when it quits; values set to what they already were are no change.
+TEST_F(PreferenceStoreTest, ARunWritesChangesAndWhatIsLeftOnQuit) {
+    const std::string path = PathOf("preferences.dat");
+    RuntimeSettings settings;
+    settings.dataPath = _folder.string();
+    Runtime runtime(settings);
+    auto stored = [&](std::string_view key) {
+        PreferenceStore reread(path);
+        reread.Load();
+        return reread.GetInt(key, -1);
+    };
+
+    runtime.Step();
+    EXPECT_FALSE(fs::exists(path));
+    Preferences::SetInt("volume", 3);
+    runtime.Step();
+    EXPECT_EQ(stored("volume"), 3);
+
+    Preferences::SetInt("volume", 4);
+    runtime.Step();
+    EXPECT_EQ(stored("volume"), 3);
+    runtime.StepSeconds(1.0);
+    EXPECT_EQ(stored("volume"), 4);
+
+    fs::remove(path);
+    Preferences::SetInt("volume", 4);
+    runtime.StepSeconds(1.5);
+    EXPECT_FALSE(fs::exists(path));
+
+    Preferences::SetInt("music", 1);
+    runtime.Quit();
+    EXPECT_EQ(stored("music"), 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -180,9 +181,12 @@ TEST_F(AudioClipTest, DamagedFilesGiveNoneAndSayWhy) {
     badMagic[8] = 'X';
     Bytes hugeChunk = good;
     hugeChunk[good.size() - 5] = 0x7F; // the data chunk claims far more than there is
+    // Chunks without the RIFF header in front: their claims went to the decoder unbounded.
+    const Bytes riffless(hugeChunk.begin() + 8, hugeChunk.end());
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"empty", {}},
         {"magic", badMagic},
+        {"no RIFF header", riffless},
         {"no data", noData},
         {"unknown format", Wav(Format{0x55, 1, 8000, 16, 0, {}}, {0, 0})},
         {"no channels", Wav(0, 8000, 16, {})},
@@ -219,7 +223,11 @@ TEST_F(AudioClipTest, LoadsFromAFileNamedAfterIt) {
     EXPECT_EQ(clip->GetName(), "moo");
 
     EXPECT_EQ(AudioClip::LoadWav((folder / "missing.wav").string()), nullptr);
-    EXPECT_TRUE(log.Contains("[AudioClip] cannot open"));
+    EXPECT_TRUE(log.Contains("[AudioClip] cannot read"));
+    // A FIFO in place of a clip is refused at once rather than waited on.
+    ASSERT_EQ(::mkfifo((folder / "pipe.wav").c_str(), 0644), 0);
+    EXPECT_EQ(AudioClip::LoadWav((folder / "pipe.wav").string()), nullptr);
+    EXPECT_TRUE(log.Contains("not a regular file"));
     std::filesystem::remove_all(folder);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/io/file_bytes.h"
 #include "engine/render/image_conversion.h"
 #include "engine/render/texture_2d.h"
 #include "support/temp_folder.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 using namespace Engine;
@@ -86,6 +87,27 @@ TEST(SkeletonTextTest, MalformedTextIsRefusedWithTheLineAndReason) {
         EXPECT_EQ(SkeletonText::Parse(c.text, error), nullptr) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  gave: " << error;
     }
+}
+
+// Every lookup by name was a walk of all earlier names, so a large text took minutes (this one
+// 50 s; the 16 MB the parser accepts, hours). Each line is cheap again.
+TEST(SkeletonTextTest, LargeTextsParseInTime) {
+    constexpr int kCount = 50000;
+    std::string text = "skeleton big\nbone root\n";
+    for (int i = 0; i < kCount; ++i) text += "bone b" + std::to_string(i) + " parent=root\n";
+    for (int i = 0; i < kCount; ++i) text += "slot s" + std::to_string(i) + " bone=b" + std::to_string(i) + "\n";
+    for (int i = 0; i < kCount; ++i) text += "animation a" + std::to_string(i) + " duration=1\n";
+    std::string options = "bone last";
+    for (int i = 0; i < kCount; ++i) options += " o" + std::to_string(i) + "=1";
+
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    const auto data = SkeletonText::Parse(text, error);
+    ASSERT_NE(data, nullptr) << error;
+    EXPECT_EQ(data->FindSlotIndex("s" + std::to_string(kCount - 1)), kCount - 1);
+    EXPECT_EQ(SkeletonText::Parse(text + options, error), nullptr);
+    EXPECT_NE(error.find("'bone' has no option 'o0'"), std::string::npos) << error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 } // namespace

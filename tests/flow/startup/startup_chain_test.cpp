@@ -9,7 +9,10 @@
 #include "flow/save/save_manager.h"
 #include "flow/save/storage_container.h"
 #include "flow/startup/bootstrap.h"
+#include "flow/startup/save_manager_loader.h"
 #include "media/notifications/mobile_notification_manager.h"
+
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,6 +56,14 @@ protected:
         Scenes::Load("BootstrapScene");
     }
 
+    // Where a line containing `text` was first logged; -1 when it never was.
+    long FirstLine(std::string_view text) const {
+        const auto& entries = log.Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].message.find(text) != std::string::npos) return static_cast<long>(i);
+        return -1;
+    }
+
     Runtime runtime;
     LogCapture log;
 };
@@ -70,6 +83,23 @@ TEST_F(StartupChainTest, SplashToFirstAreaThroughTheHub) {
     EXPECT_TRUE(Update::UpdateController::Instance()->Inititalized());
     // First-start characters were put into the tray.
     EXPECT_TRUE(SaveManager::Instance()->ActiveSlot()->Storage()->GetChunk("actor:farmer")->GetBool("in_selection"));
+}
+
+TEST_F(StartupChainTest, TheHubRunsTheCommandOnlyOnceTheSaveManagerLoaderHasFinished) {
+    Scenes::Load(0);
+    ASSERT_TRUE(RunUntilFarm());
+    EXPECT_NE(FirstLine("Set Character Library"), -1);
+    EXPECT_LT(FirstLine("save file version"), FirstLine("[Bootstrap] Loading LoadCommand"));
+    EXPECT_EQ(FindObjectOfType<SaveManagerLoader>(), nullptr);
+
+    // A loader that starts when the hub is about to hand over still holds the hand-over back.
+    log.Clear();
+    PassThroughHubAgain();
+    for (int i = 0; i < 300 && FirstLine("[Bootstrap] Initializing Achievements") < 0; ++i) runtime.Step();
+    GameObject::Create("LateLoader")->AddComponent<SaveManagerLoader>()->savemanagerLabel = "savemanager";
+    ASSERT_TRUE(RunUntilFarm());
+    ASSERT_NE(FirstLine("save file version"), -1);
+    EXPECT_LT(FirstLine("save file version"), FirstLine("[Bootstrap] Loading LoadCommand"));
 }
 
 TEST_F(StartupChainTest, SecondPassInitialisesOnlyWhatRunsEveryPass) {
@@ -160,6 +190,23 @@ TEST(StartupChainRuns, ASecondRuntimeStartsTheHubAfresh) {
         EXPECT_TRUE(log.Contains("[Bootstrap] Loading singleton assets")) << run;
         EXPECT_TRUE(Bootstrap::SingletonsLoaded());
     }
+}
+
+// A FIFO waits for a writer when opened; in place of the slot or the preferences it once held
+// start-up for good.
+TEST_F(StartupChainTest, FifosInPlaceOfTheSlotAndPreferencesDoNotHoldUpStartUp) {
+    Farmyard::Testing::TempFolder folder("farmyard_startup_fifo");
+    ASSERT_EQ(::mkfifo(folder.PathOf("slot0.dat").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(folder.PathOf("preferences.dat").c_str(), 0644), 0);
+    RuntimeSettings settings;
+    settings.dataPath = folder.Path().string();
+    Runtime fresh(settings);
+    Farmyard::Content::RegisterAll();
+    Scenes::Load(0);
+    for (int i = 0; i < 900 && Scenes::GetActive().Name() != "Farm"; ++i) fresh.Step();
+    EXPECT_EQ(Scenes::GetActive().Name(), "Farm");
+    EXPECT_TRUE(log.Contains("[SlotFile] Could not read " + folder.PathOf("slot0.dat"), LogLevel::Error));
+    EXPECT_TRUE(log.Contains("not a regular file", LogLevel::Warning));
 }
 
 } // namespace

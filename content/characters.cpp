@@ -1,0 +1,83 @@
+#include "content/characters.h"
+
+#include "actors/characters/character_data_library.h"
+#include "engine/assets/addressables.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace Farmyard::Content {
+
+using namespace Engine;
+using namespace Veltra;
+
+namespace {
+
+struct PartEntry {
+    const char* name;
+    CharacterPartType type;
+    std::vector<std::string> skins;
+    const char* unlockKey; // none: never locked
+};
+
+struct CharacterEntry {
+    const char* id;
+    bool custom;
+    std::vector<std::string> skins;
+    const char* head;
+    const char* body;
+    const char* legs;
+    float voicePitch;
+};
+
+} // namespace
+
+void RegisterCharacters() {
+    auto* library = Assets::Create<CharacterDataLibrary>("CharacterLibrary");
+    // The same key text as the character actors write their customized flag under.
+    library->_isCharacterCustomizedKey = std::string("is_customized");
+
+    const std::initializer_list<PartEntry> parts{
+        {"straw_hat", CharacterPartType::Head, {"hats/straw"}, nullptr},
+        {"cap", CharacterPartType::Head, {"hats/cap"}, nullptr},
+        {"crown", CharacterPartType::Head, {"hats/crown"}, "unlocks.parts.crown"},
+        {"checked_shirt", CharacterPartType::Body, {"shirts/checked"}, nullptr},
+        {"vet_coat", CharacterPartType::Body, {"shirts/white_coat"}, nullptr},
+        {"dungarees", CharacterPartType::Legs, {"legs/dungarees"}, nullptr},
+        {"wellies", CharacterPartType::Legs, {"legs/wellies"}, nullptr},
+        {"scarecrow", CharacterPartType::Full, {"full/scarecrow"}, "unlocks.parts.scarecrow"},
+    };
+    for (const PartEntry& entry : parts) {
+        auto* part = Assets::Create<CharacterPartData>(entry.name);
+        part->name = entry.name;
+        part->partType = entry.type;
+        part->skins = entry.skins;
+        if (entry.unlockKey) {
+            part->isLocked = true;
+            part->unlockKey = TextReference::Fixed(entry.unlockKey);
+        }
+        library->characterParts.emplace_back(part);
+    }
+
+    const std::initializer_list<CharacterEntry> characters{
+        {"farmer", false, {"base/skin_light", "base/hair_brown"}, "straw_hat", "checked_shirt", "dungarees", 1.0f},
+        {"vet", false, {"base/skin_dark", "base/hair_black"}, "cap", "vet_coat", "wellies", 1.2f},
+        {"custom_1", true, {"base/skin_light"}, "cap", "checked_shirt", "dungarees", 1.1f},
+        {"custom_2", true, {"base/skin_dark"}, "cap", "checked_shirt", "wellies", 1.3f},
+    };
+    for (const CharacterEntry& entry : characters) {
+        auto* character = Assets::Create<CharacterData>(entry.id);
+        character->id = std::string(entry.id);
+        character->isCustom = entry.custom;
+        character->originalSkinParts = entry.skins;
+        character->defaultHead = library->FindPartData(entry.head);
+        character->defaultBody = library->FindPartData(entry.body);
+        character->defaultLegs = library->FindPartData(entry.legs);
+        character->voicePitch = entry.voicePitch;
+        library->characters.emplace_back(character);
+    }
+    Addressables::RegisterAsset(kCharacterLibraryKey, library);
+}
+
+} // namespace Farmyard::Content

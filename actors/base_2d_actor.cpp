@@ -195,8 +195,12 @@ Engine::Vector3 CurrentPointer() {
 
 } // namespace
 
-bool Base2DActor::RidesOn(Hoistel* component) const {
-    return component && GetTransform()->IsChildOf(component->GetTransform());
+bool Base2DActor::IsOwnEvent(Hoistel* component) {
+    Hoistel* own = Draggable();
+    if (own && component == own) return true;
+    // Another component's step: this actor only follows with its shadow when it rides on it.
+    if (component && GetTransform()->IsChildOf(component->GetTransform())) UpdateShadow();
+    return false;
 }
 
 void Base2DActor::UpdateShadow() {
@@ -249,11 +253,8 @@ void Base2DActor::OnGrabbed(const IGrabbedEventData& data) {
 
 void Base2DActor::OnDragged(const IDraggedEventData& data) {
     Hoistel* dragged = data.DraggedComponent();
+    if (!IsOwnEvent(dragged)) return;
     Hoistel* own = Draggable();
-    if (!own || dragged != own) {
-        if (RidesOn(dragged)) UpdateShadow();
-        return;
-    }
 
     // The centre, not the origin, follows the finger.
     Studio::Brackwell::Hoistel::Data::HoistelConfig* config = own->Config();
@@ -311,11 +312,8 @@ void Base2DActor::OnDragged(const IDraggedEventData& data) {
 
 void Base2DActor::OnReleased(const IReleasedEventData& data) {
     Hoistel* released = data.ReleasedComponent();
+    if (!IsOwnEvent(released)) return;
     Hoistel* own = Draggable();
-    if (!own || released != own) {
-        if (RidesOn(released)) UpdateShadow();
-        return;
-    }
     if (Base2DActor* hovered = _IAmHoveringOverThisObject.Get()) hovered->ReportHoveringEnded(this);
     _IAmHoveringOverThisObject = nullptr;
 
@@ -341,11 +339,8 @@ void Base2DActor::OnReleased(const IReleasedEventData& data) {
 
 void Base2DActor::OnPlaced(const IPlacedEventData& data) {
     Hoistel* placed = data.PlacedComponent();
+    if (!IsOwnEvent(placed)) return;
     Hoistel* own = Draggable();
-    if (!own || placed != own) {
-        if (RidesOn(placed)) UpdateShadow();
-        return;
-    }
     // Characters take objects through their own placement.
     if (HoldingCharacter()) return;
     Hoistel* holding = data.HoldingComponent();
@@ -369,11 +364,8 @@ void Base2DActor::OnPlaced(const IPlacedEventData& data) {
 
 void Base2DActor::OnReset(const IResetEventData& data) {
     Hoistel* reset = data.ResetComponent();
+    if (!IsOwnEvent(reset)) return;
     Hoistel* own = Draggable();
-    if (!own || reset != own) {
-        if (RidesOn(reset)) UpdateShadow();
-        return;
-    }
     SetTargetRotation(Engine::Quaternion::Euler(_defaultRotationWhenReset));
     own->SetPositionUpdatesEnabled(true);
     if (ToggleParticlesOnAction)

@@ -235,6 +235,9 @@ public:
     // In this actor's local space: where the child sits on the drop-snap collider.
     virtual Engine::Vector2 GetLocalPositionForChild(Hoistel* childDraggable);
     Engine::Vector2 GetLocalPositionByPosition(Engine::Vector2 position);
+    // Where a child sits when its position does not decide it: the drop-snap collider's origin
+    // for an always-centring holder, the actor's centre (with a warning) without a surface.
+    std::optional<Engine::Vector2> FixedChildPosition(const Hoistel* childDraggable, bool forAChild);
     // Euler degrees.
     virtual Engine::Vector3 GetLocalRotationForChild(Hoistel* childDraggable);
     virtual void GetHeldObjectParameters(Base2DActor* heldObject, Engine::Vector3& resultLocalPosition,
@@ -329,7 +332,8 @@ private:
     bool NearestGround(Engine::Vector2 from, Engine::Vector2& point, Engine::Transform*& transform) const;
     float ReachOf(const Base2DActor* surface) const;
     void UpdateShadow();
-    bool RidesOn(Hoistel* component) const;
+    // Whether a drag event names this actor's own component.
+    bool IsOwnEvent(Hoistel* component);
 
     Engine::Weak<Hoistel> _draggable;
     bool _draggableLookedUp = false;

@@ -282,23 +282,29 @@ Base2DActor* Base2DActor::FindDeepestChildMatchingQuery(const Tags::TagQuery* ta
 
 // Placement of a child
 
-Engine::Vector2 Base2DActor::GetLocalPositionForChild(Hoistel* childDraggable) {
+std::optional<Engine::Vector2> Base2DActor::FixedChildPosition(const Hoistel* childDraggable, bool forAChild) {
     const Engine::Collider2D* snap = DropSnapCollider();
     Engine::Transform* own = GetTransform();
     if (_alwaysCenterHeldItem) {
-        if (!snap) return {0, 0};
+        if (!snap) return Engine::Vector2(0, 0);
         const Engine::Vector3 local = own->InverseTransformPoint(snap->GetTransform()->Position());
-        return {local.x, local.y};
+        return Engine::Vector2(local.x, local.y);
     }
-    if (!snap) {
-        Engine::Debug::LogWarning("[Base2DActor] A surface named " + GetGameObject()->GetName() +
-                                  " without a DropSnapCollider had local position for child requested by " +
-                                  (childDraggable ? childDraggable->GetGameObject()->GetName() : std::string("none")) +
-                                  ", but that cannot be calculated without an appropriate collider assigned.");
-        const Engine::Vector2 centre = Center();
-        const Engine::Vector3 local = own->InverseTransformPoint({centre.x, centre.y, 0});
-        return {local.x, local.y};
-    }
+    if (snap) return std::nullopt;
+    const std::string asker =
+        forAChild ? " by " + (childDraggable ? childDraggable->GetGameObject()->GetName() : std::string("none")) : "";
+    Engine::Debug::LogWarning("[Base2DActor] A surface named " + GetGameObject()->GetName() +
+                              " without a DropSnapCollider had local position for child requested" + asker +
+                              ", but that cannot be calculated without an appropriate collider assigned.");
+    const Engine::Vector2 centre = Center();
+    const Engine::Vector3 local = own->InverseTransformPoint({centre.x, centre.y, 0});
+    return Engine::Vector2(local.x, local.y);
+}
+
+Engine::Vector2 Base2DActor::GetLocalPositionForChild(Hoistel* childDraggable) {
+    if (const auto fixed = FixedChildPosition(childDraggable, true)) return *fixed;
+    const Engine::Collider2D* snap = DropSnapCollider();
+    Engine::Transform* own = GetTransform();
     const Engine::Vector2 desired = childDraggable ? childDraggable->DesiredPosition() : Center();
     Engine::Vector2 closest = snap->ClosestPoint(desired);
     const Engine::Bounds bounds = snap->Bounds();
@@ -320,23 +326,9 @@ Engine::Vector2 Base2DActor::GetLocalPositionForChild(Hoistel* childDraggable) {
 }
 
 Engine::Vector2 Base2DActor::GetLocalPositionByPosition(Engine::Vector2 position) {
-    const Engine::Collider2D* snap = DropSnapCollider();
-    Engine::Transform* own = GetTransform();
-    if (_alwaysCenterHeldItem) {
-        if (!snap) return {0, 0};
-        const Engine::Vector3 local = own->InverseTransformPoint(snap->GetTransform()->Position());
-        return {local.x, local.y};
-    }
-    if (!snap) {
-        Engine::Debug::LogWarning("[Base2DActor] A surface named " + GetGameObject()->GetName() +
-                                  " without a DropSnapCollider had local position for child requested, but that cannot "
-                                  "be calculated without an appropriate collider assigned.");
-        const Engine::Vector2 centre = Center();
-        const Engine::Vector3 local = own->InverseTransformPoint({centre.x, centre.y, 0});
-        return {local.x, local.y};
-    }
-    const Engine::Vector2 closest = snap->ClosestPoint(position);
-    const Engine::Vector3 local = own->InverseTransformPoint({closest.x, closest.y, 0});
+    if (const auto fixed = FixedChildPosition(nullptr, false)) return *fixed;
+    const Engine::Vector2 closest = DropSnapCollider()->ClosestPoint(position);
+    const Engine::Vector3 local = GetTransform()->InverseTransformPoint({closest.x, closest.y, 0});
     return {local.x, local.y};
 }
 

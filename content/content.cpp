@@ -3,6 +3,7 @@
 #include "content/characters.h"
 #include "content/loading_screen.h"
 #include "content/sounds.h"
+#include "content/test_area.h"
 
 #include "actors/factories/actor_factory_controller.h"
 #include "actors/drag/hoistel.h"
@@ -89,48 +90,7 @@ GameObject* Band(const char* name, Transform* parent, Vector3 position, Vector2 
     return band;
 }
 
-using Studio::Brackwell::Hoistel::Components::Hoistel;
 using Studio::Brackwell::Hoistel::Data::HoistelConfig;
-namespace HoistelData = Studio::Brackwell::Hoistel::Data::Abstractions;
-
-// Something to drag: it follows the finger or the mouse by itself, lands on whatever takes it
-// and otherwise slides back to where it was picked up.
-Hoistel* DragBox(const char* name, Vector3 at, Vector2 size, Color color, int order) {
-    GameObject* object = Band(name, nullptr, at, size, color, order);
-    object->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
-    object->AddComponent<BoxCollider2D>()->SetSize(size);
-    auto* hoistel = object->AddComponent<Hoistel>();
-    hoistel->_config = Resources::Load<HoistelConfig>(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName);
-    return hoistel;
-}
-
-void Draggable(const char* name, Vector3 at, Vector2 size, Color color) {
-    Hoistel* h = DragBox(name, at, size, color, 5);
-    Weak<Hoistel> self = h;
-    h->_onGrabbed.Add([self](const HoistelData::IGrabbedEventData& data) {
-        if (!self) return;
-        self->GrabMe(data);
-        SoundManager::PlaySound(Assets::Find<SoundSet>(kPickedUpSounds));
-    });
-    h->_onDragged.Add([self](const HoistelData::IDraggedEventData& data) {
-        if (self) self->MoveMe(data);
-    });
-    h->_onReleased.Add([self](const HoistelData::IReleasedEventData& data) {
-        if (self) self->ReleaseMe(data);
-    });
-    h->_onPlaced.Add([self](const HoistelData::IPlacedEventData& data) {
-        if (self) self->PlaceMe(data);
-    });
-    h->_onReset.Add([self](const HoistelData::IResetEventData& data) {
-        if (self) self->ResetToStart(data);
-    });
-}
-
-void DropTarget(const char* name, Vector3 at, Vector2 size, Color color) {
-    Hoistel* h = DragBox(name, at, size, color, 4);
-    h->isDropOnly = true;
-    h->_placedSounds = Assets::Find<SoundSet>(kPlacedSounds);
-}
 
 // The farm's background track starts with the area.
 void Ambience(const char* soundSet) {
@@ -148,6 +108,7 @@ void RegisterAssets() {
     Assets::Create<MainCameraCollection>(kMainCameras);
     Resources::Register(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName,
                         HoistelConfig::Create(static_cast<const HoistelConfig*>(nullptr)));
+    RegisterTestAreaAssets();
 
     // Built-in resources of the persistent services.
     Resources::Register("UpdateController", ObjectTemplate::Create("UpdateController", [](GameObject& root) {
@@ -237,12 +198,12 @@ void RegisterScenes() {
                           bootstrap->preloadAssetLabel = kPreloadLabel;
                       }});
     Scenes::Register({"Blank", 3, [](Scene) { MainCamera(Color::Black()); }});
-    // Until the real areas exist the first area is a small farm with one thing to drag.
+    // Until the real areas exist the first area is a small farm: the test area of things to carry.
     Scenes::Register({"Farm", 4, [](Scene) {
                           auto* farm = GameObject::Create("Farm")->AddComponent<PlayArea>();
                           farm->_rootScene = kFarmScene;
                           farm->_actorFactories = Assets::Find<ActorFactoryCollection>(kActorFactories);
-                          GameObject::Create("GameSettings")->AddComponent<GameSettings>();
+                          auto* settings = GameObject::Create("GameSettings")->AddComponent<GameSettings>();
                           AreaCamera(Color(0.55f, 0.8f, 0.95f, 1));
                           // Far hills drift at half the camera's pace.
                           GameObject* hills = GameObject::Create("Hills");
@@ -253,8 +214,7 @@ void RegisterScenes() {
                           Band("Far hills", hills->GetTransform(), {0, -2.6f, 0}, {30, 2}, Color(0.5f, 0.75f, 0.45f, 1), -10);
                           Band("Ground", nullptr, {0, -4, 0}, {20, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
                           Ambience(kFarmAmbience);
-                          DropTarget("Crate", {3, -2.5f, 0}, {1.6f, 1.0f}, Color(0.6f, 0.4f, 0.2f, 1));
-                          Draggable("Chick", {-3, -2.6f, 0}, {0.8f, 0.8f}, Color(1.0f, 0.85f, 0.2f, 1));
+                          BuildTestArea(farm, settings);
                       }});
 }
 

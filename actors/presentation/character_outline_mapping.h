@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/assets/asset.h"
-#include "engine/render/material.h"
+
+namespace Engine {
+class Material;
+}
 
 namespace Veltra {
 
-// Which material draws the outline of a character skeleton's material.
+// Which material draws the outline of a character skeleton drawn with a given material.
 class CharacterOutlineMapping : public Engine::AssetType<CharacterOutlineMapping> {
 public:
     Engine::Weak<Engine::Material> CharacterPartsMaterial;

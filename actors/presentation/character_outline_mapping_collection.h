@@ -2,6 +2,7 @@
 
 #include "actors/presentation/character_outline_mapping.h"
 #include "engine/assets/collection.h"
+#include "engine/render/material.h"
 
 namespace Veltra {
 

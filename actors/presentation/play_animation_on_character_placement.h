@@ -11,12 +11,11 @@ class TagQuery;
 }
 
 // On a character: the animation it plays when it is placed on, or starts on, an actor whose
-// tags match the query (a bench it sits on).
+// tags match the query.
 class PlayAnimationOnCharacterPlacement : public Engine::Component {
 public:
     Engine::Weak<Tags::TagQuery> PlacementTargetQuery;
-    // The skeleton animation's name.
-    std::string AnimationToPlay;
+    std::string AnimationToPlay; // skeleton animation name
 };
 
 } // namespace Veltra

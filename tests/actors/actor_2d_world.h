@@ -27,7 +27,7 @@
 namespace Farmyard::Testing {
 
 class Actor2DWorld : public HoistelTestWorld {
-protected:
+public:
     static constexpr int kGroundLayer = 8;
     static constexpr int kPlacementLayer = 9;
 
@@ -60,7 +60,7 @@ protected:
     // the actor. Surfaces hold what lands on their top edge.
     template <typename T = Veltra::Draggable2DObject>
     T* Actor(const std::string& name, Engine::Vector3 at, Engine::Vector2 size = {1, 1},
-             Engine::Transform* parent = nullptr) {
+             Engine::Transform* parent = nullptr, Veltra::ActorTemplate* kind = nullptr) {
         T* actor = nullptr;
         {
             Engine::BuildScope build;
@@ -77,7 +77,7 @@ protected:
             actor = object->AddComponent<T>();
             actor->_areas = areas;
             actor->_draggingActors = dragging;
-            actor->_template = Kind(name);
+            actor->_template = kind ? kind : Kind(name);
         }
         actor->WireDragEvents(actor->Draggable());
         return actor;
@@ -86,8 +86,8 @@ protected:
     // An actor that holds what is put on it when its tags are in `accepts` (anything: empty).
     template <typename T = Veltra::Draggable2DObject>
     T* Surface(const std::string& name, Engine::Vector3 at, Engine::Vector2 size, int maxStackSize = 0,
-               std::vector<std::string> accepts = {}) {
-        T* surface = Actor<T>(name, at, size);
+               std::vector<std::string> accepts = {}, Engine::Transform* parent = nullptr) {
+        T* surface = Actor<T>(name, at, size, parent);
         surface->_dropSnapCollider = surface->template GetComponent<Engine::BoxCollider2D>();
         surface->_maxStackSize = maxStackSize;
         surface->_tagQueryForObjectsToPlaceOnToThis = Query(name + "Accepts", accepts.empty() ? std::vector<std::string>{"Thing"} : accepts);

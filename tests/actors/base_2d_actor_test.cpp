@@ -1,5 +1,7 @@
 #include "actors/base_2d_actor.h"
 
+#include "actors/characters/draggable_2d_character.h"
+
 #include "tests/actors/actor_2d_world.h"
 
 #include <gtest/gtest.h>
@@ -62,5 +64,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Letgo{"OutsideAnySurface", {4, 0}, true, {-5, -3}, nullptr, 0},
                       Letgo{"WhereActorsDoNotFall", {-1, 0}, false, {NAN, NAN}, nullptr, 0}),
     [](const ::testing::TestParamInfo<Letgo>& info) { return std::string(info.param.name); });
+
+// A character that would take anything let go over it, and counts who hovers over it.
+class Counting : public Veltra::Draggable2DCharacter {
+public:
+    bool CanPlace(Base2DActor* /*objectToConsiderHolding*/) override { return true; }
+    void ReportHovering(Base2DActor* /*hoveringObject*/) override { ++hovering; }
+    void ReportHoveringEnded(Base2DActor* /*noLongerHoveringObject*/) override { ++ended; }
+    int hovering = 0, ended = 0;
+};
+
+class DragTest : public Actor2DWorld {};
+
+// Every drag step that starts over the character tells it (a step sees where the actor is as
+// the finger moves); the first step away tells it once that it ended. A drag step turns the
+// actor to its dragging rotation only when it is set to.
+TEST_F(DragTest, HoveringIsReportedWhileItLastsAndEndsOnce) {
+    auto* character = Actor<Counting>("character", {0, 0, 0}, {1, 2});
+    auto* apple = Actor("apple", {-4, 0, 0});
+    apple->_defaultRotationWhileDragging = {0, 0, 20};
+    runtime.StepFrames(2);
+
+    Grab(apple);
+    for (float x : {-0.2f, 0.0f, 0.2f}) DragTo(apple, x, 1);
+    EXPECT_EQ(character->hovering, 2);
+    EXPECT_EQ(character->ended, 0);
+    EXPECT_NEAR(apple->GetTransform()->EulerAngles().z, 20, 1e-2f);
+    for (float x : {-4.0f, -5.0f}) DragTo(apple, x, 1);
+    EXPECT_EQ(character->hovering, 3);
+    EXPECT_EQ(character->ended, 1);
+
+    apple->_matchDropRotationWhileDragging = false;
+    apple->SetTargetRotation(Quaternion::Identity());
+    DragTo(apple, -3, 1);
+    EXPECT_NEAR(apple->GetTransform()->EulerAngles().z, 0, 1e-2f);
+}
 
 } // namespace

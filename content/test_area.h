@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Veltra {
+class GameSettings;
+class PlayArea;
+} // namespace Veltra
+
+namespace Farmyard::Content {
+
+// The object layers and sorting layers the 2D actors use, and the drag configuration's masks
+// over them; run once with the other assets.
+void RegisterTestAreaAssets();
+
+// Ground, a table that takes objects, a crate that stacks, and a chick, fruit and a bucket to
+// carry between them, under `area`; `settings` gets the actors' layers and fall curve.
+void BuildTestArea(Veltra::PlayArea* area, Veltra::GameSettings* settings);
+
+} // namespace Farmyard::Content

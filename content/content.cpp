@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/characters.h"
+#include "content/farm_characters.h"
 #include "content/loading_screen.h"
 #include "content/sounds.h"
 #include "content/test_area.h"
@@ -215,6 +216,7 @@ void RegisterScenes() {
                           Band("Ground", nullptr, {0, -4, 0}, {20, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
                           Ambience(kFarmAmbience);
                           BuildTestArea(farm, settings);
+                          BuildFarmCharacters(farm);
                       }});
 }
 
@@ -223,6 +225,7 @@ void RegisterScenes() {
 void RegisterAll() {
     RegisterLoadingScreen();
     RegisterCharacters();
+    RegisterFarmCharacterAssets();
     RegisterAssets();
     RegisterScenes();
 }

@@ -141,6 +141,29 @@ TEST_F(CharacterAppearanceTest, TheFirstZoneEnteredPlaysUntilTheLastIsLeft) {
     EXPECT_GE(character->curBlinkTime, character->minBlinkAnimFrequency);
 }
 
+TEST_F(CharacterAppearanceTest, CarriedItPlaysItsDragAnimationAndLandsAfterItsFall) {
+    Ground(-6, 6, -3);
+    Draggable2DCharacter* character = Character("farmer");
+    character->UpdateSkeletonSkin();
+    runtime.Step();
+    SkeletonAnimation* body = character->SkeletonAnimation();
+    Grab(character);
+    runtime.StepSeconds(0.3);
+    EXPECT_EQ(Playing(body, Draggable2DCharacter::_dragAnimationTrackIndex), "drag");
+    EXPECT_TRUE(body->GetAnimationState()->GetCurrent(Draggable2DCharacter::_dragAnimationTrackIndex)->GetLoop());
+
+    DragTo(character, 2, 0);
+    Release(character);
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 120; ++frame) {
+        runtime.Step();
+        const std::string now = Playing(body);
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"idle", "land", "idle"}));
+    EXPECT_EQ(Playing(body, Draggable2DCharacter::_dragAnimationTrackIndex), "");
+}
+
 TEST_F(CharacterAppearanceTest, PlacedOnABenchItLandsSitsAndStaysSeatedThroughAZone) {
     Ground(-6, 6, -3);
     Draggable2DCharacter* character = Character("farmer", {-3, -3, 0});

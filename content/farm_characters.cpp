@@ -1,35 +1,23 @@
 #include "content/farm_characters.h"
 
+#include "content/actor_building.h"
 #include "content/characters.h"
-#include "content/sounds.h"
 
-#include "actors/actor_template.h"
 #include "actors/animals/draggable_2d_animal.h"
-#include "actors/base_2d_actor_collection.h"
 #include "actors/characters/character_data_library.h"
 #include "actors/characters/draggable_2d_character.h"
 #include "actors/containers/container_2d_object.h"
-#include "actors/drag/hoistel.h"
-#include "actors/drag/hoistel_constants.h"
 #include "actors/presentation/needs_notification.h"
 #include "core/collections/sprite_collection.h"
-#include "core/id/unique_id.h"
-#include "core/tags/tag.h"
-#include "core/tags/tag_container.h"
-#include "core/tags/tag_query.h"
 #include "engine/assets/object_template.h"
-#include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider_2d.h"
-#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data_asset.h"
-#include "flow/areas/area_collection.h"
 #include "flow/areas/play_area.h"
-#include "flow/sound/sound_set.h"
 
 #include <cmath>
 #include <functional>
@@ -41,12 +29,9 @@ namespace Farmyard::Content {
 
 using namespace Engine;
 using namespace Veltra;
-using Studio::Brackwell::Hoistel::Components::Hoistel;
-using Studio::Brackwell::Hoistel::Data::HoistelConfig;
 
 namespace {
 
-constexpr int kPlacementLayer = 9;
 constexpr int kActorSortingOrder = 7;
 const char* const kVillagerSkeleton = "VillagerSkeleton";
 const char* const kCowSkeleton = "CowSkeleton";
@@ -244,51 +229,6 @@ void PaintCratePicture() {
         .Picture("crate/front", {0.5f, 0});
 }
 
-HoistelConfig* DragConfig() {
-    return Resources::Load<HoistelConfig>(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName);
-}
-
-Tags::TagQuery* Accepting(const std::string& name, const std::vector<std::string>& paths) {
-    std::vector<Tags::Tag*> tags;
-    for (const std::string& path : paths) tags.push_back(Tags::Tag::CreateTag(path));
-    auto* query = Assets::Create<Tags::TagQuery>(name);
-    query->queryTags = Assets::Create<Tags::TagContainer>(name + "Tags", tags);
-    query->tagComparisonOperation = Tags::TagComparisonOperation::MatchOrHasParent;
-    return query;
-}
-
-// The object of an actor of the farm: a kinematic body of `size` standing on its origin, its
-// self-driven drag component, its scene id and its kind tagged `tag`.
-template <typename T>
-T* FarmActor(PlayArea* area, const std::string& name, Vector3 at, Vector2 size, const std::string& tag) {
-    GameObject* object = GameObject::Create(name, area->GetTransform());
-    object->SetLayer(kPlacementLayer);
-    object->GetTransform()->SetPosition(at);
-    object->AddComponent<ID::UniqueID>()->SetID(std::string(ID::UniqueID::SceneObjectPrefix) + name);
-    object->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
-    auto* body = object->AddComponent<BoxCollider2D>();
-    body->SetSize(size);
-    body->SetOffset({0, size.y / 2});
-    auto* draggable = object->AddComponent<Hoistel>();
-    draggable->_config = DragConfig();
-    draggable->OverrideSelectionDisableSelfUpdates = true;
-    draggable->_placedSounds = Assets::Find<SoundSet>(kPlacedSounds);
-
-    auto* kind = Assets::Create<ActorTemplate>(name + "Template");
-    kind->displayName = name;
-    kind->tags = Assets::Create<Tags::TagContainer>(name + "Tags", std::vector<Tags::Tag*>{Tags::Tag::CreateTag(tag)});
-    auto* actor = object->AddComponent<T>();
-    actor->_template = kind;
-    actor->_areas = area->_collection;
-    actor->_draggingActors = Assets::Find<Base2DActorCollection>("DraggingActors");
-    actor->touchSounds = Assets::Find<SoundSet>(kTouchSounds);
-    actor->pickedUpSounds = Assets::Find<SoundSet>(kPickedUpSounds);
-    actor->draggedSounds = Assets::Find<SoundSet>(kDraggedSounds);
-    actor->placedSounds = Assets::Find<SoundSet>(kPlacedSounds);
-    actor->WireDragEvents(draggable);
-    return actor;
-}
-
 SkeletonAnimation* SkeletonOn(Transform* parent, const char* name, const char* dataAsset) {
     auto* skeleton = GameObject::Create(name, parent)->AddComponent<SkeletonAnimation>();
     skeleton->SetSkeletonDataAsset(Assets::Find<SkeletonDataAsset>(dataAsset));
@@ -303,9 +243,10 @@ Transform* Anchor(Transform* parent, const char* name, Vector3 local) {
     return anchor;
 }
 
-// A villager whose scene id names its character data, 1 wide and 1.7 high.
+// A villager, 0.9 wide and 1.7 high.
 Draggable2DCharacter* Villager(PlayArea* area, const std::string& id, float x) {
-    auto* character = FarmActor<Draggable2DCharacter>(area, id, {x, -3, 0}, {0.9f, 1.7f}, "Thing.Character." + id);
+    // Its scene id names its character data.
+    auto* character = Actor2D<Draggable2DCharacter>(area, id, id, {x, -3, 0}, {0.9f, 1.7f}, "Thing.Character." + id);
     Transform* root = character->GetTransform();
     character->_skeleton = SkeletonOn(root, "Body", kVillagerSkeleton);
     character->_headSkeleton = SkeletonOn(root, "HeadSkeleton", kVillagerSkeleton);
@@ -318,7 +259,6 @@ Draggable2DCharacter* Villager(PlayArea* area, const std::string& id, float x) {
     character->_headHeldObjectTransformWhileInVehicle = Anchor(root, "HeadInVehicle", {0, 1.2f, 0});
     character->shadowTransform = Anchor(root, "Shadow", {0, 0.02f, 0});
     character->_newCharacterUnlockedGraphic = GameObject::Create("New", root);
-    character->_centerTransform = Anchor(root, "Centre", {0, 0.85f, 0});
     character->_handHeldObjectFilterQuery = Accepting(id + "Hands", {"Thing.Fruit", "Thing.Box.Bucket"});
     character->_headHeldObjectFilterQuery = Accepting(id + "Head", {"Thing.Clothing.Hat"});
     character->_characterLibrary = Assets::Find<CharacterDataLibrary>("CharacterLibrary");
@@ -336,7 +276,7 @@ Draggable2DCharacter* Villager(PlayArea* area, const std::string& id, float x) {
 }
 
 Draggable2DAnimal* Cow(PlayArea* area, float x) {
-    auto* cow = FarmActor<Draggable2DAnimal>(area, "Cow", {x, -3, 0}, {1.5f, 1.2f}, "Thing.Animal.Cow");
+    auto* cow = Actor2D<Draggable2DAnimal>(area, "Cow", "farm.cow", {x, -3, 0}, {1.5f, 1.2f}, "Thing.Animal.Cow");
     Transform* root = cow->GetTransform();
     SkeletonAnimation* skeleton = SkeletonOn(root, "Skeleton", kCowSkeleton);
     skeleton->animationName = "idle";
@@ -346,13 +286,12 @@ Draggable2DAnimal* Cow(PlayArea* area, float x) {
     cow->_needsSpawnPoint = Anchor(root, "NeedsAt", {0.7f, 1.6f, 0});
     cow->_needsNotificationTemplate = Assets::Find<ObjectTemplate>(kNeedsBubble);
     cow->_needsNotificationSprites = Assets::Find<SpriteCollection>(kCowNeeds);
-    cow->_centerTransform = Anchor(root, "Centre", {0, 0.6f, 0});
     return cow;
 }
 
 // A crate that takes fruit and lines it up along its bottom.
 Container2DObject* Crate(PlayArea* area, float x) {
-    auto* crate = FarmActor<Container2DObject>(area, "FruitCrate", {x, -3, 0}, {1.8f, 0.7f}, "Thing.Box.Crate");
+    auto* crate = Actor2D<Container2DObject>(area, "FruitCrate", "farm.fruit_crate", {x, -3, 0}, {1.8f, 0.7f}, "Thing.Box.Crate");
     auto* front = GameObject::Create("Front", crate->GetTransform())->AddComponent<SpriteRenderer>();
     front->SetSprite(Assets::Find<Sprite>("crate/front"));
     front->SetSortingOrder(kActorSortingOrder + 1); // the fruit sits inside, behind the slats
@@ -365,7 +304,7 @@ Container2DObject* Crate(PlayArea* area, float x) {
 }
 
 Draggable2DObject* StrawHat(PlayArea* area, float x) {
-    auto* hat = FarmActor<Draggable2DObject>(area, "StrawHat", {x, -3, 0}, {0.8f, 0.3f}, "Thing.Clothing.Hat");
+    auto* hat = Actor2D<Draggable2DObject>(area, "StrawHat", "farm.straw_hat", {x, -3, 0}, {0.8f, 0.3f}, "Thing.Clothing.Hat");
     auto* picture = GameObject::Create("Picture", hat->GetTransform())->AddComponent<SpriteRenderer>();
     picture->SetSprite(Assets::Find<Sprite>("villager/hat_straw"));
     picture->GetTransform()->SetLocalPosition({0, 0.15f, 0});

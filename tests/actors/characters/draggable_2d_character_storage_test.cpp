@@ -83,8 +83,9 @@ TEST_F(CharacterStorageTest, ACharacterWithAnAppleInHandAndAHatOnLoadsBackTheSam
 
     // Nothing of it is in the next scene: a bare character takes the chunk, its objects come
     // from their own chunks.
-    for (Base2DActor* actor : std::initializer_list<Base2DActor*>{character, apple, hat})
-        Object::DestroyImmediate(actor->GetGameObject());
+    // What it holds goes with it.
+    Object::DestroyImmediate(character->GetGameObject());
+    ASSERT_EQ(area->FindActor("apple-1", true), nullptr);
     character = Character("farmer");
     runtime.Step();
     Draggable2DCharacter* loaded = Load("farmer");

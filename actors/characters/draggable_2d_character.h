@@ -19,7 +19,6 @@
 #include "engine/math/vector3.h"
 #include "flow/sound/sound_manager.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -275,7 +274,7 @@ private:
     void PlaySpecialAnimation(Base2DActor* heldSpecialObj);
     void PlaySpecialAudio(Base2DActor* heldSpecialObj);
     void StopSpecialAudio();
-    // Places the held objects, each as Place does, for one slot.
+    // Puts the object into one slot, letting go of a different one there, and onto its anchor.
     void TakeIntoSlot(Base2DActor* actor, ObjectPlacement slot);
 
     Engine::Routine LoadHeldActorRoutine(Engine::Promise<Actor*> promise, std::shared_ptr<StorageChunk> chunk,

@@ -19,6 +19,8 @@ struct PartEntry {
     CharacterPartType type;
     std::vector<std::string> skins;
     const char* unlockKey; // none: never locked
+    // The attachments a part takes from its skins: the slots of its region.
+    std::vector<std::string> attachments;
 };
 
 struct CharacterEntry {
@@ -39,20 +41,21 @@ void RegisterCharacters() {
     library->_isCharacterCustomizedKey = std::string("is_customized");
 
     const std::initializer_list<PartEntry> parts{
-        {"straw_hat", CharacterPartType::Head, {"hats/straw"}, nullptr},
-        {"cap", CharacterPartType::Head, {"hats/cap"}, nullptr},
-        {"crown", CharacterPartType::Head, {"hats/crown"}, "unlocks.parts.crown"},
-        {"checked_shirt", CharacterPartType::Body, {"shirts/checked"}, nullptr},
-        {"vet_coat", CharacterPartType::Body, {"shirts/white_coat"}, nullptr},
-        {"dungarees", CharacterPartType::Legs, {"legs/dungarees"}, nullptr},
-        {"wellies", CharacterPartType::Legs, {"legs/wellies"}, nullptr},
-        {"scarecrow", CharacterPartType::Full, {"full/scarecrow"}, "unlocks.parts.scarecrow"},
+        {"straw_hat", CharacterPartType::Head, {"hats/straw"}, nullptr, {"hat"}},
+        {"cap", CharacterPartType::Head, {"hats/cap"}, nullptr, {"hat"}},
+        {"crown", CharacterPartType::Head, {"hats/crown"}, "unlocks.parts.crown", {"hat"}},
+        {"checked_shirt", CharacterPartType::Body, {"shirts/checked"}, nullptr, {"body"}},
+        {"vet_coat", CharacterPartType::Body, {"shirts/white_coat"}, nullptr, {"body"}},
+        {"dungarees", CharacterPartType::Legs, {"legs/dungarees"}, nullptr, {"legs"}},
+        {"wellies", CharacterPartType::Legs, {"legs/wellies"}, nullptr, {"legs"}},
+        {"scarecrow", CharacterPartType::Full, {"full/scarecrow"}, "unlocks.parts.scarecrow", {"body", "legs", "hat"}},
     };
     for (const PartEntry& entry : parts) {
         auto* part = Assets::Create<CharacterPartData>(entry.name);
         part->name = entry.name;
         part->partType = entry.type;
         part->skins = entry.skins;
+        part->attachmentNames = entry.attachments;
         if (entry.unlockKey) {
             part->isLocked = true;
             part->unlockKey = TextReference::Fixed(entry.unlockKey);

@@ -2,6 +2,7 @@
 
 #include "content/characters.h"
 #include "content/farm_area.h"
+#include "content/farm_characters.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
@@ -190,6 +191,7 @@ void RegisterScenes() {
                           Band("Ground", nullptr, {0, -4, 0}, {20, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
                           Ambience(kFarmAmbience);
                           BuildTestArea(farm, settings);
+                          BuildFarmCharacters(farm);
                           FurnishFarm(farm);
                       }});
 }
@@ -199,6 +201,7 @@ void RegisterScenes() {
 void RegisterAll() {
     RegisterLoadingScreen();
     RegisterCharacters();
+    RegisterFarmCharacterAssets();
     RegisterAssets();
     RegisterGameModes();
     RegisterScenes();

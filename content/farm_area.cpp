@@ -1,5 +1,6 @@
 #include "content/farm_area.h"
 
+#include "content/actor_building.h"
 #include "content/game_modes.h"
 #include "content/leave_on_key.h"
 #include "content/scenes.h"
@@ -36,6 +37,9 @@ void FurnishFarm(PlayArea* farm) {
         registration->areas = areas;
         registration->actor = thing;
         registration->registration = RegistrationType::Start;
+        // The registry drops a destroyed actor by itself; asking the area on the way out would
+        // only find it gone with its scene.
+        registration->removal = RemoveType::None;
     }
 }
 

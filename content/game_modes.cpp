@@ -1,5 +1,7 @@
 #include "content/game_modes.h"
 
+#include "content/actor_building.h"
+
 #include "actors/actor_template.h"
 #include "core/tags/tag.h"
 #include "core/tags/tag_container.h"

@@ -11,8 +11,7 @@ class SaveGame;
 
 namespace Farmyard::Content {
 
-// Names of the live collections of areas and game modes.
-inline constexpr const char* kAreas = "Areas";
+// Name of the live collection of game modes (the areas' is kAreas, beside the actors').
 inline constexpr const char* kGameModes = "GameModes";
 
 // The pause tags, the counted inventory, the two collections and the persistent game mode (a

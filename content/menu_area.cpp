@@ -1,5 +1,6 @@
 #include "content/menu_area.h"
 
+#include "content/actor_building.h"
 #include "content/game_modes.h"
 #include "content/leave_on_key.h"
 #include "content/props.h"

@@ -28,6 +28,7 @@ public:
 
     // A custom character is uninitialised until its actor chunk in `slotToCheck` holds true
     // under `isCharacterCustomizedKey`. Asking creates the chunk, empty, when it is missing.
+    // Without a slot no character is uninitialised.
     bool IsCustomAndUninitialized(SaveSlot* slotToCheck, const std::string& isCharacterCustomizedKey) const;
 };
 

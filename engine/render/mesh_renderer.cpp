@@ -1,5 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 
@@ -18,6 +19,11 @@ Bounds MeshRenderer::GetLocalBounds() const {
 bool MeshRenderer::Draws() const {
     const Mesh* mesh = GetMesh();
     return mesh && !mesh->Triangles().empty();
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<Weak<Material>> materials) {
+    _sharedMaterials = std::move(materials);
+    SetSharedMaterial(_sharedMaterials.empty() ? nullptr : _sharedMaterials.front().Get());
 }
 
 } // namespace Engine

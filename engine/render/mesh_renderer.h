@@ -2,8 +2,11 @@
 
 #include "engine/render/renderer.h"
 
+#include <vector>
+
 namespace Engine {
 
+class Material;
 class Mesh;
 
 // Draws the mesh of the mesh filter on its object as vertex-coloured triangles, textured where
@@ -15,6 +18,14 @@ public:
 
     Bounds GetLocalBounds() const override;
     bool Draws() const override;
+
+    // One material per part of the mesh, in order; drawing tints by the first, which is also
+    // the shared material.
+    virtual const std::vector<Weak<Material>>& SharedMaterials() const { return _sharedMaterials; }
+    void SetSharedMaterials(std::vector<Weak<Material>> materials);
+
+private:
+    std::vector<Weak<Material>> _sharedMaterials;
 };
 
 } // namespace Engine

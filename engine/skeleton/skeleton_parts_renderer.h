@@ -17,7 +17,7 @@ public:
     SkeletonPartsRenderer();
     ~SkeletonPartsRenderer() override;
 
-    const std::vector<Weak<Material>>& SharedMaterials() const { return _materials; }
+    const std::vector<Weak<Material>>& SharedMaterials() const override { return _materials; }
 
     // Engine-internal: the part's mesh (held by the mesh filter on the object, added when missing).
     Mesh& PartMesh();

@@ -39,7 +39,7 @@ public:
 
     // After every rebuild of the mesh and the material list.
     CallbackList<SkeletonRenderer*>& OnMeshAndMaterialsRebuilt() { return _meshAndMaterialsRebuilt; }
-    const std::vector<Weak<Material>>& SharedMaterials() const { return _materials; }
+    const std::vector<Weak<Material>>& SharedMaterials() const override { return _materials; }
     // Brings the mesh up to date now rather than at the late update.
     void UpdateMesh();
     // For changes the skeleton cannot see (a separator switched on or off).

@@ -118,6 +118,17 @@ TEST_F(CharacterDataLibraryTest, WithoutASaveManagerSearchesWarnAndFindNothing) 
     EXPECT_EQ(log.Count("SaveManager does not exist, cannot get unitialized characters"), 2);
 }
 
+TEST_F(CharacterDataLibraryTest, WithoutAnActiveSlotNoCustomCharacterIsUninitialised) {
+    CharacterData* maker = Character("maker", true);
+    EXPECT_FALSE(maker->IsCustomAndUninitialized(nullptr, "customized"));
+    Object::DestroyImmediate(saveManager->GetGameObject());
+    SaveManager* withoutSlot = GameObject::Create("Empty")->AddComponent<SaveManager>();
+    ASSERT_EQ(SaveManager::Instance(), withoutSlot);
+    ASSERT_EQ(withoutSlot->ActiveSlot(), nullptr);
+    EXPECT_EQ(library->GetUnitializedCustomCharacterCount(), 0);
+    EXPECT_EQ(library->GetFirstUninitializedCharacter(), nullptr);
+}
+
 TEST_F(CharacterDataLibraryTest, PartListsHoldOnlyUnlockedPartsInLibraryOrder) {
     CharacterPartData* cap = Part("cap", CharacterPartType::Head);
     CharacterPartData* crown = Part("crown", CharacterPartType::Head, "unlocks.crown");

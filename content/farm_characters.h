@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Veltra {
+class PlayArea;
+}
+
+namespace Farmyard::Content {
+
+// Pictures painted in code for the characters, the cow and the crate; the skeleton data the
+// characters share and the cow's; the cow's needs bubble. Run after the character library.
+void RegisterFarmCharacterAssets();
+
+// The farmer and the vet, a straw hat to put on either, a cow that wants something now and then,
+// and a crate that lines fruit up along its bottom, on the test area's ground under `area`.
+void BuildFarmCharacters(Veltra::PlayArea* area);
+
+} // namespace Farmyard::Content

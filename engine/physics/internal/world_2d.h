@@ -1,6 +1,7 @@
 #pragma once
 
-// Engine-internal: one Box2D world with its bodies, colliders, contacts and queries.
+// Engine-internal: one Box2D world with its bodies, colliders, contacts and queries (membership
+// and stepping in world_2d.cpp, the others in world_2d_contacts.cpp and world_2d_queries.cpp).
 
 #include "engine/core/object.h"
 #include "engine/math/bounds.h"
@@ -35,6 +36,9 @@ class ContactFilter2DHook;
 
 class World2D {
 public:
+    // Of a contact, as its calls name it.
+    enum class Phase { Enter, Stay, Exit };
+
     World2D(PhysicsSystem& system, int sceneHandle);
     ~World2D();
     World2D(const World2D&) = delete;
@@ -121,8 +125,6 @@ private:
         }
         friend bool operator==(const ManualPair& x, const ManualPair& y) { return x.idA == y.idA && x.idB == y.idB; }
     };
-    enum class Phase { Enter, Stay, Exit };
-
     void FindPairsNextStep();
     void Attach(Collider2D& collider);
     void Detach(Collider2D& collider);

@@ -8,6 +8,7 @@
 #include "engine/math/ray.h"
 #include "engine/math/vector2.h"
 #include "engine/physics/contact_filter_2d.h"
+#include "engine/physics/internal/contact_pairs_2d.h"
 #include "engine/physics/physics_2d_types.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct b2Transform;
 namespace Engine {
 class Collider2D;
 class Component;
+class GameObject;
 class Rigidbody2D;
 class Transform;
 } // namespace Engine
@@ -108,14 +110,6 @@ public:
     static ColliderDistance2D Distance(const Collider2D& a, const Collider2D& b);
 
 private:
-    struct ContactPair {
-        std::int64_t idA = 0, idB = 0; // instance ids, idA < idB
-        Weak<Collider2D> a, b;
-        int touching = 0;         // touching fixture pairs (plus the world's own trigger overlap)
-        bool wasTouching = false; // at the last dispatch
-        bool began = false;       // started touching since
-        bool trigger = false;
-    };
     struct ManualPair {
         std::int64_t idA = 0, idB = 0;
         Collider2D* a = nullptr;
@@ -137,8 +131,8 @@ private:
     void WriteBack(Rigidbody2D& body);
     void UpdateKinematicTriggers();
     void EndManualPairsOf(const Collider2D& collider);
-    void Send(Phase phase, const ContactPair& pair);
-    void SendTo(Collider2D* receiver, Collider2D* other, Phase phase, bool trigger);
+    void Send(Phase phase, const ContactPair2D& pair);
+    void SendTo(const Weak<Collider2D>& self, const Weak<Collider2D>& other, Phase phase, bool trigger);
     void FillCollision(Collision2D& collision, Collider2D* receiver, Collider2D* other, bool withContacts) const;
     int CastProxy(const b2DistanceProxy& proxy, float radius, const b2Transform& start, Vector2 direction,
                   float distance, const ContactFilter2D& filter, std::vector<RaycastHit2D>& results,
@@ -156,10 +150,9 @@ private:
     b2Body* _ground = nullptr;
     std::vector<Rigidbody2D*> _bodies;    // by instance id
     std::vector<Collider2D*> _colliders;  // by instance id
-    std::vector<ContactPair> _pairs;      // by (idA, idB)
+    ContactPairs2D _pairs;
     std::vector<ManualPair> _manualPairs; // kinematic and static trigger overlaps, sorted
     std::vector<ManualPair> _manualNext;
-    std::vector<Weak<Component>> _receivers;
     std::vector<Transform*> _changed;
     std::vector<Collider2D*> _scratchColliders;
     std::vector<Collider2D*> _scratchReattach;

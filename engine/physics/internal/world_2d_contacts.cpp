@@ -4,19 +4,46 @@
 #include "engine/core/runtime_state.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/internal/box2d_bridge.h"
+#include "engine/physics/internal/physics_system.h"
 #include "engine/physics/rigidbody_2d.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 
 namespace Engine::internal {
+
+namespace {
+// Set in Component::_contactHooksUnused once the type's knowledge was taken over.
+constexpr std::uint8_t kTypeKnown = 0x80;
+} // namespace
 
 // The only caller of the contact hooks, which are protected in Component.
 struct ContactDispatch {
     using Phase = World2D::Phase;
-    static bool CanReceive(const Component& c) { return c._created && !c._destroying; }
+
+    // One bit per hook in Component's order: the trigger phases, then the collision ones.
+    static std::uint8_t HookBit(bool trigger, Phase phase) {
+        return static_cast<std::uint8_t>(1u << ((trigger ? 0 : 3) + static_cast<int>(phase)));
+    }
+    // Whether the component is one to call: it may override the hook and it can take calls.
+    static bool MayHear(Component& c, std::uint8_t hook, const PhysicsSystem& system) {
+        if ((c._contactHooksUnused & kTypeKnown) == 0)
+            c._contactHooksUnused |= static_cast<std::uint8_t>(kTypeKnown | system.UnusedContactHooks(typeid(c)));
+        return (c._contactHooksUnused & hook) == 0 && c._created && !c._destroying;
+    }
+    static bool AnyMayHear(const GameObject& object, std::uint8_t hook, const PhysicsSystem& system) {
+        for (const auto& component : object.Components())
+            if (MayHear(*component, hook, system)) return true;
+        return false;
+    }
+    // A base hook that ran marked itself on the component; every component of its type skips it.
+    static void Learn(const Component& c, std::uint8_t hook, PhysicsSystem& system) {
+        if (c._contactHooksUnused & hook) system.MarkContactHooksUnused(typeid(c), hook);
+    }
+
     static void Trigger(Component& c, Phase phase, Collider2D* other) {
         switch (phase) {
         case Phase::Enter: c.OnTriggerEnter2D(other); break;
@@ -31,31 +58,45 @@ struct ContactDispatch {
         case Phase::Exit: c.OnCollisionExit2D(collision); break;
         }
     }
+
+    // Calls each component of the object that may hear the hook, in order. Components added by
+    // a call wait for the next step; those destroyed by one are not called.
+    template <typename Call>
+    static void CallEach(const GameObject& object, std::uint8_t hook, PhysicsSystem& system, Call call) {
+        const auto& components = object.Components();
+        std::int64_t newest = 0;
+        for (const auto& component : components) newest = std::max(newest, component->GetInstanceID());
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component* component = components[i].get();
+            if (component->GetInstanceID() > newest || !MayHear(*component, hook, system)) continue;
+            call(*component);
+            Learn(*component, hook, system);
+            // The object outlives the calls of its own components, but a call may have destroyed
+            // components before this one: find it again.
+            if (i < components.size() && components[i].get() == component) continue;
+            const auto at = std::find_if(components.begin(), components.end(),
+                                         [component](const auto& c) { return c.get() == component; });
+            if (at == components.end()) return;
+            i = static_cast<std::size_t>(at - components.begin());
+        }
+    }
 };
+
 void World2D::ContactChanged(Collider2D* a, Collider2D* b, int delta) {
     if (!a || !b || a == b) return;
     if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
-    const std::int64_t idA = a->GetInstanceID(), idB = b->GetInstanceID();
-    auto at = std::lower_bound(_pairs.begin(), _pairs.end(), std::make_pair(idA, idB),
-                               [](const ContactPair& p, const std::pair<std::int64_t, std::int64_t>& key) {
-                                   return p.idA != key.first ? p.idA < key.first : p.idB < key.second;
-                               });
-    const bool found = at != _pairs.end() && at->idA == idA && at->idB == idB;
-    if (!found) {
+    ContactPair2D* pair = _pairs.Find(a->GetInstanceID(), b->GetInstanceID());
+    if (!pair) {
         if (delta <= 0) return;
-        ContactPair pair;
-        pair.idA = idA;
-        pair.idB = idB;
-        at = _pairs.insert(at, std::move(pair));
+        pair = &_pairs.Add(a->GetInstanceID(), b->GetInstanceID());
     }
-    ContactPair& pair = *at;
-    const bool wasZero = pair.touching == 0;
-    pair.touching = std::max(0, pair.touching + delta);
-    if (wasZero && pair.touching > 0) {
-        pair.a = a;
-        pair.b = b;
-        pair.began = true;
-        pair.trigger = a->_isTrigger || b->_isTrigger;
+    const bool wasZero = pair->touching == 0;
+    pair->touching = std::max(0, pair->touching + delta);
+    if (wasZero && pair->touching > 0) {
+        pair->a = a;
+        pair->b = b;
+        pair->began = true;
+        pair->trigger = a->_isTrigger || b->_isTrigger;
     }
 }
 
@@ -63,61 +104,61 @@ void World2D::DispatchContacts() {
     if (_dispatching) return;
     _dispatching = true;
     // Calls may end contacts of pairs further on (those are sent in this pass) but never add pairs.
-    for (std::size_t i = 0; i < _pairs.size(); ++i) {
-        ContactPair& pair = _pairs[i];
+    _pairs.Walk([this](ContactPair2D& pair) {
         const bool touching = pair.touching > 0;
         const bool enter = !pair.wasTouching && pair.began;
         const bool stay = pair.wasTouching && touching;
         const bool exit = (pair.wasTouching || pair.began) && !touching;
         pair.wasTouching = touching;
         pair.began = false;
-        if (!enter && !stay && !exit) continue;
-        const ContactPair snapshot = pair;
-        if (enter) Send(Phase::Enter, snapshot);
-        if (stay) Send(Phase::Stay, snapshot);
-        if (exit) Send(Phase::Exit, snapshot);
-    }
-    _pairs.erase(std::remove_if(_pairs.begin(), _pairs.end(),
-                                [](const ContactPair& p) { return p.touching == 0 && !p.wasTouching && !p.began; }),
-                 _pairs.end());
+        if (enter) Send(Phase::Enter, pair);
+        if (stay) Send(Phase::Stay, pair);
+        if (exit) Send(Phase::Exit, pair);
+        // An ended pair whose exit has gone out leaves.
+        return pair.touching > 0 || pair.wasTouching || pair.began;
+    });
     _dispatching = false;
 }
 
-void World2D::Send(Phase phase, const ContactPair& pair) {
-    if (Collider2D* a = pair.a.Get()) SendTo(a, pair.b.Get(), phase, pair.trigger);
-    if (Collider2D* b = pair.b.Get()) SendTo(b, pair.a.Get(), phase, pair.trigger);
+void World2D::Send(Phase phase, const ContactPair2D& pair) {
+    if (pair.a.Get()) SendTo(pair.a, pair.b, phase, pair.trigger);
+    if (pair.b.Get()) SendTo(pair.b, pair.a, phase, pair.trigger);
 }
 
-void World2D::SendTo(Collider2D* receiver, Collider2D* other, Phase phase, bool trigger) {
+void World2D::SendTo(const Weak<Collider2D>& self, const Weak<Collider2D>& other, Phase phase, bool trigger) {
+    Collider2D* receiver = self.Get();
+    // The collider's object hears of it, and so does its body's object when that is another.
+    // Most components override no contact hook: those cost a test of a bit.
+    const GameObject* own = receiver->GetGameObject();
+    const GameObject* bodyObject = receiver->_body ? receiver->_body->GetGameObject() : nullptr;
+    if (bodyObject == own) bodyObject = nullptr;
+    const std::uint8_t hook = ContactDispatch::HookBit(trigger, phase);
+    const bool ownHears = ContactDispatch::AnyMayHear(*own, hook, _system);
+    const bool bodyHears = bodyObject && ContactDispatch::AnyMayHear(*bodyObject, hook, _system);
+    if (!ownHears && !bodyHears) return;
     RuntimeState* state = TryState();
     if (!state) return;
-    // The collider's object hears of it, and so does its body's object when that is another.
-    _receivers.clear();
-    for (const auto& component : receiver->GetGameObject()->Components()) _receivers.emplace_back(component.get());
-    if (receiver->_body && receiver->_body->GetGameObject() != receiver->GetGameObject())
-        for (const auto& component : receiver->_body->GetGameObject()->Components())
-            _receivers.emplace_back(component.get());
 
-    const Weak<Collider2D> self(receiver), otherWeak(other);
-    const Weak<Rigidbody2D> otherBody(other ? other->_body : nullptr);
     Collision2D collision;
-    if (!trigger) FillCollision(collision, receiver, other, phase != Phase::Exit);
-    // Indexing, since a call may add components to the object (added ones wait for the next step).
-    const std::size_t count = _receivers.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _receivers[i].Get();
-        if (!component || !ContactDispatch::CanReceive(*component)) continue;
+    bool filled = false;
+    const auto call = [&](Component& component) {
         // A call may have destroyed either collider; later receivers see none in its place.
         if (trigger) {
-            Collider2D* argument = otherWeak.Get();
-            state->Invoke(component, [&] { ContactDispatch::Trigger(*component, phase, argument); });
-        } else {
-            collision.collider = otherWeak.Get();
-            collision.rigidbody = otherBody.Get();
-            collision.otherCollider = self.Get();
-            state->Invoke(component, [&] { ContactDispatch::Collision(*component, phase, collision); });
+            Collider2D* argument = other.Get();
+            state->Invoke(&component, [&] { ContactDispatch::Trigger(component, phase, argument); });
+            return;
         }
-    }
+        // Built for the first call, before any call could have destroyed the receiver.
+        if (!filled) FillCollision(collision, receiver, other.Get(), phase != Phase::Exit);
+        filled = true;
+        collision.otherCollider = self.Get();
+        collision.collider = other.Get();
+        collision.otherRigidbody = collision.otherCollider ? collision.otherCollider->_body : nullptr;
+        collision.rigidbody = collision.collider ? collision.collider->_body : nullptr;
+        state->Invoke(&component, [&] { ContactDispatch::Collision(component, phase, collision); });
+    };
+    if (ownHears) ContactDispatch::CallEach(*own, hook, _system, call);
+    if (bodyHears) ContactDispatch::CallEach(*bodyObject, hook, _system, call);
 }
 
 void World2D::FillCollision(Collision2D& collision, Collider2D* receiver, Collider2D* other, bool withContacts) const {
@@ -132,12 +173,14 @@ void World2D::FillCollision(Collision2D& collision, Collider2D* receiver, Collid
     const Vector2 theirVelocity = theirs ? FromB2(theirs->GetLinearVelocity()) : Vector2();
     collision.relativeVelocity = theirVelocity - ownVelocity;
     if (!withContacts || !other) return;
-    // Walk the contacts of whichever side has a body of its own (the static body has them all).
+    // Walk the contacts of whichever side has a body of its own (the static body has them all),
+    // looking only at those with the other side's body.
     const b2Body* walk = own ? own : theirs;
     if (!walk) return;
+    const b2Body* across = own && theirs ? theirs : _ground;
     for (const b2ContactEdge* edge = walk->GetContactList(); edge; edge = edge->next) {
         const b2Contact* contact = edge->contact;
-        if (!contact->IsTouching()) continue;
+        if (edge->other != across || !contact->IsTouching()) continue;
         const Collider2D* ca = ColliderOf(contact->GetFixtureA());
         const Collider2D* cb = ColliderOf(contact->GetFixtureB());
         const bool receiverIsA = ca == receiver && cb == other;
@@ -159,22 +202,22 @@ void World2D::FillCollision(Collision2D& collision, Collider2D* receiver, Collid
 
 bool World2D::IsTouching(const Collider2D& collider, const Collider2D* other, const ContactFilter2D* filter) const {
     const std::int64_t id = collider.GetInstanceID();
-    for (const ContactPair& pair : _pairs) {
-        if (pair.touching == 0 || (pair.idA != id && pair.idB != id)) continue;
+    return _pairs.AnyOf([&](const ContactPair2D& pair) {
+        if (pair.touching == 0 || (pair.idA != id && pair.idB != id)) return false;
         const Collider2D* candidate = pair.idA == id ? pair.b.Get() : pair.a.Get();
-        if (!candidate) continue;
-        if (other && candidate != other) continue;
+        if (!candidate) return false;
+        if (other && candidate != other) return false;
         if (filter) {
-            if (!Accepts(*filter, candidate)) continue;
+            if (!Accepts(*filter, candidate)) return false;
             if (filter->useNormalAngle) {
                 Collision2D contact;
                 FillCollision(contact, const_cast<Collider2D*>(&collider), const_cast<Collider2D*>(candidate), true);
-                if (contact.contactCount == 0 || filter->IsFilteringNormalAngle(contact.contacts[0].normal)) continue;
+                if (contact.contactCount == 0 || filter->IsFilteringNormalAngle(contact.contacts[0].normal))
+                    return false;
             }
         }
         return true;
-    }
-    return false;
+    });
 }
 
 } // namespace Engine::internal

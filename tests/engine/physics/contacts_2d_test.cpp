@@ -163,6 +163,61 @@ TEST_F(Contacts2DTest, ACallMayDestroyTheOtherObject) {
     EXPECT_EQ(GameObject::Find("visitor"), nullptr);
 }
 
+TEST_F(Contacts2DTest, AHookKeepsBeingCalledWhenTheOthersOfItsTypeAreFoundEmpty) {
+    class ExitOnly : public Component {
+    protected:
+        void OnTriggerExit2D(Collider2D* other) override {
+            gEvents.push_back(format("{}.TriggerExit({})@{}", GetGameObject()->GetName(),
+                                     other->GetGameObject()->GetName(), gFixedStep));
+        }
+    };
+    auto* zone = Box("zone", {0, 0}, {2, 2}, 0, true);
+    zone->GetGameObject()->AddComponent<ExitOnly>();
+    auto* visitor = Box("visitor", {0, 0}, {0.5f, 0.5f});
+    Body(visitor, RigidbodyType2D::Dynamic, 0.0f);
+    const auto visit = [&] {
+        visitor->GetTransform()->SetPosition({0, 0, 0});
+        runtime.StepFrames(2, kStep);
+        visitor->GetTransform()->SetPosition({5, 0, 0});
+        runtime.Step(kStep);
+    };
+    visit();
+    // A second one, made after its type was found to lack the other hooks.
+    visitor->GetGameObject()->AddComponent<ExitOnly>();
+    visit();
+    EXPECT_EQ(Take(), (Events{"zone.TriggerExit(visitor)@3", "zone.TriggerExit(visitor)@6",
+                              "visitor.TriggerExit(zone)@6"}));
+}
+
+TEST_F(Contacts2DTest, ALaterReceiverSeesTheBodyAnEarlierCallDestroyed) {
+    class DropBody : public Component {
+    protected:
+        void OnCollisionEnter2D(const Collision2D&) override { Object::DestroyImmediate(GetComponent<Rigidbody2D>()); }
+    };
+    class SeeBody : public Component {
+    public:
+        const Rigidbody2D* seen = nullptr;
+        bool called = false;
+
+    protected:
+        void OnCollisionEnter2D(const Collision2D& collision) override {
+            called = true;
+            seen = collision.otherRigidbody;
+        }
+    };
+    Box("floor", {0, 0}, {4, 1});
+    auto* ball = Place("ball", {0, 0.75f})->AddComponent<CircleCollider2D>();
+    ball->SetRadius(0.25f);
+    Body(ball, RigidbodyType2D::Dynamic, 0.0f);
+    ball->GetGameObject()->AddComponent<DropBody>();
+    auto* see = ball->GetGameObject()->AddComponent<SeeBody>();
+    runtime.Step(kStep);
+    // The ball is static now: no body, rather than the freed one.
+    EXPECT_TRUE(see->called);
+    EXPECT_EQ(see->seen, nullptr);
+    EXPECT_EQ(ball->AttachedRigidbody(), nullptr);
+}
+
 TEST_F(Contacts2DTest, LayersThatIgnoreEachOtherRaiseNoContacts) {
     constexpr int kGhost = 9;
     Logged(Box("zone", {0, 0}, {2, 2}, 0, true));

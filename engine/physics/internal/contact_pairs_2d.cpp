@@ -1,0 +1,96 @@
+#include "engine/physics/internal/contact_pairs_2d.h"
+
+#include "engine/physics/collider_2d.h"
+
+#include <algorithm>
+
+namespace Engine::internal {
+
+std::size_t ContactPairs2D::Hash(std::int64_t idA, std::int64_t idB) {
+    // Instance ids are small and close together; mix them so that neighbours spread out.
+    std::uint64_t h = static_cast<std::uint64_t>(idA) * 0x9e3779b97f4a7c15ull ^ static_cast<std::uint64_t>(idB);
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h);
+}
+
+ContactPair2D* ContactPairs2D::Find(std::int64_t idA, std::int64_t idB) {
+    if (_index.empty()) return nullptr;
+    const std::size_t mask = _index.size() - 1;
+    for (std::size_t i = Hash(idA, idB) & mask;; i = (i + 1) & mask) {
+        const Key& entry = _index[i];
+        if (entry.slot == kEmpty) return nullptr;
+        if (entry.idA == idA && entry.idB == idB) return &_slots[entry.slot];
+    }
+}
+
+ContactPair2D& ContactPairs2D::Add(std::int64_t idA, std::int64_t idB) {
+    if (2 * (_indexed + 1) > _index.size()) Grow();
+    std::uint32_t slot;
+    if (_freeSlots.empty()) {
+        slot = static_cast<std::uint32_t>(_slots.size());
+        _slots.emplace_back();
+    } else {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    }
+    ContactPair2D& pair = _slots[slot];
+    pair.idA = idA;
+    pair.idB = idB;
+    const std::size_t mask = _index.size() - 1;
+    std::size_t i = Hash(idA, idB) & mask;
+    while (_index[i].slot != kEmpty) i = (i + 1) & mask;
+    _index[i] = {idA, idB, slot};
+    ++_indexed;
+    _added.push_back(_index[i]);
+    return pair;
+}
+
+void ContactPairs2D::Grow() {
+    std::vector<Key> old;
+    old.swap(_index);
+    _index.assign(std::max<std::size_t>(64, 2 * old.size()), Key{});
+    const std::size_t mask = _index.size() - 1;
+    for (const Key& entry : old) {
+        if (entry.slot == kEmpty) continue;
+        std::size_t i = Hash(entry.idA, entry.idB) & mask;
+        while (_index[i].slot != kEmpty) i = (i + 1) & mask;
+        _index[i] = entry;
+    }
+}
+
+void ContactPairs2D::EraseFromIndex(std::int64_t idA, std::int64_t idB) {
+    const std::size_t mask = _index.size() - 1;
+    std::size_t i = Hash(idA, idB) & mask;
+    while (_index[i].idA != idA || _index[i].idB != idB || _index[i].slot == kEmpty) i = (i + 1) & mask;
+    // Shift later entries of the probe run back into the hole, so that no run is cut short.
+    for (std::size_t j = (i + 1) & mask; _index[j].slot != kEmpty; j = (j + 1) & mask) {
+        const std::size_t home = Hash(_index[j].idA, _index[j].idB) & mask;
+        // Entry j may fill the hole at i unless its home lies cyclically in (i, j].
+        const bool homeBetween = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (homeBetween) continue;
+        _index[i] = _index[j];
+        i = j;
+    }
+    _index[i] = Key{};
+    --_indexed;
+}
+
+void ContactPairs2D::Release(std::uint32_t slot) {
+    ContactPair2D& pair = _slots[slot];
+    EraseFromIndex(pair.idA, pair.idB);
+    pair = ContactPair2D{};
+    _freeSlots.push_back(slot);
+}
+
+void ContactPairs2D::MergeAdded() {
+    if (_added.empty()) return;
+    std::sort(_added.begin(), _added.end());
+    _merged.resize(_order.size() + _added.size());
+    std::merge(_order.begin(), _order.end(), _added.begin(), _added.end(), _merged.begin());
+    _order.swap(_merged);
+    _added.clear();
+}
+
+} // namespace Engine::internal

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -17,63 +18,100 @@
 namespace {
 
 using bench::PlayAreaLayout;
+using Clock = std::chrono::steady_clock;
 
-// Bodies awake at the end: the two sides of a comparison should show about the same.
-template <typename Body, typename IsAwake>
-void CountAwake(benchmark::State& state, const std::vector<Body*>& bodies, IsAwake isAwake) {
-    int awake = 0;
-    for (const Body* body : bodies) awake += isAwake(body) ? 1 : 0;
-    state.counters["awake"] = awake;
+class EngineArea {
+public:
+    EngineArea(PlayAreaLayout layout, int actors) { bench::BuildEnginePlayArea(layout, actors, _bodies); }
+
+    void Step() {
+        for (std::size_t i = 0; i < _bodies.size(); ++i)
+            if (bench::HopsAt(static_cast<int>(i), _tick))
+                _bodies[i]->AddForce({0.0f, bench::kHopImpulse}, Engine::ForceMode2D::Impulse);
+        ++_tick;
+        _scene.Simulate(bench::kPlayAreaStep);
+    }
+    int Awake() const {
+        int awake = 0;
+        for (const Engine::Rigidbody2D* body : _bodies) awake += body->IsAwake() ? 1 : 0;
+        return awake;
+    }
+
+private:
+    Engine::LogCapture _quiet;
+    Engine::Runtime _runtime;
+    std::vector<Engine::Rigidbody2D*> _bodies;
+    Engine::PhysicsScene2D _scene = Engine::Physics2D::DefaultPhysicsScene();
+    std::int64_t _tick = 0;
+};
+
+class Box2DArea {
+public:
+    Box2DArea(PlayAreaLayout layout, int actors) { bench::BuildBox2DPlayArea(_world, layout, actors, _bodies); }
+
+    void Step() {
+        for (std::size_t i = 0; i < _bodies.size(); ++i)
+            if (bench::HopsAt(static_cast<int>(i), _tick))
+                _bodies[i]->ApplyLinearImpulseToCenter(b2Vec2(0.0f, bench::kHopImpulse), true);
+        ++_tick;
+        _world.Step(bench::kPlayAreaStep, bench::kVelocityIterations, bench::kPositionIterations);
+    }
+    int Awake() const {
+        int awake = 0;
+        for (const b2Body* body : _bodies) awake += body->IsAwake() ? 1 : 0;
+        return awake;
+    }
+
+private:
+    b2World _world{b2Vec2(0.0f, -9.81f)};
+    std::vector<b2Body*> _bodies;
+    std::int64_t _tick = 0;
+};
+
+// Both step the same area in turns of a few steps each, so that whatever else loads the machine
+// falls on both alike. engine_us and box2d_us are per step; ratio is the engine's over Box2D's.
+void BM_AreaStep(benchmark::State& state, PlayAreaLayout layout) {
+    constexpr int kTurn = 8;
+    const int actors = static_cast<int>(state.range(0));
+    EngineArea engine(layout, actors);
+    Box2DArea box2d(layout, actors);
+    for (int i = 0; i < bench::SettleSteps(layout); ++i) {
+        engine.Step();
+        box2d.Step();
+    }
+    Clock::duration engineTime{}, box2dTime{};
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kTurn; ++i) engine.Step();
+        const Clock::time_point middle = Clock::now();
+        for (int i = 0; i < kTurn; ++i) box2d.Step();
+        const Clock::time_point end = Clock::now();
+        engineTime += middle - start;
+        box2dTime += end - middle;
+        steps += kTurn;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    const double engineUs = std::chrono::duration<double, std::micro>(engineTime).count() / static_cast<double>(steps);
+    const double box2dUs = std::chrono::duration<double, std::micro>(box2dTime).count() / static_cast<double>(steps);
+    state.counters["engine_us"] = engineUs;
+    state.counters["box2d_us"] = box2dUs;
+    state.counters["ratio"] = engineUs / box2dUs;
+    // Bodies awake at the end: the two sides should show about the same.
+    state.counters["awake_engine"] = engine.Awake();
+    state.counters["awake_box2d"] = box2d.Awake();
 }
-
-void BM_AreaStep_Engine(benchmark::State& state, PlayAreaLayout layout) {
-    Engine::LogCapture quiet;
-    Engine::Runtime runtime;
-    std::vector<Engine::Rigidbody2D*> bodies;
-    bench::BuildEnginePlayArea(layout, static_cast<int>(state.range(0)), bodies);
-    const Engine::PhysicsScene2D scene = Engine::Physics2D::DefaultPhysicsScene();
-    std::int64_t tick = 0;
-    const auto step = [&] {
-        for (std::size_t i = 0; i < bodies.size(); ++i)
-            if (bench::HopsAt(static_cast<int>(i), tick))
-                bodies[i]->AddForce({0.0f, bench::kHopImpulse}, Engine::ForceMode2D::Impulse);
-        ++tick;
-        scene.Simulate(bench::kPlayAreaStep);
-    };
-    for (int i = 0; i < bench::SettleSteps(layout); ++i) step();
-    for (auto _ : state) step();
-    CountAwake(state, bodies, [](const Engine::Rigidbody2D* body) { return body->IsAwake(); });
-}
-
-void BM_AreaStep_Box2D(benchmark::State& state, PlayAreaLayout layout) {
-    b2World world(b2Vec2(0.0f, -9.81f));
-    std::vector<b2Body*> bodies;
-    bench::BuildBox2DPlayArea(world, layout, static_cast<int>(state.range(0)), bodies);
-    std::int64_t tick = 0;
-    const auto step = [&] {
-        for (std::size_t i = 0; i < bodies.size(); ++i)
-            if (bench::HopsAt(static_cast<int>(i), tick))
-                bodies[i]->ApplyLinearImpulseToCenter(b2Vec2(0.0f, bench::kHopImpulse), true);
-        ++tick;
-        world.Step(bench::kPlayAreaStep, bench::kVelocityIterations, bench::kPositionIterations);
-    };
-    for (int i = 0; i < bench::SettleSteps(layout); ++i) step();
-    for (auto _ : state) step();
-    CountAwake(state, bodies, [](const b2Body* body) { return body->IsAwake(); });
-}
-
-BENCHMARK_CAPTURE(BM_AreaStep_Engine, platforms, PlayAreaLayout::Platforms)
+BENCHMARK_CAPTURE(BM_AreaStep, platforms, PlayAreaLayout::Platforms)
     ->Arg(300)
     ->Arg(1000)
     ->Arg(3000)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AreaStep_Box2D, platforms, PlayAreaLayout::Platforms)
+BENCHMARK_CAPTURE(BM_AreaStep, pile, PlayAreaLayout::Pile)
     ->Arg(300)
     ->Arg(1000)
-    ->Arg(3000)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AreaStep_Engine, pile, PlayAreaLayout::Pile)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AreaStep_Box2D, pile, PlayAreaLayout::Pile)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // One whole headless frame at 60 frames a second: fixed steps with physics, frame hooks (the
 // hops), late hooks and destruction.

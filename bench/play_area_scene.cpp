@@ -90,6 +90,15 @@ private:
     std::int64_t _frame = 0;
 };
 
+// From its corners, as the engine builds a box, so that Box2D numbers its sides the same way.
+void SetBox(b2PolygonShape& shape, float x, float y, float halfWidth, float halfHeight) {
+    const b2Vec2 corners[4] = {{x - halfWidth, y - halfHeight},
+                               {x + halfWidth, y - halfHeight},
+                               {x + halfWidth, y + halfHeight},
+                               {x - halfWidth, y + halfHeight}};
+    shape.Set(corners, 4);
+}
+
 } // namespace
 
 bool HopsAt(int index, std::int64_t tick) { return (tick + 7 * static_cast<std::int64_t>(index)) % kHopPeriod == 0; }
@@ -99,15 +108,20 @@ int SettleSteps(PlayAreaLayout layout) { return layout == PlayAreaLayout::Pile ?
 void BuildEnginePlayArea(PlayAreaLayout layout, int actors, std::vector<Engine::Rigidbody2D*>& bodies) {
     using namespace Engine;
     const Area area = MakeArea(layout, actors);
+    // Each object is set up inactive and then activated, so that Box2D sees each shape made once,
+    // at its size, as in the Box2D build.
     for (const StaticBox& box : area.statics) {
         GameObject* object = GameObject::Create("platform");
+        object->SetActive(false);
         object->GetTransform()->SetPosition({box.x, box.y});
         object->AddComponent<BoxCollider2D>()->SetSize({2.0f * box.halfWidth, 2.0f * box.halfHeight});
+        object->SetActive(true);
     }
     bodies.clear();
     for (std::size_t i = 0; i < area.actors.size(); ++i) {
         const ActorSpawn& spawn = area.actors[i];
         GameObject* object = GameObject::Create("actor");
+        object->SetActive(false);
         object->GetTransform()->SetPosition({spawn.x, spawn.y});
         auto* body = object->AddComponent<Rigidbody2D>();
         if (spawn.circle)
@@ -118,6 +132,7 @@ void BuildEnginePlayArea(PlayAreaLayout layout, int actors, std::vector<Engine::
         trigger->SetIsTrigger(true);
         trigger->SetRadius(kTriggerRadius);
         object->AddComponent<Hopper>(static_cast<int>(i), body);
+        object->SetActive(true);
         bodies.push_back(body);
     }
 }
@@ -128,7 +143,7 @@ void BuildBox2DPlayArea(b2World& world, PlayAreaLayout layout, int actors, std::
     b2Body* ground = world.CreateBody(&groundDef);
     for (const StaticBox& box : area.statics) {
         b2PolygonShape shape;
-        shape.SetAsBox(box.halfWidth, box.halfHeight, b2Vec2(box.x, box.y), 0.0f);
+        SetBox(shape, box.x, box.y, box.halfWidth, box.halfHeight);
         b2FixtureDef def;
         def.shape = &shape;
         def.density = 1.0f;
@@ -145,7 +160,7 @@ void BuildBox2DPlayArea(b2World& world, PlayAreaLayout layout, int actors, std::
         b2CircleShape circle;
         circle.m_radius = kHalfActor;
         b2PolygonShape box;
-        box.SetAsBox(kHalfActor, kHalfActor);
+        SetBox(box, 0.0f, 0.0f, kHalfActor, kHalfActor);
         b2FixtureDef solid;
         solid.shape = spawn.circle ? static_cast<const b2Shape*>(&circle) : &box;
         solid.density = 1.0f;
@@ -159,10 +174,10 @@ void BuildBox2DPlayArea(b2World& world, PlayAreaLayout layout, int actors, std::
         sensor.friction = kFriction;
         sensor.isSensor = true;
         body->CreateFixture(&sensor);
-        // 1 kg spread by area, as the engine's bodies are by default.
+        // 1 kg spread by area, as the engine's bodies are by default (and in the same arithmetic).
         b2MassData mass;
         body->GetMassData(&mass);
-        mass.I /= mass.mass;
+        mass.I *= 1.0f / mass.mass;
         mass.mass = 1.0f;
         body->SetMassData(&mass);
         bodies.push_back(body);

@@ -15,33 +15,41 @@ std::size_t ContactPairs2D::Hash(std::int64_t idA, std::int64_t idB) {
     return static_cast<std::size_t>(h);
 }
 
-ContactPair2D* ContactPairs2D::Find(std::int64_t idA, std::int64_t idB) {
+ContactPair2D* ContactPairs2D::Change(std::int64_t idA, std::int64_t idB) {
     if (_index.empty()) return nullptr;
     const std::size_t mask = _index.size() - 1;
     for (std::size_t i = Hash(idA, idB) & mask;; i = (i + 1) & mask) {
         const Key& entry = _index[i];
         if (entry.slot == kEmpty) return nullptr;
-        if (entry.idA == idA && entry.idB == idB) return &_slots[entry.slot];
+        if (entry.idA == idA && entry.idB == idB) {
+            _changed[entry.slot] = 1;
+            return &At(entry.slot);
+        }
     }
+}
+
+std::uint32_t ContactPairs2D::NewSlot() {
+    if (!_freeSlots.empty()) {
+        const std::uint32_t slot = _freeSlots.back();
+        _freeSlots.pop_back();
+        return slot;
+    }
+    if ((_slotCount >> kBlockBits) == _blocks.size())
+        _blocks.push_back(std::make_unique<ContactPair2D[]>(std::size_t{1} << kBlockBits));
+    _changed.push_back(0);
+    return _slotCount++;
 }
 
 ContactPair2D& ContactPairs2D::Add(std::int64_t idA, std::int64_t idB) {
     if (2 * (_indexed + 1) > _index.size()) Grow();
-    std::uint32_t slot;
-    if (_freeSlots.empty()) {
-        slot = static_cast<std::uint32_t>(_slots.size());
-        _slots.emplace_back();
-    } else {
-        slot = _freeSlots.back();
-        _freeSlots.pop_back();
-    }
-    ContactPair2D& pair = _slots[slot];
+    const std::uint32_t slot = NewSlot();
+    ContactPair2D& pair = At(slot);
     pair.idA = idA;
     pair.idB = idB;
     const std::size_t mask = _index.size() - 1;
     std::size_t i = Hash(idA, idB) & mask;
     while (_index[i].slot != kEmpty) i = (i + 1) & mask;
-    _index[i] = {idA, idB, slot};
+    _index[i] = {idA, idB, slot, false};
     ++_indexed;
     _added.push_back(_index[i]);
     return pair;
@@ -77,11 +85,10 @@ void ContactPairs2D::EraseFromIndex(std::int64_t idA, std::int64_t idB) {
     --_indexed;
 }
 
-void ContactPairs2D::Release(std::uint32_t slot) {
-    ContactPair2D& pair = _slots[slot];
-    EraseFromIndex(pair.idA, pair.idB);
-    pair = ContactPair2D{};
-    _freeSlots.push_back(slot);
+void ContactPairs2D::Release(const Key& key) {
+    EraseFromIndex(key.idA, key.idB);
+    At(key.slot) = ContactPair2D{};
+    _freeSlots.push_back(key.slot);
 }
 
 void ContactPairs2D::MergeAdded() {

@@ -265,6 +265,7 @@ Rigidbody2D* World2D::FindBodyFor(const Collider2D& collider) const {
 void World2D::Attach(Collider2D& collider) {
     Rigidbody2D* body = FindBodyFor(collider);
     collider._body = body;
+    ++_attachments;
     if (body) {
         auto at = std::lower_bound(body->_attached.begin(), body->_attached.end(), &collider, CreatedBefore);
         body->_attached.insert(at, &collider);
@@ -278,6 +279,7 @@ void World2D::Detach(Collider2D& collider) {
         body->_attached.erase(std::remove(body->_attached.begin(), body->_attached.end(), &collider),
                               body->_attached.end());
         collider._body = nullptr;
+        ++_attachments;
         body->ApplyMass();
     }
 }

@@ -131,7 +131,8 @@ private:
     void WriteBack(Rigidbody2D& body);
     void UpdateKinematicTriggers();
     void EndManualPairsOf(const Collider2D& collider);
-    void Send(Phase phase, const ContactPair2D& pair);
+    bool DeafKnown(const ContactPair2D& pair) const;
+    void Send(Phase phase, ContactPair2D& pair);
     void SendTo(const Weak<Collider2D>& self, const Weak<Collider2D>& other, Phase phase, bool trigger);
     void FillCollision(Collision2D& collision, Collider2D* receiver, Collider2D* other, bool withContacts) const;
     int CastProxy(const b2DistanceProxy& proxy, float radius, const b2Transform& start, Vector2 direction,
@@ -157,6 +158,10 @@ private:
     std::vector<Collider2D*> _scratchColliders;
     std::vector<Collider2D*> _scratchReattach;
     std::vector<RaycastHit2D> _scratchHits;
+    std::uint32_t _attachments = 0; // counts colliders joining or leaving bodies
+    // As of the last dispatch, for the pairs it found quiet.
+    std::int64_t _quietAsOfObject = -1;
+    std::uint32_t _quietAsOfAttachment = 0;
     bool _stepping = false;
     bool _dispatching = false;
 };

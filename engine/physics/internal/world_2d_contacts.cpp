@@ -18,6 +18,7 @@ namespace Engine::internal {
 namespace {
 // Set in Component::_contactHooksUnused once the type's knowledge was taken over.
 constexpr std::uint8_t kTypeKnown = 0x80;
+constexpr std::uint8_t kAllHooks = 0x3f;
 } // namespace
 
 // The only caller of the contact hooks, which are protected in Component.
@@ -28,16 +29,34 @@ struct ContactDispatch {
     static std::uint8_t HookBit(bool trigger, Phase phase) {
         return static_cast<std::uint8_t>(1u << ((trigger ? 0 : 3) + static_cast<int>(phase)));
     }
-    // Whether the component is one to call: it may override the hook and it can take calls.
-    static bool MayHear(Component& c, std::uint8_t hook, const PhysicsSystem& system) {
+    // The hooks the component does not override, as far as it or its type has found out.
+    static std::uint8_t Unused(Component& c, const PhysicsSystem& system) {
         if ((c._contactHooksUnused & kTypeKnown) == 0)
             c._contactHooksUnused |= static_cast<std::uint8_t>(kTypeKnown | system.UnusedContactHooks(typeid(c)));
-        return (c._contactHooksUnused & hook) == 0 && c._created && !c._destroying;
+        return c._contactHooksUnused;
+    }
+    // Whether the component is one to call: it may override the hook and it can take calls.
+    static bool MayHear(Component& c, std::uint8_t hook, const PhysicsSystem& system) {
+        return (Unused(c, system) & hook) == 0 && c._created && !c._destroying;
     }
     static bool AnyMayHear(const GameObject& object, std::uint8_t hook, const PhysicsSystem& system) {
         for (const auto& component : object.Components())
             if (MayHear(*component, hook, system)) return true;
         return false;
+    }
+    // The hooks no component of the collider's object or of its body's overrides.
+    static std::uint8_t DeafTo(const Collider2D* collider, const PhysicsSystem& system) {
+        if (!collider) return kAllHooks;
+        std::uint8_t heard = 0;
+        const auto listen = [&](const GameObject& object) {
+            for (const auto& component : object.Components())
+                heard |= static_cast<std::uint8_t>(~Unused(*component, system));
+        };
+        const GameObject* own = collider->GetGameObject();
+        listen(*own);
+        const Rigidbody2D* body = collider->AttachedRigidbody();
+        if (body && body->GetGameObject() != own) listen(*body->GetGameObject());
+        return static_cast<std::uint8_t>(~heard & kAllHooks);
     }
     // A base hook that ran marked itself on the component; every component of its type skips it.
     static void Learn(const Component& c, std::uint8_t hook, PhysicsSystem& system) {
@@ -85,7 +104,7 @@ struct ContactDispatch {
 void World2D::ContactChanged(Collider2D* a, Collider2D* b, int delta) {
     if (!a || !b || a == b) return;
     if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
-    ContactPair2D* pair = _pairs.Find(a->GetInstanceID(), b->GetInstanceID());
+    ContactPair2D* pair = _pairs.Change(a->GetInstanceID(), b->GetInstanceID());
     if (!pair) {
         if (delta <= 0) return;
         pair = &_pairs.Add(a->GetInstanceID(), b->GetInstanceID());
@@ -103,8 +122,14 @@ void World2D::ContactChanged(Collider2D* a, Collider2D* b, int delta) {
 void World2D::DispatchContacts() {
     if (_dispatching) return;
     _dispatching = true;
+    // A pair that keeps touching with nobody to hear its stay needs nothing until it changes,
+    // or until an object is made or a collider changes its body.
+    const std::int64_t newest = Object::NewestInstanceID();
+    const bool visitQuiet = newest != _quietAsOfObject || _attachments != _quietAsOfAttachment;
+    _quietAsOfObject = newest;
+    _quietAsOfAttachment = _attachments;
     // Calls may end contacts of pairs further on (those are sent in this pass) but never add pairs.
-    _pairs.Walk([this](ContactPair2D& pair) {
+    _pairs.Walk(visitQuiet, [this](ContactPair2D& pair) {
         const bool touching = pair.touching > 0;
         const bool enter = !pair.wasTouching && pair.began;
         const bool stay = pair.wasTouching && touching;
@@ -115,14 +140,33 @@ void World2D::DispatchContacts() {
         if (stay) Send(Phase::Stay, pair);
         if (exit) Send(Phase::Exit, pair);
         // An ended pair whose exit has gone out leaves.
-        return pair.touching > 0 || pair.wasTouching || pair.began;
+        if (pair.touching == 0 && !pair.wasTouching && !pair.began) return ContactPairs2D::Fate::Leave;
+        const std::uint8_t stayHook = ContactDispatch::HookBit(pair.trigger, Phase::Stay);
+        const bool quiet = pair.touching > 0 && pair.wasTouching && !pair.began && DeafKnown(pair) &&
+                           (pair.deafA & pair.deafB & stayHook) != 0;
+        return quiet ? ContactPairs2D::Fate::StayQuiet : ContactPairs2D::Fate::Stay;
     });
     _dispatching = false;
 }
 
-void World2D::Send(Phase phase, const ContactPair2D& pair) {
-    if (pair.a.Get()) SendTo(pair.a, pair.b, phase, pair.trigger);
-    if (pair.b.Get()) SendTo(pair.b, pair.a, phase, pair.trigger);
+bool World2D::DeafKnown(const ContactPair2D& pair) const {
+    return pair.deafAsOfObject == Object::NewestInstanceID() && pair.deafAsOfAttachment == _attachments;
+}
+
+void World2D::Send(Phase phase, ContactPair2D& pair) {
+    // Most pairs have nobody listening on either side: known without looking at them again.
+    if (!DeafKnown(pair)) {
+        pair.deafA = ContactDispatch::DeafTo(pair.a.Get(), _system);
+        pair.deafB = ContactDispatch::DeafTo(pair.b.Get(), _system);
+        pair.deafAsOfObject = Object::NewestInstanceID();
+        pair.deafAsOfAttachment = _attachments;
+    }
+    const std::uint8_t hook = ContactDispatch::HookBit(pair.trigger, phase);
+    bool looked = false;
+    if ((pair.deafA & hook) == 0 && pair.a.Get()) looked = true, SendTo(pair.a, pair.b, phase, pair.trigger);
+    if ((pair.deafB & hook) == 0 && pair.b.Get()) looked = true, SendTo(pair.b, pair.a, phase, pair.trigger);
+    // The calls, or those of other pairs since, may have found hooks empty: look again next time.
+    if (looked) pair.deafAsOfObject = -1;
 }
 
 void World2D::SendTo(const Weak<Collider2D>& self, const Weak<Collider2D>& other, Phase phase, bool trigger) {

@@ -27,22 +27,22 @@ TEST(ContactPairs2D, FindsAndWalksWhatAMapHoldsThroughBeginsAndEnds) {
             std::int64_t a = id(random), b = id(random);
             if (a == b) continue;
             if (a > b) std::swap(a, b);
-            ContactPair2D* pair = pairs.Find(a, b);
+            ContactPair2D* pair = pairs.Change(a, b);
             ASSERT_EQ(pair != nullptr, model.count({a, b}) == 1) << a << "," << b;
             if (!pair) pair = &pairs.Add(a, b);
             pair->touching = random() % 2;
             model[{a, b}] = pair->touching;
         }
         std::vector<Ids> walked;
-        pairs.Walk([&](ContactPair2D& pair) {
+        pairs.Walk(true, [&](ContactPair2D& pair) {
             walked.emplace_back(pair.idA, pair.idB);
-            return pair.touching > 0;
+            return pair.touching > 0 ? ContactPairs2D::Fate::Stay : ContactPairs2D::Fate::Leave;
         });
         std::vector<Ids> expected;
         for (const auto& entry : model) expected.push_back(entry.first);
         ASSERT_EQ(walked, expected);
         std::erase_if(model, [](const auto& entry) { return entry.second == 0; });
-        for (const auto& [ids, touching] : model) ASSERT_NE(pairs.Find(ids.first, ids.second), nullptr);
+        for (const auto& [ids, touching] : model) ASSERT_NE(pairs.Change(ids.first, ids.second), nullptr);
     }
 }
 

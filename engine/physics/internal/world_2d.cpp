@@ -425,6 +425,10 @@ void World2D::FinishBodies(float /*dt*/) {
     for (Rigidbody2D* body : _bodies) {
         b2Body* b = body->_b2Body;
         if (!b || !b->IsEnabled()) continue;
+        // A body that slept through the step where it was left has nothing to finish.
+        const bool driven = b->IsAwake() || body->_writeBack || body->_hasMovePosition || body->_hasMoveRotation;
+        if (!driven && FromB2(b->GetPosition()) == body->_syncedPosition && b->GetAngle() == body->_syncedAngle)
+            continue;
         const bool freezeX = HasFlag(body->_constraints, RigidbodyConstraints2D::FreezePositionX);
         const bool freezeY = HasFlag(body->_constraints, RigidbodyConstraints2D::FreezePositionY);
         if ((freezeX || freezeY) && b->GetType() != b2_staticBody) {
@@ -444,24 +448,34 @@ void World2D::FinishBodies(float /*dt*/) {
     }
 }
 
+// Also for a body that fell asleep at the end of the step: its last bit of motion reaches the
+// transform too.
 void World2D::WriteBack(Rigidbody2D& body) {
     b2Body* b = body._b2Body;
-    if (!body._writeBack && (b->GetType() == b2_staticBody || !b->IsAwake())) return;
     const Vector2 position = FromB2(b->GetPosition());
     const float angle = b->GetAngle();
-    if (!body._writeBack && position == body._syncedPosition && angle == body._syncedAngle) return;
+    const bool moved = position != body._syncedPosition, turned = angle != body._syncedAngle;
+    if (!body._writeBack && !moved && !turned) return;
     Transform* transform = body.GetTransform();
-    const bool root = transform->Parent() == nullptr;
-    if (position != body._syncedPosition || body._writeBack) {
-        const float z = root ? transform->LocalPosition().z : transform->Position().z;
+    // The transform still shows the synced angle unless a body above it was written back since,
+    // or the pose was refused.
+    const bool inSync = !transform->HasChanged() && !body._poseRefused;
+    if (moved || body._writeBack) {
+        const float z = transform->Parent() == nullptr ? transform->LocalPosition().z : transform->Position().z;
         transform->SetPosition(Vector3(position.x, position.y, z));
     }
-    // Turn the object about z by what it lacks, so that tilts and mirroring about x or y stay.
-    const Quaternion rotation = transform->Rotation();
-    const Vector3 right = rotation * Vector3(1, 0, 0);
-    const float turn = WrapAngle(angle - std::atan2(right.y, right.x));
-    if (std::fabs(turn) > 1e-6f)
-        transform->SetRotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3(0, 0, 1)) * rotation);
+    if (turned || body._writeBack || !inSync) {
+        // Turn the object about z by what it lacks, so that tilts and mirroring about x or y stay.
+        const Quaternion rotation = transform->Rotation();
+        float current = body._syncedAngle;
+        if (!inSync) {
+            const Vector3 right = rotation * Vector3(1, 0, 0);
+            current = std::atan2(right.y, right.x);
+        }
+        const float turn = WrapAngle(angle - current);
+        if (std::fabs(turn) > 1e-6f)
+            transform->SetRotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3(0, 0, 1)) * rotation);
+    }
     body._syncedPosition = position;
     body._syncedAngle = angle;
     body._writeBack = false;

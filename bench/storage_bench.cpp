@@ -62,6 +62,7 @@ std::shared_ptr<StorageContainer> BuildSlot(int actorCount) {
     return slot;
 }
 
+// The slot as play built it up, value by value: its chunks are spread through memory.
 void BM_StorageSave(benchmark::State& state) {
     auto slot = BuildSlot(kActors);
     std::size_t bytes = 0;
@@ -74,6 +75,26 @@ void BM_StorageSave(benchmark::State& state) {
     state.counters["image_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_StorageSave)->Unit(benchmark::kMillisecond);
+
+// The same slot as the game mostly has it when it saves: read at start-up, then played (every
+// actor has moved). Its chunks lie together in memory, as a load builds them.
+void BM_StorageSaveAfterLoad(benchmark::State& state) {
+    auto slot = std::make_shared<StorageContainer>();
+    slot->Load(BuildSlot(kActors)->Save());
+    for (int i = 0; i < kActors; ++i)
+        slot->GetChunk("actor:actor-" + std::to_string(100000 + i))
+            ->GetChunk("area:farm_day")
+            ->GetChunk("position")
+            ->SetFloat("x", static_cast<float>(i) * 0.5f);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> image = slot->Save();
+        bytes = image.size();
+        benchmark::DoNotOptimize(image.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_StorageSaveAfterLoad)->Unit(benchmark::kMillisecond);
 
 // Each load replaces the tree the one before built, so freeing a tree is part of every load.
 void BM_StorageLoad(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "engine/physics/contact_filter_2d.h"
 #include "engine/physics/physics_2d_types.h"
 
+#include <cstdint>
 #include <vector>
 
 class b2Fixture;
@@ -88,6 +89,11 @@ private:
     float _pose[6] = {1, 0, 0, 1, 0, 0}; // object-local to body space, as the fixtures were built
     int _layer = 0;                      // as the fixtures were filtered
     bool _shapeRefused = false;          // logged once until a shape can be built again
+    // Contact hooks no component of its object or its body's overrides, as of the world's
+    // newest object and attachment count (see ContactPair2D).
+    std::uint8_t _deafTo = 0;
+    std::int64_t _deafAsOfObject = -1;
+    std::uint32_t _deafAsOfAttachment = 0;
 };
 
 class BoxCollider2D final : public Collider2D {

@@ -28,7 +28,7 @@ inline Collider2D* ColliderOf(const b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
 
-inline bool CreatedBefore(const Collider2D* a, const Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); }
+inline bool CreatedBefore(const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); }
 
 template <typename F> class QueryCallback final : public b2QueryCallback {
 public:

@@ -22,8 +22,9 @@ ContactPair2D* ContactPairs2D::Change(std::int64_t idA, std::int64_t idB) {
         const Key& entry = _index[i];
         if (entry.slot == kEmpty) return nullptr;
         if (entry.idA == idA && entry.idB == idB) {
-            _changed[entry.slot] = 1;
-            return &At(entry.slot);
+            const std::uint32_t slot = entry.slot;
+            if (_quietAt[slot] != kEmpty) WakeSlot(slot);
+            return &At(slot);
         }
     }
 }
@@ -36,7 +37,7 @@ std::uint32_t ContactPairs2D::NewSlot() {
     }
     if ((_slotCount >> kBlockBits) == _blocks.size())
         _blocks.push_back(std::make_unique<ContactPair2D[]>(std::size_t{1} << kBlockBits));
-    _changed.push_back(0);
+    _quietAt.push_back(kEmpty);
     return _slotCount++;
 }
 
@@ -49,10 +50,26 @@ ContactPair2D& ContactPairs2D::Add(std::int64_t idA, std::int64_t idB) {
     const std::size_t mask = _index.size() - 1;
     std::size_t i = Hash(idA, idB) & mask;
     while (_index[i].slot != kEmpty) i = (i + 1) & mask;
-    _index[i] = {idA, idB, slot, false};
+    _index[i] = {idA, idB, slot};
     ++_indexed;
     _added.push_back(_index[i]);
     return pair;
+}
+
+void ContactPairs2D::SetAside(std::uint32_t slot) {
+    _quietAt[slot] = static_cast<std::uint32_t>(_quiet.size());
+    _quiet.push_back(slot);
+}
+
+void ContactPairs2D::WakeSlot(std::uint32_t slot) {
+    const std::uint32_t at = _quietAt[slot];
+    const std::uint32_t last = _quiet.back();
+    _quiet[at] = last;
+    _quietAt[last] = at;
+    _quiet.pop_back();
+    _quietAt[slot] = kEmpty;
+    const ContactPair2D& pair = At(slot);
+    _added.push_back({pair.idA, pair.idB, slot});
 }
 
 void ContactPairs2D::Grow() {

@@ -29,38 +29,39 @@ struct ContactPair2D {
     std::uint32_t deafAsOfAttachment = 0;
 };
 
-// Pairs found by their ids in constant time and walked in id order. A pair keeps its place in
-// memory for its whole life, so calls made during a walk may hold on to it.
+// Pairs found by their ids in constant time. Walks visit them in id order, except the quiet
+// ones: a pair its last visit found to need nothing until it changes is set aside, out of the
+// walks, until it is changed or woken. A pair keeps its place in memory for its whole life, so
+// calls made during a walk may hold on to it.
 class ContactPairs2D {
 public:
-    // What a walk does with a pair it visited. A quiet pair is one the next walk may pass by
-    // unless it was changed (or the walk is told to look at every pair).
+    // What a walk does with a pair it visited.
     enum class Fate { Leave, Stay, StayQuiet };
 
-    // The pair of those ids, or none; the pair counts as changed.
+    // The pair of those ids, or none; a quiet pair is woken, to be visited by the next walk.
     ContactPair2D* Change(std::int64_t idA, std::int64_t idB);
-    // A new pair of ids not yet present; it joins the walk at the next Walk.
+    // A new pair of ids not yet present; it joins the walks at the next Walk.
     ContactPair2D& Add(std::int64_t idA, std::int64_t idB);
 
-    // Visits the pairs in id order (passing quiet ones that were not changed, unless
-    // visitQuiet); visit gives each one's fate. Pairs added during the walk wait for the next.
-    template <typename Visit> void Walk(bool visitQuiet, Visit visit) {
+    // Visits the pairs that are not quiet in id order; visit gives each one's fate. Pairs added
+    // or woken during the walk wait for the next.
+    template <typename Visit> void Walk(Visit visit) {
         MergeAdded();
         std::size_t kept = 0;
         for (std::size_t i = 0; i < _order.size(); ++i) {
-            Key key = _order[i];
-            if (!key.quiet || visitQuiet || _changed[key.slot]) {
-                _changed[key.slot] = 0;
-                const Fate fate = visit(At(key.slot));
-                if (fate == Fate::Leave) {
-                    Release(key);
-                    continue;
-                }
-                key.quiet = fate == Fate::StayQuiet;
+            const Key key = _order[i];
+            switch (visit(At(key.slot))) {
+            case Fate::Leave: Release(key); break;
+            case Fate::Stay: _order[kept++] = key; break;
+            case Fate::StayQuiet: SetAside(key.slot); break;
             }
-            _order[kept++] = key;
         }
         _order.resize(kept);
+    }
+    // Wakes each quiet pair for which wake holds.
+    template <typename Wake> void WakeQuiet(Wake wake) {
+        for (std::size_t i = _quiet.size(); i-- > 0;)
+            if (wake(At(_quiet[i]))) WakeSlot(_quiet[i]);
     }
 
     // Whether f holds for any pair, taken in no particular order.
@@ -69,6 +70,8 @@ public:
             if (f(At(key.slot))) return true;
         for (const Key& key : _added)
             if (f(At(key.slot))) return true;
+        for (const std::uint32_t slot : _quiet)
+            if (f(At(slot))) return true;
         return false;
     }
 
@@ -79,7 +82,6 @@ private:
     struct Key {
         std::int64_t idA = 0, idB = 0;
         std::uint32_t slot = kEmpty;
-        bool quiet = false;
         friend bool operator<(const Key& x, const Key& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
     };
 
@@ -89,6 +91,8 @@ private:
     }
     static std::size_t Hash(std::int64_t idA, std::int64_t idB);
     std::uint32_t NewSlot();
+    void SetAside(std::uint32_t slot);
+    void WakeSlot(std::uint32_t slot);
     void MergeAdded();
     void Release(const Key& key);
     void Grow();
@@ -97,10 +101,11 @@ private:
     std::vector<std::unique_ptr<ContactPair2D[]>> _blocks;
     std::uint32_t _slotCount = 0;
     std::vector<std::uint32_t> _freeSlots;
-    std::vector<std::uint8_t> _changed; // by slot, since the pair was last visited
-    std::vector<Key> _order;            // walked, by ids
-    std::vector<Key> _added;            // since the last walk
+    std::vector<Key> _order;              // walked, by ids
+    std::vector<Key> _added;              // new or woken since the last walk
     std::vector<Key> _merged;
+    std::vector<std::uint32_t> _quiet;    // set aside, in no order
+    std::vector<std::uint32_t> _quietAt;  // by slot: its place in _quiet, or kEmpty
     // Open addressing with linear probing; at most half full.
     std::vector<Key> _index;
     std::size_t _indexed = 0;

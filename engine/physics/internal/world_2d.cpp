@@ -144,14 +144,13 @@ void World2D::AddBody(Rigidbody2D& body) {
     def.enabled = body._simulated;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body);
     body._b2Body = _world->CreateBody(&def);
+    if (def.type == b2_kinematicBody) ++_kinematicBodies;
     body._world = this;
     body._syncedPosition = position;
     body._syncedAngle = angle;
     body._writeBack = false;
     body.GetTransform()->SetHasChanged(false);
-    auto at = std::lower_bound(_bodies.begin(), _bodies.end(), &body, [](const Rigidbody2D* a, const Rigidbody2D* b) {
-        return a->GetInstanceID() < b->GetInstanceID();
-    });
+    auto at = std::lower_bound(_bodies.begin(), _bodies.end(), &body, CreatedBefore);
     _bodies.insert(at, &body);
     body.ApplyMass();
     ReattachUnder(body);
@@ -166,6 +165,7 @@ void World2D::RemoveBody(Rigidbody2D& body) {
         if (collider->IsActiveAndEnabled()) Attach(*collider);
     }
     if (body._b2Body) {
+        if (body._b2Body->GetType() == b2_kinematicBody) --_kinematicBodies;
         body._velocity = FromB2(body._b2Body->GetLinearVelocity());
         body._angularVelocity = body._b2Body->GetAngularVelocity() * Mathf::Rad2Deg;
         _world->DestroyBody(body._b2Body);
@@ -175,12 +175,14 @@ void World2D::RemoveBody(Rigidbody2D& body) {
     body._world = nullptr;
     body._leaving = false;
     body._hasMovePosition = body._hasMoveRotation = false;
-    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &body), _bodies.end());
+    const auto at = std::lower_bound(_bodies.begin(), _bodies.end(), &body, CreatedBefore);
+    if (at != _bodies.end() && *at == &body) _bodies.erase(at);
 }
 
 void World2D::AddCollider(Collider2D& collider) {
     if (collider._world) return;
     collider._world = this;
+    collider._deafAsOfObject = -1; // worked out in another world, if any
     auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
     _colliders.insert(at, &collider);
     Attach(collider);
@@ -189,7 +191,8 @@ void World2D::AddCollider(Collider2D& collider) {
 void World2D::RemoveCollider(Collider2D& collider) {
     if (collider._world != this) return;
     Detach(collider);
-    _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &collider), _colliders.end());
+    const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
+    if (at != _colliders.end() && *at == &collider) _colliders.erase(at);
     collider._world = nullptr;
 }
 
@@ -217,7 +220,10 @@ void World2D::UpdateBodySettings(Rigidbody2D& body) {
     b2Body* b = body._b2Body;
     if (!b) return;
     const bool retyped = b->GetType() != ToB2(body._bodyType), toggled = b->IsEnabled() != body._simulated;
-    if (retyped) b->SetType(ToB2(body._bodyType));
+    if (retyped) {
+        _kinematicBodies += (ToB2(body._bodyType) == b2_kinematicBody) - (b->GetType() == b2_kinematicBody);
+        b->SetType(ToB2(body._bodyType));
+    }
     if (toggled) b->SetEnabled(body._simulated);
     // Box2D ends its own contacts here; the trigger overlaps found by this world end with them.
     if (retyped || toggled)
@@ -399,6 +405,9 @@ bool World2D::Simulate(float dt) {
 
 void World2D::PrepareBodies(float dt) {
     for (Rigidbody2D* body : _bodies) {
+        const bool frozen =
+            static_cast<int>(body->_constraints) & static_cast<int>(RigidbodyConstraints2D::FreezePosition);
+        if (!frozen && !body->_hasMovePosition && !body->_hasMoveRotation) continue;
         b2Body* b = body->_b2Body;
         if (!b || !b->IsEnabled()) continue;
         if (body->_hasMovePosition || body->_hasMoveRotation) {
@@ -416,8 +425,7 @@ void World2D::PrepareBodies(float dt) {
                 b->SetAwake(true);
             }
         }
-        if (static_cast<int>(body->_constraints) & static_cast<int>(RigidbodyConstraints2D::FreezePosition))
-            body->_frozenPosition = FromB2(b->GetPosition());
+        if (frozen) body->_frozenPosition = FromB2(b->GetPosition());
     }
 }
 
@@ -485,6 +493,7 @@ void World2D::WriteBack(Rigidbody2D& body) {
 // Box2D makes contacts only where a dynamic body takes part. Triggers also meet kinematic
 // bodies against kinematic and static colliders; those overlaps are found here after each step.
 void World2D::UpdateKinematicTriggers() {
+    if (_kinematicBodies == 0 && _manualPairs.empty()) return;
     _manualNext.clear();
     for (Rigidbody2D* body : _bodies) {
         b2Body* b = body->_b2Body;

@@ -132,6 +132,9 @@ private:
     void UpdateKinematicTriggers();
     void EndManualPairsOf(const Collider2D& collider);
     bool DeafKnown(const ContactPair2D& pair) const;
+    void RefreshDeafness(ContactPair2D& pair);
+    // The collider's contact hooks nobody overrides, worked out once per change of the key.
+    std::uint8_t DeafnessOf(Collider2D* collider);
     void Send(Phase phase, ContactPair2D& pair);
     void SendTo(const Weak<Collider2D>& self, const Weak<Collider2D>& other, Phase phase, bool trigger);
     void FillCollision(Collision2D& collision, Collider2D* receiver, Collider2D* other, bool withContacts) const;
@@ -159,7 +162,8 @@ private:
     std::vector<Collider2D*> _scratchReattach;
     std::vector<RaycastHit2D> _scratchHits;
     std::uint32_t _attachments = 0; // counts colliders joining or leaving bodies
-    // As of the last dispatch, for the pairs it found quiet.
+    int _kinematicBodies = 0;
+    // As of the last dispatch, for the pairs set aside as quiet.
     std::int64_t _quietAsOfObject = -1;
     std::uint32_t _quietAsOfAttachment = 0;
     bool _stepping = false;

@@ -123,13 +123,18 @@ void World2D::DispatchContacts() {
     if (_dispatching) return;
     _dispatching = true;
     // A pair that keeps touching with nobody to hear its stay needs nothing until it changes,
-    // or until an object is made or a collider changes its body.
+    // or until an object is made or a collider changes its body: then each is asked again.
     const std::int64_t newest = Object::NewestInstanceID();
-    const bool visitQuiet = newest != _quietAsOfObject || _attachments != _quietAsOfAttachment;
+    if (newest != _quietAsOfObject || _attachments != _quietAsOfAttachment) {
+        _pairs.WakeQuiet([this](ContactPair2D& pair) {
+            RefreshDeafness(pair);
+            return (pair.deafA & pair.deafB & ContactDispatch::HookBit(pair.trigger, Phase::Stay)) == 0;
+        });
+    }
     _quietAsOfObject = newest;
     _quietAsOfAttachment = _attachments;
     // Calls may end contacts of pairs further on (those are sent in this pass) but never add pairs.
-    _pairs.Walk(visitQuiet, [this](ContactPair2D& pair) {
+    _pairs.Walk([this](ContactPair2D& pair) {
         const bool touching = pair.touching > 0;
         const bool enter = !pair.wasTouching && pair.began;
         const bool stay = pair.wasTouching && touching;
@@ -155,18 +160,35 @@ bool World2D::DeafKnown(const ContactPair2D& pair) const {
 
 void World2D::Send(Phase phase, ContactPair2D& pair) {
     // Most pairs have nobody listening on either side: known without looking at them again.
-    if (!DeafKnown(pair)) {
-        pair.deafA = ContactDispatch::DeafTo(pair.a.Get(), _system);
-        pair.deafB = ContactDispatch::DeafTo(pair.b.Get(), _system);
-        pair.deafAsOfObject = Object::NewestInstanceID();
-        pair.deafAsOfAttachment = _attachments;
-    }
+    if (!DeafKnown(pair)) RefreshDeafness(pair);
     const std::uint8_t hook = ContactDispatch::HookBit(pair.trigger, phase);
     bool looked = false;
     if ((pair.deafA & hook) == 0 && pair.a.Get()) looked = true, SendTo(pair.a, pair.b, phase, pair.trigger);
     if ((pair.deafB & hook) == 0 && pair.b.Get()) looked = true, SendTo(pair.b, pair.a, phase, pair.trigger);
     // The calls, or those of other pairs since, may have found hooks empty: look again next time.
-    if (looked) pair.deafAsOfObject = -1;
+    if (looked) {
+        pair.deafAsOfObject = -1;
+        for (Collider2D* side : {pair.a.Get(), pair.b.Get()})
+            if (side) side->_deafAsOfObject = -1;
+    }
+}
+
+void World2D::RefreshDeafness(ContactPair2D& pair) {
+    if (DeafKnown(pair)) return;
+    pair.deafA = DeafnessOf(pair.a.Get());
+    pair.deafB = DeafnessOf(pair.b.Get());
+    pair.deafAsOfObject = Object::NewestInstanceID();
+    pair.deafAsOfAttachment = _attachments;
+}
+
+std::uint8_t World2D::DeafnessOf(Collider2D* collider) {
+    if (!collider) return ContactDispatch::DeafTo(nullptr, _system);
+    if (collider->_deafAsOfObject != Object::NewestInstanceID() || collider->_deafAsOfAttachment != _attachments) {
+        collider->_deafTo = ContactDispatch::DeafTo(collider, _system);
+        collider->_deafAsOfObject = Object::NewestInstanceID();
+        collider->_deafAsOfAttachment = _attachments;
+    }
+    return collider->_deafTo;
 }
 
 void World2D::SendTo(const Weak<Collider2D>& self, const Weak<Collider2D>& other, Phase phase, bool trigger) {

@@ -18,8 +18,6 @@ Object::Object() : _instanceId(gNextInstanceId++), _lifeline(std::make_shared<in
 
 Object::Object(const Object& other) : Object() { _name = other._name; }
 
-std::int64_t Object::NewestInstanceID() { return gNextInstanceId.load(std::memory_order_relaxed) - 1; }
-
 Object::~Object() { CutLifeline(); }
 
 void Object::CutLifeline() {

@@ -29,8 +29,6 @@ public:
     virtual void SetName(std::string_view name) { _name = name; }
     // Never reused within a process.
     std::int64_t GetInstanceID() const { return _instanceId; }
-    // The id of the newest object made in the process: while it stays the same, none was made.
-    static std::int64_t NewestInstanceID();
 
     // Live until destroyed; Destroy only marks, the object goes at the end of the frame.
     bool IsDestroyed() const { return !_lifeline || _lifeline->target == nullptr; }

@@ -89,10 +89,10 @@ private:
     float _pose[6] = {1, 0, 0, 1, 0, 0}; // object-local to body space, as the fixtures were built
     int _layer = 0;                      // as the fixtures were filtered
     bool _shapeRefused = false;          // logged once until a shape can be built again
-    // Contact hooks no component of its object or its body's overrides, as of the world's
-    // newest object and attachment count (see ContactPair2D).
+    // Contact hooks no component of its object or its body's overrides, as of the components
+    // added and the world's attachment count (as a contact pair keeps them).
     std::uint8_t _deafTo = 0;
-    std::int64_t _deafAsOfObject = -1;
+    std::uint64_t _deafAsOfComponents = ~std::uint64_t{0};
     std::uint32_t _deafAsOfAttachment = 0;
 };
 

@@ -61,7 +61,7 @@ void ContactPairs2D::SetAside(std::uint32_t slot) {
     _quiet.push_back(slot);
 }
 
-void ContactPairs2D::WakeSlot(std::uint32_t slot) {
+ContactPairs2D::Key ContactPairs2D::TakeFromQuiet(std::uint32_t slot) {
     const std::uint32_t at = _quietAt[slot];
     const std::uint32_t last = _quiet.back();
     _quiet[at] = last;
@@ -69,7 +69,18 @@ void ContactPairs2D::WakeSlot(std::uint32_t slot) {
     _quiet.pop_back();
     _quietAt[slot] = kEmpty;
     const ContactPair2D& pair = At(slot);
-    _added.push_back({pair.idA, pair.idB, slot});
+    return {pair.idA, pair.idB, slot};
+}
+
+void ContactPairs2D::WakeSlot(std::uint32_t slot) {
+    const Key key = TakeFromQuiet(slot);
+    if (!_walking || !(_current < key)) {
+        _added.push_back(key);
+        return;
+    }
+    // Ahead of the walk under way: it visits the pair in its place.
+    const auto at = std::lower_bound(_late.begin() + static_cast<std::ptrdiff_t>(_lateNext), _late.end(), key);
+    _late.insert(at, key);
 }
 
 void ContactPairs2D::Grow() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,11 +23,13 @@ struct ContactPair2D {
     bool began = false;            // started touching since
     bool trigger = false;
     // Hooks that no component on either side overrides (one bit each, as in Component), as of
-    // the newest object and the world's attachment count below: neither side can gain a listener
-    // without an object being made or a collider changing its body.
+    // the counts below: neither side can gain a listener unless a component is added somewhere
+    // or a collider of the world joins or leaves a body.
     std::uint8_t deafA = 0, deafB = 0;
-    std::int64_t deafAsOfObject = -1;
+    std::uint64_t deafAsOfComponents = kNotYet;
     std::uint32_t deafAsOfAttachment = 0;
+
+    static constexpr std::uint64_t kNotYet = ~std::uint64_t{0};
 };
 
 // Pairs found by their ids in constant time. Walks visit them in id order, except the quiet
@@ -44,24 +47,45 @@ public:
     ContactPair2D& Add(std::int64_t idA, std::int64_t idB);
 
     // Visits the pairs that are not quiet in id order; visit gives each one's fate. Pairs added
-    // or woken during the walk wait for the next.
+    // during the walk wait for the next; pairs woken during it are visited by it when they come
+    // after the one being visited.
     template <typename Visit> void Walk(Visit visit) {
         MergeAdded();
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < _order.size(); ++i) {
-            const Key key = _order[i];
-            switch (visit(At(key.slot))) {
-            case Fate::Leave: Release(key); break;
-            case Fate::Stay: _order[kept++] = key; break;
-            case Fate::StayQuiet: SetAside(key.slot); break;
+        _kept.clear();
+        _late.clear();
+        _lateNext = 0;
+        _walking = true;
+        std::size_t next = 0;
+        for (;;) {
+            const bool late = _lateNext < _late.size() && (next == _order.size() || _late[_lateNext] < _order[next]);
+            if (!late && next == _order.size()) break;
+            _current = late ? _late[_lateNext++] : _order[next++];
+            switch (visit(At(_current.slot))) {
+            case Fate::Leave: Release(_current); break;
+            case Fate::Stay: _kept.push_back(_current); break;
+            case Fate::StayQuiet: SetAside(_current.slot); break;
             }
         }
-        _order.resize(kept);
+        _walking = false;
+        _order.swap(_kept);
     }
-    // Wakes each quiet pair for which wake holds.
+    // Wakes each quiet pair for which wake holds (during a walk as Change does).
     template <typename Wake> void WakeQuiet(Wake wake) {
-        for (std::size_t i = _quiet.size(); i-- > 0;)
-            if (wake(At(_quiet[i]))) WakeSlot(_quiet[i]);
+        const std::size_t lateBefore = _late.size();
+        for (std::size_t i = _quiet.size(); i-- > 0;) {
+            const std::uint32_t slot = _quiet[i];
+            if (!wake(At(slot))) continue;
+            const Key key = TakeFromQuiet(slot);
+            if (_walking && _current < key)
+                _late.push_back(key);
+            else
+                _added.push_back(key);
+        }
+        if (_late.size() > lateBefore) {
+            std::sort(_late.begin() + static_cast<std::ptrdiff_t>(lateBefore), _late.end());
+            std::inplace_merge(_late.begin() + static_cast<std::ptrdiff_t>(_lateNext),
+                               _late.begin() + static_cast<std::ptrdiff_t>(lateBefore), _late.end());
+        }
     }
 
     // Whether f holds for any pair, taken in no particular order.
@@ -70,6 +94,8 @@ public:
             if (f(At(key.slot))) return true;
         for (const Key& key : _added)
             if (f(At(key.slot))) return true;
+        for (std::size_t i = _lateNext; i < _late.size(); ++i)
+            if (f(At(_late[i].slot))) return true;
         for (const std::uint32_t slot : _quiet)
             if (f(At(slot))) return true;
         return false;
@@ -92,6 +118,7 @@ private:
     static std::size_t Hash(std::int64_t idA, std::int64_t idB);
     std::uint32_t NewSlot();
     void SetAside(std::uint32_t slot);
+    Key TakeFromQuiet(std::uint32_t slot);
     void WakeSlot(std::uint32_t slot);
     void MergeAdded();
     void Release(const Key& key);
@@ -104,6 +131,11 @@ private:
     std::vector<Key> _order;              // walked, by ids
     std::vector<Key> _added;              // new or woken since the last walk
     std::vector<Key> _merged;
+    std::vector<Key> _kept;               // by the walk under way
+    std::vector<Key> _late;               // woken during the walk, ahead of it, by ids
+    std::size_t _lateNext = 0;
+    Key _current;                         // being visited
+    bool _walking = false;
     std::vector<std::uint32_t> _quiet;    // set aside, in no order
     std::vector<std::uint32_t> _quietAt;  // by slot: its place in _quiet, or kEmpty
     // Open addressing with linear probing; at most half full.

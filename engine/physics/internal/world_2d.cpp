@@ -182,7 +182,7 @@ void World2D::RemoveBody(Rigidbody2D& body) {
 void World2D::AddCollider(Collider2D& collider) {
     if (collider._world) return;
     collider._world = this;
-    collider._deafAsOfObject = -1; // worked out in another world, if any
+    collider._deafAsOfComponents = ContactPair2D::kNotYet; // worked out in another world, if any
     auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
     _colliders.insert(at, &collider);
     Attach(collider);

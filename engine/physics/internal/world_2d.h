@@ -131,6 +131,8 @@ private:
     void WriteBack(Rigidbody2D& body);
     void UpdateKinematicTriggers();
     void EndManualPairsOf(const Collider2D& collider);
+    // A component added anywhere or a collider changing its body may give quiet pairs a listener.
+    void WakeQuietIfListenersMayHaveChanged();
     bool DeafKnown(const ContactPair2D& pair) const;
     void RefreshDeafness(ContactPair2D& pair);
     // The collider's contact hooks nobody overrides, worked out once per change of the key.
@@ -164,7 +166,7 @@ private:
     std::uint32_t _attachments = 0; // counts colliders joining or leaving bodies
     int _kinematicBodies = 0;
     // As of the last dispatch, for the pairs set aside as quiet.
-    std::int64_t _quietAsOfObject = -1;
+    std::uint64_t _quietAsOfComponents = ContactPair2D::kNotYet;
     std::uint32_t _quietAsOfAttachment = 0;
     bool _stepping = false;
     bool _dispatching = false;

@@ -123,16 +123,8 @@ void World2D::DispatchContacts() {
     if (_dispatching) return;
     _dispatching = true;
     // A pair that keeps touching with nobody to hear its stay needs nothing until it changes,
-    // or until an object is made or a collider changes its body: then each is asked again.
-    const std::int64_t newest = Object::NewestInstanceID();
-    if (newest != _quietAsOfObject || _attachments != _quietAsOfAttachment) {
-        _pairs.WakeQuiet([this](ContactPair2D& pair) {
-            RefreshDeafness(pair);
-            return (pair.deafA & pair.deafB & ContactDispatch::HookBit(pair.trigger, Phase::Stay)) == 0;
-        });
-    }
-    _quietAsOfObject = newest;
-    _quietAsOfAttachment = _attachments;
+    // or until a component is added or a collider changes its body: then each is asked again.
+    WakeQuietIfListenersMayHaveChanged();
     // Calls may end contacts of pairs further on (those are sent in this pass) but never add pairs.
     _pairs.Walk([this](ContactPair2D& pair) {
         const bool touching = pair.touching > 0;
@@ -144,6 +136,8 @@ void World2D::DispatchContacts() {
         if (enter) Send(Phase::Enter, pair);
         if (stay) Send(Phase::Stay, pair);
         if (exit) Send(Phase::Exit, pair);
+        // The calls may have added listeners to quiet pairs further on.
+        WakeQuietIfListenersMayHaveChanged();
         // An ended pair whose exit has gone out leaves.
         if (pair.touching == 0 && !pair.wasTouching && !pair.began) return ContactPairs2D::Fate::Leave;
         const std::uint8_t stayHook = ContactDispatch::HookBit(pair.trigger, Phase::Stay);
@@ -154,8 +148,19 @@ void World2D::DispatchContacts() {
     _dispatching = false;
 }
 
+void World2D::WakeQuietIfListenersMayHaveChanged() {
+    const std::uint64_t added = GameObject::ComponentsAdded();
+    if (added == _quietAsOfComponents && _attachments == _quietAsOfAttachment) return;
+    _quietAsOfComponents = added;
+    _quietAsOfAttachment = _attachments;
+    _pairs.WakeQuiet([this](ContactPair2D& pair) {
+        RefreshDeafness(pair);
+        return (pair.deafA & pair.deafB & ContactDispatch::HookBit(pair.trigger, Phase::Stay)) == 0;
+    });
+}
+
 bool World2D::DeafKnown(const ContactPair2D& pair) const {
-    return pair.deafAsOfObject == Object::NewestInstanceID() && pair.deafAsOfAttachment == _attachments;
+    return pair.deafAsOfComponents == GameObject::ComponentsAdded() && pair.deafAsOfAttachment == _attachments;
 }
 
 void World2D::Send(Phase phase, ContactPair2D& pair) {
@@ -167,9 +172,9 @@ void World2D::Send(Phase phase, ContactPair2D& pair) {
     if ((pair.deafB & hook) == 0 && pair.b.Get()) looked = true, SendTo(pair.b, pair.a, phase, pair.trigger);
     // The calls, or those of other pairs since, may have found hooks empty: look again next time.
     if (looked) {
-        pair.deafAsOfObject = -1;
+        pair.deafAsOfComponents = ContactPair2D::kNotYet;
         for (Collider2D* side : {pair.a.Get(), pair.b.Get()})
-            if (side) side->_deafAsOfObject = -1;
+            if (side) side->_deafAsOfComponents = ContactPair2D::kNotYet;
     }
 }
 
@@ -177,15 +182,15 @@ void World2D::RefreshDeafness(ContactPair2D& pair) {
     if (DeafKnown(pair)) return;
     pair.deafA = DeafnessOf(pair.a.Get());
     pair.deafB = DeafnessOf(pair.b.Get());
-    pair.deafAsOfObject = Object::NewestInstanceID();
+    pair.deafAsOfComponents = GameObject::ComponentsAdded();
     pair.deafAsOfAttachment = _attachments;
 }
 
 std::uint8_t World2D::DeafnessOf(Collider2D* collider) {
     if (!collider) return ContactDispatch::DeafTo(nullptr, _system);
-    if (collider->_deafAsOfObject != Object::NewestInstanceID() || collider->_deafAsOfAttachment != _attachments) {
+    if (collider->_deafAsOfComponents != GameObject::ComponentsAdded() || collider->_deafAsOfAttachment != _attachments) {
         collider->_deafTo = ContactDispatch::DeafTo(collider, _system);
-        collider->_deafAsOfObject = Object::NewestInstanceID();
+        collider->_deafAsOfComponents = GameObject::ComponentsAdded();
         collider->_deafAsOfAttachment = _attachments;
     }
     return collider->_deafTo;

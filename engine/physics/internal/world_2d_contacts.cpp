@@ -78,13 +78,18 @@ struct ContactDispatch {
         }
     }
 
-    // Calls each component of the object that may hear the hook, in order. Components added by
-    // a call wait for the next step; those destroyed by one are not called.
-    template <typename Call>
-    static void CallEach(const GameObject& object, std::uint8_t hook, PhysicsSystem& system, Call call) {
-        const auto& components = object.Components();
+    // The newest of the object's components: those made after it are left out of a send.
+    static std::int64_t Newest(const GameObject& object) {
         std::int64_t newest = 0;
-        for (const auto& component : components) newest = std::max(newest, component->GetInstanceID());
+        for (const auto& component : object.Components()) newest = std::max(newest, component->GetInstanceID());
+        return newest;
+    }
+    // Calls each component of the object up to newest that may hear the hook, in order.
+    // Components destroyed by a call are not called.
+    template <typename Call>
+    static void CallEach(const GameObject& object, std::int64_t newest, std::uint8_t hook, PhysicsSystem& system,
+                         Call call) {
+        const auto& components = object.Components();
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* component = components[i].get();
             if (component->GetInstanceID() > newest || !MayHear(*component, hook, system)) continue;
@@ -228,8 +233,11 @@ void World2D::SendTo(const Weak<Collider2D>& self, const Weak<Collider2D>& other
         collision.rigidbody = collision.collider ? collision.collider->_body : nullptr;
         state->Invoke(&component, [&] { ContactDispatch::Collision(component, phase, collision); });
     };
-    if (ownHears) ContactDispatch::CallEach(*own, hook, _system, call);
-    if (bodyHears) ContactDispatch::CallEach(*bodyObject, hook, _system, call);
+    // Components that calls add wait for the next step.
+    const std::int64_t ownNewest = ContactDispatch::Newest(*own);
+    const std::int64_t bodyNewest = bodyHears ? ContactDispatch::Newest(*bodyObject) : 0;
+    if (ownHears) ContactDispatch::CallEach(*own, ownNewest, hook, _system, call);
+    if (bodyHears) ContactDispatch::CallEach(*bodyObject, bodyNewest, hook, _system, call);
 }
 
 void World2D::FillCollision(Collision2D& collision, Collider2D* receiver, Collider2D* other, bool withContacts) const {

@@ -84,6 +84,7 @@ private:
     PhysicsMaterial2D _material;
 
     internal::World2D* _world = nullptr;
+    Transform* _transform = nullptr; // its object's, kept while in a world for the step's loops
     Rigidbody2D* _body = nullptr;
     std::vector<b2Fixture*> _fixtures;
     float _pose[6] = {1, 0, 0, 1, 0, 0}; // object-local to body space, as the fixtures were built

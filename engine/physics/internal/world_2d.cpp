@@ -146,6 +146,7 @@ void World2D::AddBody(Rigidbody2D& body) {
     body._b2Body = _world->CreateBody(&def);
     if (def.type == b2_kinematicBody) ++_kinematicBodies;
     body._world = this;
+    body._transform = body.GetTransform();
     body._syncedPosition = position;
     body._syncedAngle = angle;
     body._writeBack = false;
@@ -182,6 +183,7 @@ void World2D::RemoveBody(Rigidbody2D& body) {
 void World2D::AddCollider(Collider2D& collider) {
     if (collider._world) return;
     collider._world = this;
+    collider._transform = collider.GetTransform();
     collider._deafAsOfComponents = ContactPair2D::kNotYet; // worked out in another world, if any
     auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
     _colliders.insert(at, &collider);
@@ -337,7 +339,7 @@ void World2D::DestroyFixtures(Collider2D& collider) {
 void World2D::SyncTransforms() {
     _changed.clear();
     for (Rigidbody2D* body : _bodies) {
-        Transform* transform = body->GetTransform();
+        Transform* transform = body->_transform;
         if (!body->_b2Body || !transform->HasChanged()) continue;
         _changed.push_back(transform);
         Vector2 position;
@@ -371,8 +373,8 @@ void World2D::SyncTransforms() {
             for (b2Fixture* fixture : collider->_fixtures) fixture->Refilter();
             FindPairsNextStep();
         }
-        if (!collider->GetTransform()->HasChanged()) continue;
-        _changed.push_back(collider->GetTransform());
+        if (!collider->_transform->HasChanged()) continue;
+        _changed.push_back(collider->_transform);
         if (!PoseOf(*collider, collider->_body).NearlyEquals(collider->_pose)) {
             DestroyFixtures(*collider);
             BuildFixtures(*collider);
@@ -464,7 +466,7 @@ void World2D::WriteBack(Rigidbody2D& body) {
     const float angle = b->GetAngle();
     const bool moved = position != body._syncedPosition, turned = angle != body._syncedAngle;
     if (!body._writeBack && !moved && !turned) return;
-    Transform* transform = body.GetTransform();
+    Transform* transform = body._transform;
     // The transform still shows the synced angle unless a body above it was written back since,
     // or the pose was refused.
     const bool inSync = !transform->HasChanged() && !body._poseRefused;

@@ -62,18 +62,19 @@ std::shared_ptr<StorageContainer> BuildSlot(int actorCount) {
     return slot;
 }
 
-// The slot as play built it up, value by value: its chunks are spread through memory.
-void BM_StorageSave(benchmark::State& state) {
-    auto slot = BuildSlot(kActors);
+void MeasureSaves(benchmark::State& state, StorageContainer& slot) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<std::uint8_t> image = slot->Save();
+        std::vector<std::uint8_t> image = slot.Save();
         bytes = image.size();
         benchmark::DoNotOptimize(image.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["image_bytes"] = static_cast<double>(bytes);
 }
+
+// The slot as play built it up, value by value: its chunks are spread through memory.
+void BM_StorageSave(benchmark::State& state) { MeasureSaves(state, *BuildSlot(kActors)); }
 BENCHMARK(BM_StorageSave)->Unit(benchmark::kMillisecond);
 
 // The same slot as the game mostly has it when it saves: read at start-up, then played (every
@@ -86,13 +87,7 @@ void BM_StorageSaveAfterLoad(benchmark::State& state) {
             ->GetChunk("area:farm_day")
             ->GetChunk("position")
             ->SetFloat("x", static_cast<float>(i) * 0.5f);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::vector<std::uint8_t> image = slot->Save();
-        bytes = image.size();
-        benchmark::DoNotOptimize(image.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    MeasureSaves(state, *slot);
 }
 BENCHMARK(BM_StorageSaveAfterLoad)->Unit(benchmark::kMillisecond);
 

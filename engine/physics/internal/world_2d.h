@@ -25,7 +25,6 @@ struct b2Transform;
 namespace Engine {
 class Collider2D;
 class Component;
-class GameObject;
 class Rigidbody2D;
 class Transform;
 } // namespace Engine
@@ -135,7 +134,8 @@ private:
     void WakeQuietIfListenersMayHaveChanged();
     bool DeafKnown(const ContactPair2D& pair) const;
     void RefreshDeafness(ContactPair2D& pair);
-    // The collider's contact hooks nobody overrides, worked out once per change of the key.
+    // The collider's contact hooks that no component overrides, worked out again only once a
+    // component was added or a collider changed its body.
     std::uint8_t DeafnessOf(Collider2D* collider);
     void Send(Phase phase, ContactPair2D& pair);
     void SendTo(const Weak<Collider2D>& self, const Weak<Collider2D>& other, Phase phase, bool trigger);

@@ -38,6 +38,13 @@ void Component::OnFixedUpdate() { internal::MarkBaseHookRan(); }
 void Component::OnUpdate() { internal::MarkBaseHookRan(); }
 void Component::OnLateUpdate() { internal::MarkBaseHookRan(); }
 
+void Component::OnTriggerEnter2D(Collider2D* /*other*/) { _contactHooksUnused |= 1u << 0; }
+void Component::OnTriggerStay2D(Collider2D* /*other*/) { _contactHooksUnused |= 1u << 1; }
+void Component::OnTriggerExit2D(Collider2D* /*other*/) { _contactHooksUnused |= 1u << 2; }
+void Component::OnCollisionEnter2D(const Collision2D& /*collision*/) { _contactHooksUnused |= 1u << 3; }
+void Component::OnCollisionStay2D(const Collision2D& /*collision*/) { _contactHooksUnused |= 1u << 4; }
+void Component::OnCollisionExit2D(const Collision2D& /*collision*/) { _contactHooksUnused |= 1u << 5; }
+
 void Component::DestroyNow() {
     if (_destroying || !_gameObject) return;
     if (_gameObject->GetTransform() == this) {

@@ -55,12 +55,14 @@ protected:
     virtual void OnApplicationQuit() {}
     // 2D contacts of this object's colliders (or of its body's), after the physics step they
     // happen in; also on disabled components. The other collider is none once it was destroyed.
-    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
-    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    // A hook that reaches these base versions (an override calling them included) is taken as
+    // not overridden: contacts stop calling it on every component of that type.
+    virtual void OnTriggerEnter2D(Collider2D* other);
+    virtual void OnTriggerStay2D(Collider2D* other);
+    virtual void OnTriggerExit2D(Collider2D* other);
+    virtual void OnCollisionEnter2D(const Collision2D& collision);
+    virtual void OnCollisionStay2D(const Collision2D& collision);
+    virtual void OnCollisionExit2D(const Collision2D& collision);
 
     void DestroyNow() override;
 
@@ -84,6 +86,9 @@ private:
     // Hooks found to be the base's empty ones are dropped from their list for good.
     bool _hookUnused[HookListCount] = {false, false, false};
     std::int32_t _listIndex[HookListCount] = {-1, -1, -1};
+    // Likewise the contact hooks, one bit each in the order above; the top bit once the contacts
+    // took over what they knew of the component's type.
+    std::uint8_t _contactHooksUnused = 0;
 
 public:
     // Engine-internal: set by the systems that keep per-component state (routines), so that

@@ -5,6 +5,7 @@
 #include "engine/core/runtime_state.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Engine {
 
@@ -72,7 +73,14 @@ void GameObject::RefreshActiveInHierarchy() {
     if (auto* state = internal::TryState()) state->SetHierarchyActive(this);
 }
 
+namespace {
+std::atomic<std::uint64_t> gComponentsAdded{0};
+}
+
+std::uint64_t GameObject::ComponentsAdded() { return gComponentsAdded.load(std::memory_order_relaxed); }
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    gComponentsAdded.fetch_add(1, std::memory_order_relaxed);
     Component* raw = component.get();
     raw->_gameObject = this;
     raw->SetName(GetName());

@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ public:
     template <typename T> void GetComponentsInParent(std::vector<T*>& result, bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Components ever added to objects in this process: while it stays the same, none was.
+    static std::uint64_t ComponentsAdded();
     // The hierarchy seen from the object (shortcuts through the transform).
     int ChildCount() const;
     GameObject* ChildAt(int index) const;

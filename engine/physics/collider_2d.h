@@ -7,6 +7,7 @@
 #include "engine/physics/contact_filter_2d.h"
 #include "engine/physics/physics_2d_types.h"
 
+#include <cstdint>
 #include <vector>
 
 class b2Fixture;
@@ -83,11 +84,17 @@ private:
     PhysicsMaterial2D _material;
 
     internal::World2D* _world = nullptr;
+    Transform* _transform = nullptr; // its object's, kept while in a world for the step's loops
     Rigidbody2D* _body = nullptr;
     std::vector<b2Fixture*> _fixtures;
     float _pose[6] = {1, 0, 0, 1, 0, 0}; // object-local to body space, as the fixtures were built
     int _layer = 0;                      // as the fixtures were filtered
     bool _shapeRefused = false;          // logged once until a shape can be built again
+    // Contact hooks no component of its object or its body's overrides, as of the components
+    // added and the world's attachment count (as a contact pair keeps them).
+    std::uint8_t _deafTo = 0;
+    std::uint64_t _deafAsOfComponents = ~std::uint64_t{0};
+    std::uint32_t _deafAsOfAttachment = 0;
 };
 
 class BoxCollider2D final : public Collider2D {

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/internal/box2d_bridge.h"
 #include "engine/physics/internal/physics_system.h"
 #include "engine/physics/internal/world_2d.h"
 
@@ -13,11 +14,9 @@
 
 namespace Engine {
 
-namespace {
-constexpr float kMaxCoordinate = 1.0e7f;
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
-} // namespace
+using internal::FromB2;
+using internal::InRange;
+using internal::ToB2;
 
 Rigidbody2D::~Rigidbody2D() {
     if (_world) _world->RemoveBody(*this);
@@ -32,9 +31,7 @@ void Rigidbody2D::OnDisable() {
 }
 
 bool Rigidbody2D::CheckFinite(Vector2 value, const char* what) const {
-    if (std::isfinite(value.x) && std::isfinite(value.y) && std::fabs(value.x) <= kMaxCoordinate &&
-        std::fabs(value.y) <= kMaxCoordinate)
-        return true;
+    if (InRange(value)) return true;
     Debug::LogError(format("[Rigidbody2D] '{}': {} {} is out of range or not a number; refused",
                            GetGameObject() ? GetGameObject()->GetName() : GetName(), what, value.ToString()));
     return false;

@@ -102,6 +102,7 @@ private:
     float _angularVelocity = 0.0f; // degrees per second, likewise
 
     internal::World2D* _world = nullptr;
+    Transform* _transform = nullptr; // its object's, kept while in a world for the step's loops
     b2Body* _b2Body = nullptr;
     std::vector<Collider2D*> _attached; // by instance id
     bool _leaving = false;              // being disabled: colliders look past it

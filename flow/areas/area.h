@@ -99,8 +99,12 @@ private:
     void PurgeDestroyed();
     void Forget(const Base2DActor* actor);
 
-    std::unordered_map<std::string, Engine::Weak<Base2DActor>, internal::StringHash, std::equal_to<>>
-        _actorsIdsToActors;
+    // Transparent, so that a lookup by a view of an id makes no string.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const noexcept { return std::hash<std::string_view>{}(id); }
+    };
+    std::unordered_map<std::string, Engine::Weak<Base2DActor>, IdHash, std::equal_to<>> _actorsIdsToActors;
     std::vector<Engine::Weak<Base2DActor>> _actors;
 };
 

@@ -59,8 +59,8 @@ std::shared_ptr<StorageChunk> CopyTree(const StorageChunk& source) {
 
 std::ptrdiff_t StorageChunk::ValueTable::IndexOf(std::string_view key) const {
     if (_entries.size() > kLinearLimit) {
-        const auto found = _index.find(key);
-        return found == _index.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+        if (_index.empty()) Reindex();
+        return _index.Find(key, KeyAt());
     }
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         if (_entries[i].key == key) return static_cast<std::ptrdiff_t>(i);
@@ -73,13 +73,16 @@ const StorageChunk::Value* StorageChunk::ValueTable::Find(std::string_view key) 
     return index < 0 ? nullptr : &_entries[static_cast<std::size_t>(index)].value;
 }
 
-void StorageChunk::ValueTable::Append(std::string key, Value value) {
-    _entries.push_back({std::move(key), std::move(value)});
-    if (_entries.size() == kLinearLimit + 1) {
-        Reindex();
-    } else if (_entries.size() > kLinearLimit) {
-        _index.emplace(_entries.back().key, static_cast<std::uint32_t>(_entries.size() - 1));
+bool StorageChunk::ValueTable::Add(std::string&& key, Value&& value) {
+    const auto place = static_cast<std::uint32_t>(_entries.size());
+    if (place < kLinearLimit) {
+        if (IndexOf(key) >= 0) return false;
+    } else {
+        if (_index.empty()) Reindex();
+        if (_index.Insert(key, place, KeyAt()) >= 0) return false;
     }
+    _entries.push_back({std::move(key), std::move(value)});
+    return true;
 }
 
 void StorageChunk::ValueTable::Set(std::string_view key, Value value) {
@@ -87,34 +90,29 @@ void StorageChunk::ValueTable::Set(std::string_view key, Value value) {
     if (index >= 0) {
         _entries[static_cast<std::size_t>(index)].value = std::move(value);
     } else {
-        Append(std::string(key), std::move(value));
+        Add(std::string(key), std::move(value));
     }
-}
-
-bool StorageChunk::ValueTable::Add(std::string key, Value value) {
-    if (IndexOf(key) >= 0) return false;
-    Append(std::move(key), std::move(value));
-    return true;
 }
 
 bool StorageChunk::ValueTable::Erase(std::string_view key) {
     const std::ptrdiff_t index = IndexOf(key);
     if (index < 0) return false;
     _entries.erase(_entries.begin() + index);
-    Reindex();
+    _index.Clear();
     return true;
 }
 
 void StorageChunk::ValueTable::Clear() {
     _entries.clear();
-    _index.clear();
+    _index.Clear();
 }
 
-void StorageChunk::ValueTable::Reindex() {
-    _index.clear();
-    if (_entries.size() <= kLinearLimit) return;
-    _index.reserve(_entries.size());
-    for (std::size_t i = 0; i < _entries.size(); ++i) _index.emplace(_entries[i].key, static_cast<std::uint32_t>(i));
+void StorageChunk::ValueTable::Reindex() const {
+    _index.Clear();
+    if (_entries.size() < kLinearLimit) return;
+    _index.Reserve(_entries.capacity());
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        _index.Insert(_entries[i].key, static_cast<std::uint32_t>(i), KeyAt());
 }
 
 StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent, std::string id)
@@ -212,10 +210,7 @@ std::string StorageChunk::ValueText(const Value& value) {
 }
 
 std::ptrdiff_t StorageChunk::IndexOfChild(std::string_view id) const {
-    if (_chunks.size() > kLinearChildLimit) {
-        const auto found = _stringsToChunks.find(id);
-        return found == _stringsToChunks.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
-    }
+    if (_chunks.size() > kLinearChildLimit) return _childIndex.Find(id, ChildIdAt());
     for (std::size_t i = 0; i < _chunks.size(); ++i) {
         if (_chunks[i]->_id == id) return static_cast<std::ptrdiff_t>(i);
     }
@@ -223,11 +218,11 @@ std::ptrdiff_t StorageChunk::IndexOfChild(std::string_view id) const {
 }
 
 void StorageChunk::ReindexChildren() {
-    _stringsToChunks.clear();
+    _childIndex.Clear();
     if (_chunks.size() <= kLinearChildLimit) return;
-    _stringsToChunks.reserve(_chunks.size());
+    _childIndex.Reserve(_chunks.capacity());
     for (std::size_t i = 0; i < _chunks.size(); ++i)
-        _stringsToChunks.emplace(_chunks[i]->_id, static_cast<std::uint32_t>(i));
+        _childIndex.Insert(_chunks[i]->_id, static_cast<std::uint32_t>(i), ChildIdAt());
 }
 
 void StorageChunk::AppendChild(std::shared_ptr<StorageChunk> chunk) {
@@ -235,7 +230,7 @@ void StorageChunk::AppendChild(std::shared_ptr<StorageChunk> chunk) {
     if (_chunks.size() == kLinearChildLimit + 1) {
         ReindexChildren();
     } else if (_chunks.size() > kLinearChildLimit) {
-        _stringsToChunks.emplace(_chunks.back()->_id, static_cast<std::uint32_t>(_chunks.size() - 1));
+        _childIndex.Insert(_chunks.back()->_id, static_cast<std::uint32_t>(_chunks.size() - 1), ChildIdAt());
     }
 }
 
@@ -273,7 +268,7 @@ void StorageChunk::RemoveChunk(std::string_view id) {
 
 void StorageChunk::ClearChunks() {
     _chunks.clear();
-    _stringsToChunks.clear();
+    _childIndex.Clear();
 }
 
 std::shared_ptr<StorageChunk> StorageChunk::GetChunk(int index) {
@@ -318,56 +313,77 @@ void StorageChunk::Combine(const StorageChunk& other, bool overwriteValues) {
     for (const auto& child : children) GetChunk(child->_id)->Combine(*child, overwriteValues);
 }
 
-void StorageChunk::WriteBody(internal::StorageWriter& writer, int depth) const {
+void StorageChunk::WriteBody(internal::StorageWriter& writer, int depth, std::vector<StorageChunk*>& changed) {
     if (depth > internal::kMaxChunkDepth) {
         throw StorageIOError(
             Engine::format("Storage tree nests chunks deeper than {} at chunk {}", internal::kMaxChunkDepth, _id));
     }
+    if (_changed) changed.push_back(this);
+    // A tree built up over time is spread through memory: ask for the children while the
+    // values are written.
+    PrefetchChildren();
     writer.WriteInt32(static_cast<std::int32_t>(_table.size()));
     for (const auto& entry : _table) {
         writer.WriteInt32(static_cast<std::int32_t>(entry.value.index()));
         writer.WriteString(entry.key);
-        switch (static_cast<PropertyType>(entry.value.index())) {
-        case PropertyType::Int: writer.WriteInt32(std::get<std::int32_t>(entry.value)); break;
-        case PropertyType::Float: writer.WriteFloat(std::get<float>(entry.value)); break;
-        case PropertyType::Bool: writer.WriteBool(std::get<bool>(entry.value)); break;
-        case PropertyType::String: writer.WriteString(std::get<std::string>(entry.value)); break;
-        case PropertyType::Long: writer.WriteInt64(std::get<std::int64_t>(entry.value)); break;
-        case PropertyType::Unknown: break;
+        if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
+            writer.WriteInt32(*number);
+        } else if (const auto* real = std::get_if<float>(&entry.value)) {
+            writer.WriteFloat(*real);
+        } else if (const auto* flag = std::get_if<bool>(&entry.value)) {
+            writer.WriteBool(*flag);
+        } else if (const auto* text = std::get_if<std::string>(&entry.value)) {
+            writer.WriteString(*text);
+        } else {
+            writer.WriteInt64(*std::get_if<std::int64_t>(&entry.value));
         }
     }
     writer.WriteInt32(static_cast<std::int32_t>(_chunks.size()));
+    PrefetchChildLists();
     for (const auto& child : _chunks) {
         writer.WriteString(child->_id);
-        child->WriteBody(writer, depth + 1);
+        child->WriteBody(writer, depth + 1, changed);
     }
 }
 
-void StorageChunk::ClearChangedFlags() {
-    _changed = false;
-    for (const auto& child : _chunks) child->ClearChangedFlags();
+bool StorageChunk::RepeatsLastKey(internal::StorageKeyIndex& seen) const {
+    const auto& entries = _table._entries;
+    const auto last = static_cast<std::uint32_t>(entries.size() - 1);
+    if (entries.size() <= ValueTable::kLinearLimit) {
+        for (std::uint32_t i = 0; i < last; ++i)
+            if (entries[i].key == entries[last].key) return true;
+        return false;
+    }
+    if (entries.size() == ValueTable::kLinearLimit + 1) {
+        seen.Clear();
+        seen.Reserve(entries.capacity());
+        for (std::uint32_t i = 0; i < last; ++i) seen.Insert(entries[i].key, i, _table.KeyAt());
+    }
+    return seen.Insert(entries[last].key, last, _table.KeyAt()) >= 0;
 }
 
-void StorageChunk::ReadBody(internal::StorageReader& reader, int depth) {
+void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal::StorageKeyIndex& seen) {
     if (depth > internal::kMaxChunkDepth)
         reader.Fail(Engine::format("nests chunks deeper than {}", internal::kMaxChunkDepth));
 
+    // Each value is read into its place at the end of the table; the table's own index waits
+    // for the first lookup.
     const std::int32_t valueCount = reader.ReadCount(internal::kMinValueEntrySize);
-    _table.Reserve(static_cast<std::size_t>(valueCount));
+    auto& entries = _table._entries;
+    entries.reserve(static_cast<std::size_t>(valueCount));
     for (std::int32_t i = 0; i < valueCount; ++i) {
         const std::int32_t tag = reader.ReadInt32();
-        std::string key = reader.ReadString();
-        Value value;
+        ValueTable::Entry& entry = entries.emplace_back();
+        reader.ReadString(entry.key);
         switch (tag) {
-        case 0: value = reader.ReadInt32(); break;
-        case 1: value = reader.ReadFloat(); break;
-        case 2: value = reader.ReadBool(); break;
-        case 3: value = reader.ReadString(); break;
-        case 4: value = reader.ReadInt64(); break;
-        default: continue; // an unknown kind carries no value; the entry is dropped
+        case 0: entry.value.emplace<std::int32_t>(reader.ReadInt32()); break;
+        case 1: entry.value.emplace<float>(reader.ReadFloat()); break;
+        case 2: entry.value.emplace<bool>(reader.ReadBool()); break;
+        case 3: reader.ReadString(entry.value.emplace<std::string>()); break;
+        case 4: entry.value.emplace<std::int64_t>(reader.ReadInt64()); break;
+        default: entries.pop_back(); continue; // an unknown kind carries no value; the entry is dropped
         }
-        if (_table.Find(key)) reader.Fail(Engine::format("repeats key {} in chunk {}", key, _id));
-        _table.Add(std::move(key), std::move(value));
+        if (RepeatsLastKey(seen)) reader.Fail(Engine::format("repeats key {} in chunk {}", entry.key, _id));
     }
 
     const std::int32_t childCount = reader.ReadCount(internal::kMinChunkSize);
@@ -376,17 +392,20 @@ void StorageChunk::ReadBody(internal::StorageReader& reader, int depth) {
         std::string id = reader.ReadString();
         if (HasChunk(id)) throw StorageIOError(Engine::format("Chunk with ID {} already exists", id));
         auto child = std::make_shared<StorageChunk>(_parent, std::move(id));
-        AppendChild(child);
-        child->ReadBody(reader, depth + 1);
+        StorageChunk& fresh = *child;
+        AppendChild(std::move(child));
+        fresh.ReadBody(reader, depth + 1, seen);
     }
 }
 
 std::vector<std::uint8_t> StorageChunk::Save() {
     std::vector<std::uint8_t> body;
-    body.reserve(1024);
-    internal::StorageWriter writer(body);
-    WriteBody(writer, 1);
-    ClearChangedFlags();
+    std::vector<StorageChunk*> changed;
+    {
+        internal::StorageWriter writer(body);
+        WriteBody(writer, 1, changed);
+    }
+    for (StorageChunk* chunk : changed) chunk->_changed = false;
     return body;
 }
 
@@ -397,10 +416,11 @@ void StorageChunk::Load(std::span<const std::uint8_t> body) {
     // Read aside and swapped in whole, so a damaged body leaves the chunk empty, never half read.
     StorageChunk fresh(_parent, _id);
     internal::StorageReader reader(body);
-    fresh.ReadBody(reader, 1);
+    internal::StorageKeyIndex seen;
+    fresh.ReadBody(reader, 1, seen);
     _table = std::move(fresh._table);
     _chunks = std::move(fresh._chunks);
-    _stringsToChunks = std::move(fresh._stringsToChunks);
+    _childIndex = std::move(fresh._childIndex);
 }
 
 void StorageChunk::AppendDebugText(std::string& text) const {

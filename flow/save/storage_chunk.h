@@ -1,13 +1,13 @@
 #pragma once
 
+#include "flow/save/storage_key_index.h"
+
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -30,11 +30,6 @@ public:
 namespace internal {
 class StorageReader;
 class StorageWriter;
-
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
 } // namespace internal
 
 // One node of the save tree: typed values under string keys and an ordered list of named
@@ -61,27 +56,34 @@ public:
         const Value* Find(std::string_view key) const;
         // Replaces the value in place when the key is present, else appends.
         void Set(std::string_view key, Value value);
-        // False, and nothing changes, when the key is present.
-        bool Add(std::string key, Value value);
+        // False, and nothing changes (neither key nor value is taken), when the key is present.
+        bool Add(std::string&& key, Value&& value);
         bool Erase(std::string_view key);
         void Clear();
         void Reserve(std::size_t count) { _entries.reserve(count); }
 
         std::size_t size() const { return _entries.size(); }
+        const Entry* data() const { return _entries.data(); }
         bool empty() const { return _entries.empty(); }
         std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
         std::vector<Entry>::const_iterator end() const { return _entries.end(); }
 
     private:
+        friend class StorageChunk;
+
         // Small tables, the common case, are scanned; larger ones keep a hash index.
         static constexpr std::size_t kLinearLimit = 8;
 
         std::ptrdiff_t IndexOf(std::string_view key) const;
-        void Append(std::string key, Value value);
-        void Reindex();
+        void Reindex() const;
+        auto KeyAt() const {
+            return [this](std::uint32_t place) -> std::string_view { return _entries[place].key; };
+        }
 
         std::vector<Entry> _entries;
-        std::unordered_map<std::string, std::uint32_t, internal::StringHash, std::equal_to<>> _index;
+        // Built by the first lookup once there are more than kLinearLimit entries, so that a
+        // loaded chunk that is never asked pays nothing for it.
+        mutable internal::StorageKeyIndex _index;
     };
 
     StorageChunk(std::weak_ptr<StorageContainer> parent, std::string id);
@@ -181,18 +183,35 @@ private:
     std::ptrdiff_t IndexOfChild(std::string_view id) const;
     void AppendChild(std::shared_ptr<StorageChunk> chunk);
     void ReindexChildren();
+    auto ChildIdAt() const {
+        return [this](std::uint32_t place) -> std::string_view { return _chunks[place]->_id; };
+    }
     void AppendDebugText(std::string& text) const;
 
-    // Writes the body without touching the changed flags; throws when nested too deep.
-    void WriteBody(internal::StorageWriter& writer, int depth) const;
-    void ClearChangedFlags();
-    // Fills this fresh chunk from a body; children inherit this chunk's container.
-    void ReadBody(internal::StorageReader& reader, int depth);
+    // Asks for parts of the chunk to be brought into the cache ahead of a walk that will read
+    // them: its lists, its children, their lists. Each step needs the one before to have arrived.
+    void PrefetchLists() const {
+        __builtin_prefetch(_table.data());
+        __builtin_prefetch(_chunks.data());
+    }
+    void PrefetchChildren() const {
+        for (const auto& child : _chunks) __builtin_prefetch(child.get());
+    }
+    void PrefetchChildLists() const {
+        for (const auto& child : _chunks) child->PrefetchLists();
+    }
+    // Writes the body without touching the changed flags, listing the chunks that have theirs
+    // set; throws when nested too deep.
+    void WriteBody(internal::StorageWriter& writer, int depth, std::vector<StorageChunk*>& changed);
+    // Fills this fresh chunk from a body; children inherit this chunk's container. seen is room
+    // for finding repeated keys, reused from chunk to chunk.
+    void ReadBody(internal::StorageReader& reader, int depth, internal::StorageKeyIndex& seen);
+    bool RepeatsLastKey(internal::StorageKeyIndex& seen) const;
 
     ChunkList _chunks;
     // Child id to its place in _chunks, kept while the list is longer than kLinearChildLimit.
     // Kept complete, so a miss means there is no such child.
-    std::unordered_map<std::string, std::uint32_t, internal::StringHash, std::equal_to<>> _stringsToChunks;
+    internal::StorageKeyIndex _childIndex;
     ValueTable _table;
     bool _changed = false;
     std::string _id;

@@ -19,14 +19,15 @@ bool StorageContainer::IsChanged() const {
 }
 
 std::shared_ptr<StorageChunk> StorageContainer::GetChunk(std::string_view id) {
-    if (const auto found = _stringToChunks.find(id); found != _stringToChunks.end()) return found->second;
+    if (const std::ptrdiff_t place = _index.Find(id, IdAt(_chunks)); place >= 0)
+        return _chunks[static_cast<std::size_t>(place)];
     Quillfen::Ovistat::CountInstance("StorageHelper_GetChunkCacheMiss_AddedChunk");
     auto chunk = std::make_shared<StorageChunk>(weak_from_this(), std::string(id));
     AddChunk(chunk);
     return chunk;
 }
 
-bool StorageContainer::HasChunk(std::string_view id) const { return _stringToChunks.contains(id); }
+bool StorageContainer::HasChunk(std::string_view id) const { return _index.Find(id, IdAt(_chunks)) >= 0; }
 
 std::shared_ptr<StorageChunk> StorageContainer::GetChunk(int index) {
     if (index < 0 || index >= ChunkCount()) return nullptr;
@@ -38,24 +39,27 @@ void StorageContainer::AddChunk(std::shared_ptr<StorageChunk> chunk) {
         Engine::Debug::LogError("[StorageContainer] AddChunk was given no chunk");
         return;
     }
-    _stringToChunks.insert_or_assign(chunk->ID(), chunk);
     _chunks.push_back(std::move(chunk));
+    _index.Assign(_chunks.back()->ID(), static_cast<std::uint32_t>(_chunks.size() - 1), IdAt(_chunks));
 }
 
 void StorageContainer::RemoveChunk(std::string_view id) {
     const auto named = [id](const auto& chunk) { return chunk->ID() == id; };
     const auto first = std::find_if(_chunks.begin(), _chunks.end(), named);
     if (first == _chunks.end()) return;
+    const auto place = static_cast<std::uint32_t>(first - _chunks.begin());
+    // Out of the index while the places it holds still match the list.
+    _index.Erase(id, IdAt(_chunks));
     _chunks.erase(first);
-    _stringToChunks.erase(_stringToChunks.find(id));
+    _index.PlaceRemoved(place);
     if (const auto next = std::find_if(_chunks.begin(), _chunks.end(), named); next != _chunks.end()) {
-        _stringToChunks.emplace(std::string(id), *next);
+        _index.Insert(id, static_cast<std::uint32_t>(next - _chunks.begin()), IdAt(_chunks));
     }
 }
 
 void StorageContainer::ClearChunks() {
     _chunks.clear();
-    _stringToChunks.clear();
+    _index.Clear();
 }
 
 bool StorageContainer::TryGetChunkFromPath(std::string_view path, std::shared_ptr<StorageChunk>& chunk,
@@ -115,27 +119,34 @@ void StorageContainer::Combine(const StorageContainer& other, bool overwriteValu
     for (const auto& source : sources) GetChunk(source->ID())->Combine(*source, overwriteValues);
 }
 
-std::vector<std::uint8_t> StorageContainer::BuildImage() const {
+std::vector<std::uint8_t> StorageContainer::BuildImage(std::vector<StorageChunk*>& changed) {
     std::vector<std::uint8_t> image;
-    image.reserve(1024);
-    internal::StorageWriter writer(image);
-    writer.WriteInt32(magicNumber);
-    writer.WriteInt32(versionNumber);
-    writer.WriteInt32(static_cast<std::int32_t>(_chunks.size()));
-    for (const auto& chunk : _chunks) {
-        writer.WriteString(chunk->ID());
-        chunk->WriteBody(writer, 1);
+    image.reserve(_imageSizeHint + _imageSizeHint / 16);
+    {
+        internal::StorageWriter writer(image);
+        writer.WriteInt32(magicNumber);
+        writer.WriteInt32(versionNumber);
+        writer.WriteInt32(static_cast<std::int32_t>(_chunks.size()));
+        // While one chunk is written, the ones after it are asked for a step deeper the nearer
+        // they are: objects, then lists, then children, then their lists.
+        const std::size_t count = _chunks.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + 12 < count) __builtin_prefetch(_chunks[i + 12].get());
+            if (i + 8 < count) _chunks[i + 8]->PrefetchLists();
+            if (i + 4 < count) _chunks[i + 4]->PrefetchChildren();
+            if (i + 2 < count) _chunks[i + 2]->PrefetchChildLists();
+            writer.WriteString(_chunks[i]->ID());
+            _chunks[i]->WriteBody(writer, 1, changed);
+        }
     }
+    _imageSizeHint = image.size();
     return image;
 }
 
-void StorageContainer::ClearChangedFlags() {
-    for (const auto& chunk : _chunks) chunk->ClearChangedFlags();
-}
-
 std::vector<std::uint8_t> StorageContainer::Save() {
-    std::vector<std::uint8_t> image = BuildImage();
-    ClearChangedFlags();
+    std::vector<StorageChunk*> changed;
+    std::vector<std::uint8_t> image = BuildImage(changed);
+    for (StorageChunk* chunk : changed) chunk->_changed = false;
     return image;
 }
 
@@ -143,13 +154,14 @@ void StorageContainer::Save(const std::string& filePath) {
     Quillfen::Ovistat::CountInstance("SaveGameWritesInstance");
     std::string error;
     std::vector<std::uint8_t> image;
+    std::vector<StorageChunk*> changed;
     try {
-        image = BuildImage();
+        image = BuildImage(changed);
     } catch (const StorageIOError& failure) {
         error = failure.what();
     }
     if (error.empty() && Engine::AtomicFile::Write(filePath, image, error)) {
-        ClearChangedFlags();
+        for (StorageChunk* chunk : changed) chunk->_changed = false;
         return;
     }
     const std::string message = Engine::format("Could not save {}: {}", filePath, error);
@@ -158,24 +170,40 @@ void StorageContainer::Save(const std::string& filePath) {
 }
 
 void StorageContainer::Load(std::span<const std::uint8_t> image) {
-    ClearChunks();
     // Read aside and swapped in whole, so that a damaged image never leaves a half-read tree
-    // for the next save to write back.
+    // for the next save to write back. The old tree is gone either way: it is let go a chunk
+    // at a time as the new one is read, so that the allocator hands the new chunks the room the
+    // old ones have just given back.
+    StorageChunk::ChunkList old;
+    old.swap(_chunks);
+    _index.Clear();
     StorageChunk::ChunkList chunks;
-    decltype(_stringToChunks) index;
+    internal::StorageKeyIndex index, seen;
     internal::StorageReader reader(image);
     if (reader.ReadInt32() != magicNumber) throw StorageIOError("Storage stream is not the correct format");
     reader.ReadInt32(); // any version is read like version 2
     const std::int32_t count = reader.ReadCount(internal::kMinChunkSize);
     chunks.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        // Freeing walks the old tree as writing does: the same asking ahead.
+        if (at + 12 < old.size()) __builtin_prefetch(old[at + 12].get());
+        if (at + 8 < old.size()) old[at + 8]->PrefetchLists();
+        if (at + 4 < old.size()) old[at + 4]->PrefetchChildren();
+        if (at + 2 < old.size()) old[at + 2]->PrefetchChildLists();
+        if (at < old.size()) old[at].reset();
         auto chunk = std::make_shared<StorageChunk>(weak_from_this(), reader.ReadString());
-        chunk->ReadBody(reader, 1);
-        index.insert_or_assign(chunk->ID(), chunk);
+        chunk->ReadBody(reader, 1, seen);
         chunks.push_back(std::move(chunk));
     }
-    _chunks = std::move(chunks);
-    _stringToChunks = std::move(index);
+    old.clear();
+    // A later chunk of an id already read is the one lookups give.
+    index.Reserve(chunks.size());
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        index.Assign(chunks[i]->ID(), static_cast<std::uint32_t>(i), IdAt(chunks));
+    _chunks.swap(chunks);
+    _index = std::move(index);
+    _imageSizeHint = image.size();
 }
 
 StorageContainer::LoadResult StorageContainer::TryLoad(std::span<const std::uint8_t> image) {

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Veltra {
@@ -77,14 +76,19 @@ public:
     void Load(const std::string& filePath);
 
 private:
-    std::vector<std::uint8_t> BuildImage() const;
-    void ClearChangedFlags();
+    // The image, and the chunks whose changed flags it is to clear once it is kept.
+    std::vector<std::uint8_t> BuildImage(std::vector<StorageChunk*>& changed);
+    static auto IdAt(const StorageChunk::ChunkList& chunks) {
+        return [&chunks](std::uint32_t place) -> std::string_view { return chunks[place]->ID(); };
+    }
 
     StorageChunk::ChunkList _chunks;
-    // Each id to the chunk a lookup gives: the newest one added, or after a removal the first
-    // one left in list order. Kept complete, so a miss means there is no such chunk.
-    std::unordered_map<std::string, std::shared_ptr<StorageChunk>, internal::StringHash, std::equal_to<>>
-        _stringToChunks;
+    // Each id to the place in _chunks of the chunk a lookup gives: the newest one added, or after
+    // a removal the first one left in list order. Kept complete, so a miss means there is no such
+    // chunk.
+    internal::StorageKeyIndex _index;
+    // Bytes of the last image loaded or built: the next one is made in one piece of about that.
+    std::size_t _imageSizeHint = 0;
 };
 
 } // namespace Veltra

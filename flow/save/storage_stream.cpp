@@ -4,66 +4,50 @@
 
 #include "engine/core/format.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
+#include <memory>
 
 namespace Veltra::internal {
 
-void StorageWriter::WriteInt32(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    std::uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    _out.insert(_out.end(), bytes, bytes + 4);
+StorageWriter::StorageWriter(std::vector<std::uint8_t>& out) : _out(out) {
+    const std::size_t used = out.size();
+    out.resize(std::max(out.capacity(), used + 4096));
+    _at = out.data() + used;
+    _end = out.data() + out.size();
 }
 
-void StorageWriter::WriteInt64(std::int64_t value) {
-    const auto bits = static_cast<std::uint64_t>(value);
-    std::uint8_t bytes[8];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    _out.insert(_out.end(), bytes, bytes + 8);
+void StorageWriter::Grow(std::size_t size) {
+    const std::size_t used = static_cast<std::size_t>(_at - _out.data());
+    _out.resize(std::max(2 * _out.size(), used + size));
+    _at = _out.data() + used;
+    _end = _out.data() + _out.size();
 }
 
-void StorageWriter::WriteFloat(float value) { WriteInt32(std::bit_cast<std::int32_t>(value)); }
+void StorageWriter::Finish() {
+    _out.resize(static_cast<std::size_t>(_at - _out.data()));
+    _at = _end = _out.data() + _out.size();
+}
 
-void StorageWriter::WriteString(std::string_view text) {
+void StorageWriter::WriteLongString(std::string_view text) {
     // Texts longer than 2 GiB cannot be read back, so they are never produced.
     if (text.size() > 0x7fffffffu) throw StorageIOError("Storage text is too long to save");
     auto length = static_cast<std::uint32_t>(text.size());
+    std::uint8_t* at = Room(5 + text.size());
     while (length >= 0x80) {
-        _out.push_back(static_cast<std::uint8_t>(length | 0x80));
+        *at++ = static_cast<std::uint8_t>(length | 0x80);
         length >>= 7;
     }
-    _out.push_back(static_cast<std::uint8_t>(length));
-    _out.insert(_out.end(), text.begin(), text.end());
+    *at++ = static_cast<std::uint8_t>(length);
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    // The length took fewer than the five bytes made room for.
+    _at = at + text.size();
 }
 
 void StorageReader::Fail(std::string_view what) const {
     throw StorageIOError(Engine::format("Storage stream {} at byte {}", what, _position));
 }
-
-const std::uint8_t* StorageReader::Take(std::size_t size) {
-    if (size > Remaining()) Fail("ends early");
-    const std::uint8_t* data = _bytes.data() + _position;
-    _position += size;
-    return data;
-}
-
-std::int32_t StorageReader::ReadInt32() {
-    const std::uint8_t* data = Take(4);
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= std::uint32_t(data[i]) << (8 * i);
-    return static_cast<std::int32_t>(bits);
-}
-
-std::int64_t StorageReader::ReadInt64() {
-    const std::uint8_t* data = Take(8);
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= std::uint64_t(data[i]) << (8 * i);
-    return static_cast<std::int64_t>(bits);
-}
-
-float StorageReader::ReadFloat() { return std::bit_cast<float>(ReadInt32()); }
-
-bool StorageReader::ReadBool() { return *Take(1) != 0; }
 
 std::uint32_t StorageReader::ReadLength() {
     std::uint32_t length = 0;
@@ -78,11 +62,16 @@ std::uint32_t StorageReader::ReadLength() {
 }
 
 std::string StorageReader::ReadString() {
+    std::string text;
+    ReadString(text);
+    return text;
+}
+
+void StorageReader::ReadString(std::string& text) {
     const std::uint32_t length = ReadLength();
     if (length > Remaining()) Fail("has a text longer than the bytes left");
-    if (length == 0) return {};
     const auto* data = reinterpret_cast<const char*>(Take(length));
-    return std::string(data, length);
+    text.assign(data, length);
 }
 
 std::int32_t StorageReader::ReadCount(std::size_t minItemSize) {

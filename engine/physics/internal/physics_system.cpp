@@ -120,6 +120,15 @@ World2D& PhysicsSystem::WorldFor(const GameObject& object) {
     return world ? *world : DefaultWorld();
 }
 
+std::uint8_t PhysicsSystem::UnusedContactHooks(const std::type_info& type) const {
+    const auto found = _unusedContactHooks.find(type);
+    return found == _unusedContactHooks.end() ? 0 : found->second;
+}
+
+void PhysicsSystem::MarkContactHooksUnused(const std::type_info& type, std::uint8_t hooks) {
+    _unusedContactHooks[type] |= hooks;
+}
+
 void PhysicsSystem::Add3D(Collider* collider) {
     if (std::find(_colliders3D.begin(), _colliders3D.end(), collider) != _colliders3D.end()) return;
     auto at =

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -53,6 +55,10 @@ public:
         for (std::size_t i = 0; i < _worlds.size(); ++i) f(*_worlds[i]);
     }
 
+    // Contact hooks each component type was found not to override, one bit per hook.
+    std::uint8_t UnusedContactHooks(const std::type_info& type) const;
+    void MarkContactHooksUnused(const std::type_info& type, std::uint8_t hooks);
+
     // 3D
     bool queriesHitTriggers3D = true;
     void Add3D(Collider* collider);
@@ -66,6 +72,7 @@ private:
     std::vector<int> _unloadedScenes;              // whose worlds go once empty
     std::uint32_t _ignoreCollision[Layers::Count] = {};
     std::vector<Collider*> _colliders3D; // by instance id
+    std::unordered_map<std::type_index, std::uint8_t> _unusedContactHooks;
 };
 
 } // namespace Engine::internal

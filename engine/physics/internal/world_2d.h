@@ -1,12 +1,14 @@
 #pragma once
 
-// Engine-internal: one Box2D world with its bodies, colliders, contacts and queries.
+// Engine-internal: one Box2D world with its bodies, colliders, contacts and queries (membership
+// and stepping in world_2d.cpp, the others in world_2d_contacts.cpp and world_2d_queries.cpp).
 
 #include "engine/core/object.h"
 #include "engine/math/bounds.h"
 #include "engine/math/ray.h"
 #include "engine/math/vector2.h"
 #include "engine/physics/contact_filter_2d.h"
+#include "engine/physics/internal/contact_pairs_2d.h"
 #include "engine/physics/physics_2d_types.h"
 
 #include <cstdint>
@@ -35,6 +37,9 @@ class ContactFilter2DHook;
 
 class World2D {
 public:
+    // Of a contact, as its calls name it.
+    enum class Phase { Enter, Stay, Exit };
+
     World2D(PhysicsSystem& system, int sceneHandle);
     ~World2D();
     World2D(const World2D&) = delete;
@@ -104,14 +109,6 @@ public:
     static ColliderDistance2D Distance(const Collider2D& a, const Collider2D& b);
 
 private:
-    struct ContactPair {
-        std::int64_t idA = 0, idB = 0; // instance ids, idA < idB
-        Weak<Collider2D> a, b;
-        int touching = 0;         // touching fixture pairs (plus the world's own trigger overlap)
-        bool wasTouching = false; // at the last dispatch
-        bool began = false;       // started touching since
-        bool trigger = false;
-    };
     struct ManualPair {
         std::int64_t idA = 0, idB = 0;
         Collider2D* a = nullptr;
@@ -121,8 +118,6 @@ private:
         }
         friend bool operator==(const ManualPair& x, const ManualPair& y) { return x.idA == y.idA && x.idB == y.idB; }
     };
-    enum class Phase { Enter, Stay, Exit };
-
     void FindPairsNextStep();
     void Attach(Collider2D& collider);
     void Detach(Collider2D& collider);
@@ -135,8 +130,15 @@ private:
     void WriteBack(Rigidbody2D& body);
     void UpdateKinematicTriggers();
     void EndManualPairsOf(const Collider2D& collider);
-    void Send(Phase phase, const ContactPair& pair);
-    void SendTo(Collider2D* receiver, Collider2D* other, Phase phase, bool trigger);
+    // A component added anywhere or a collider changing its body may give quiet pairs a listener.
+    void WakeQuietIfListenersMayHaveChanged();
+    bool DeafKnown(const ContactPair2D& pair) const;
+    void RefreshDeafness(ContactPair2D& pair);
+    // The collider's contact hooks that no component overrides, worked out again only once a
+    // component was added or a collider changed its body.
+    std::uint8_t DeafnessOf(Collider2D* collider);
+    void Send(Phase phase, ContactPair2D& pair);
+    void SendTo(const Weak<Collider2D>& self, const Weak<Collider2D>& other, Phase phase, bool trigger);
     void FillCollision(Collision2D& collision, Collider2D* receiver, Collider2D* other, bool withContacts) const;
     int CastProxy(const b2DistanceProxy& proxy, float radius, const b2Transform& start, Vector2 direction,
                   float distance, const ContactFilter2D& filter, std::vector<RaycastHit2D>& results,
@@ -154,14 +156,18 @@ private:
     b2Body* _ground = nullptr;
     std::vector<Rigidbody2D*> _bodies;    // by instance id
     std::vector<Collider2D*> _colliders;  // by instance id
-    std::vector<ContactPair> _pairs;      // by (idA, idB)
+    ContactPairs2D _pairs;
     std::vector<ManualPair> _manualPairs; // kinematic and static trigger overlaps, sorted
     std::vector<ManualPair> _manualNext;
-    std::vector<Weak<Component>> _receivers;
     std::vector<Transform*> _changed;
     std::vector<Collider2D*> _scratchColliders;
     std::vector<Collider2D*> _scratchReattach;
     std::vector<RaycastHit2D> _scratchHits;
+    std::uint32_t _attachments = 0; // counts colliders joining or leaving bodies
+    int _kinematicBodies = 0;
+    // As of the last dispatch, for the pairs set aside as quiet.
+    std::uint64_t _quietAsOfComponents = ContactPair2D::kNotYet;
+    std::uint32_t _quietAsOfAttachment = 0;
     bool _stepping = false;
     bool _dispatching = false;
 };

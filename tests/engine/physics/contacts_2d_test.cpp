@@ -2,6 +2,7 @@
 #include "engine/physics/physics_2d.h"
 #include "tests/engine/physics/physics_test_world.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +162,107 @@ TEST_F(Contacts2DTest, ACallMayDestroyTheOtherObject) {
     runtime.Step(kStep);
     EXPECT_EQ(Take(), (Events{"zone.TriggerEnter(visitor)@1", "zone.TriggerExit(none)@2"}));
     EXPECT_EQ(GameObject::Find("visitor"), nullptr);
+}
+
+// Hears exits only: a pair of it and a collider without listeners has nobody to hear its stays.
+class ExitOnly : public Component {
+protected:
+    void OnTriggerExit2D(Collider2D* other) override {
+        gEvents.push_back(format("{}.TriggerExit({})@{}", GetGameObject()->GetName(),
+                                 other ? other->GetGameObject()->GetName() : "none", gFixedStep));
+    }
+};
+
+// At a stay on the fixed step given, does what it was given to.
+class ActOnStay : public Component {
+public:
+    int step = 0;
+    std::function<void()> act;
+
+protected:
+    void OnTriggerStay2D(Collider2D*) override {
+        if (gFixedStep == step && act) std::exchange(act, nullptr)();
+    }
+};
+
+TEST_F(Contacts2DTest, AHookKeepsBeingCalledWhenTheOthersOfItsTypeAreFoundEmpty) {
+    auto* zone = Box("zone", {0, 0}, {2, 2}, 0, true);
+    zone->GetGameObject()->AddComponent<ExitOnly>();
+    auto* visitor = Box("visitor", {0, 0}, {0.5f, 0.5f});
+    Body(visitor, RigidbodyType2D::Dynamic, 0.0f);
+    const auto visit = [&] {
+        visitor->GetTransform()->SetPosition({0, 0, 0});
+        runtime.StepFrames(2, kStep);
+        visitor->GetTransform()->SetPosition({5, 0, 0});
+        runtime.Step(kStep);
+    };
+    visit();
+    // A second one, made after its type was found to lack the other hooks.
+    visitor->GetGameObject()->AddComponent<ExitOnly>();
+    visit();
+    EXPECT_EQ(Take(), (Events{"zone.TriggerExit(visitor)@3", "zone.TriggerExit(visitor)@6",
+                              "visitor.TriggerExit(zone)@6"}));
+}
+
+// A trap and a mouse meet first; a cheese lies on a plate, a pair made later, so it comes after
+// in each pass. At fixed step 4 a stay of the trap changes the cheese's pair: what that brings is
+// sent in the same pass, though by then the pair has had nothing to say for a while.
+class CallsFurtherOnTest : public Contacts2DTest {
+protected:
+    void SetUp() override {
+        Contacts2DTest::SetUp();
+        trap = Box("trap", {0, 0}, {2, 2}, 0, true)->GetGameObject()->AddComponent<ActOnStay>();
+        trap->step = 4;
+        Body(Box("mouse", {0, 0}, {0.5f, 0.5f}), RigidbodyType2D::Dynamic, 0.0f);
+        cheese = Box("cheese", {10, 0}, {0.5f, 0.5f});
+        Body(cheese, RigidbodyType2D::Dynamic, 0.0f);
+        plate = Box("plate", {10, 0}, {2, 2}, 0, true)->GetGameObject();
+    }
+    ActOnStay* trap = nullptr;
+    BoxCollider2D* cheese = nullptr;
+    GameObject* plate = nullptr;
+};
+
+TEST_F(CallsFurtherOnTest, AContactACallEndsSendsItsExitInThatPass) {
+    plate->AddComponent<ExitOnly>();
+    trap->act = [this] { cheese->SetEnabled(false); };
+    runtime.StepFrames(5, kStep);
+    EXPECT_EQ(Take(), (Events{"plate.TriggerExit(cheese)@4"}));
+}
+
+TEST_F(CallsFurtherOnTest, AListenerACallAddsHearsThatPass) {
+    trap->act = [this] { plate->AddComponent<ContactLog>(); };
+    runtime.StepFrames(5, kStep);
+    EXPECT_EQ(Take(), (Events{"plate.TriggerStay(cheese)@4", "plate.TriggerStay(cheese)@5"}));
+}
+
+TEST_F(Contacts2DTest, ALaterReceiverSeesTheBodyAnEarlierCallDestroyed) {
+    class DropBody : public Component {
+    protected:
+        void OnCollisionEnter2D(const Collision2D&) override { Object::DestroyImmediate(GetComponent<Rigidbody2D>()); }
+    };
+    class SeeBody : public Component {
+    public:
+        const Rigidbody2D* seen = nullptr;
+        bool called = false;
+
+    protected:
+        void OnCollisionEnter2D(const Collision2D& collision) override {
+            called = true;
+            seen = collision.otherRigidbody;
+        }
+    };
+    Box("floor", {0, 0}, {4, 1});
+    auto* ball = Place("ball", {0, 0.75f})->AddComponent<CircleCollider2D>();
+    ball->SetRadius(0.25f);
+    Body(ball, RigidbodyType2D::Dynamic, 0.0f);
+    ball->GetGameObject()->AddComponent<DropBody>();
+    auto* see = ball->GetGameObject()->AddComponent<SeeBody>();
+    runtime.Step(kStep);
+    // The ball is static now: no body, rather than the freed one.
+    EXPECT_TRUE(see->called);
+    EXPECT_EQ(see->seen, nullptr);
+    EXPECT_EQ(ball->AttachedRigidbody(), nullptr);
 }
 
 TEST_F(Contacts2DTest, LayersThatIgnoreEachOtherRaiseNoContacts) {

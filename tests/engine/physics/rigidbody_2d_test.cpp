@@ -3,6 +3,7 @@
 #include "engine/physics/physics_2d.h"
 #include "tests/engine/physics/physics_test_world.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace physics_test;
@@ -29,6 +30,32 @@ TEST_F(Rigidbody2DTest, DynamicBodyFallsAndWritesBackKeepingDepthAndScale) {
     EXPECT_EQ(rest.z, 3.0f);
     EXPECT_EQ(crate->GetTransform()->LocalScale(), Vector3(1, 1, 4));
     EXPECT_NEAR(body->Position().y, rest.y, 1e-5f);
+}
+
+TEST_F(Rigidbody2DTest, TransformsShowTheBodiesPosesBelowATurningBodyAndOnceAsleep) {
+    // Degrees the object's x axis makes about z, against the body's own angle.
+    const auto turnOff = [](const Rigidbody2D* body) {
+        const Vector3 right = body->GetTransform()->Right();
+        const float shown = std::atan2(right.y, right.x) * Mathf::Rad2Deg;
+        return std::remainder(shown - body->Rotation(), 360.0f);
+    };
+    auto* cart = Body(Box("cart", {0, 5}), RigidbodyType2D::Dynamic, 0.0f);
+    auto* flag = Box("flag", {3, 5}, {0.5f, 0.5f});
+    flag->GetTransform()->SetParent(cart->GetTransform());
+    auto* flagBody = Body(flag, RigidbodyType2D::Dynamic, 0.0f);
+    cart->SetAngularVelocity(90.0f);
+    flagBody->SetAngularVelocity(-45.0f);
+    flagBody->SetVelocity({1, 0});
+    runtime.StepFrames(10, kStep);
+    for (const Rigidbody2D* body : {cart, flagBody}) {
+        EXPECT_NEAR(turnOff(body), 0.0f, 1e-3f) << body->GetGameObject()->GetName();
+        EXPECT_TRUE(Vector2::Approximately(body->GetTransform()->Position().Xy(), body->Position(), 1e-4f));
+    }
+
+    auto* crate = Body(Box("crate", {6, 3}), RigidbodyType2D::Dynamic);
+    runtime.StepSeconds(4.0, kStep);
+    ASSERT_TRUE(crate->IsSleeping());
+    EXPECT_EQ(crate->GetTransform()->Position().Xy(), crate->Position());
 }
 
 TEST_F(Rigidbody2DTest, MovingTheTransformTeleportsTheBody) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -166,12 +167,23 @@ TEST(StorageContainerFormat, DuplicateTopLevelIdsAreBothKept) {
     EXPECT_EQ(container->Save(), image);
 }
 
+// One chunk "a" of ints under the keys given, in order.
+Bytes ChunkOfInts(const std::vector<std::string>& keys) {
+    ImageBuilder builder;
+    builder.Header(1).Str("a").I32(static_cast<std::int32_t>(keys.size()));
+    for (const std::string& key : keys) builder.I32(0).Str(key).I32(1);
+    return builder.I32(0).bytes;
+}
+
 TEST(StorageContainerFormat, MalformedImagesFailAndLeaveTheContainerEmpty) {
     struct Case {
         const char* name;
         Bytes image;
         const char* error;
     };
+    std::vector<std::string> manyKeys;
+    for (int i = 0; i < 12; ++i) manyKeys.push_back("k" + std::to_string(i));
+    manyKeys.push_back("k3");
     const std::vector<Case> cases = {
         {"wrong magic", ImageBuilder().I32(0).I32(2).I32(0).bytes, "Storage stream is not the correct format"},
         {"too short for a magic number", {0x39, 0x05}, "ends early"},
@@ -191,6 +203,7 @@ TEST(StorageContainerFormat, MalformedImagesFailAndLeaveTheContainerEmpty) {
         {"repeated key",
          ImageBuilder().Header(1).Str("a").I32(2).I32(0).Str("k").I32(1).I32(3).Str("k").Str("x").I32(0).bytes,
          "repeats key k"},
+        {"key repeated among many", ChunkOfInts(manyKeys), "repeats key k3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +276,60 @@ TEST(StorageContainerFormat, SavingClearsEveryChangedFlag) {
     EXPECT_FALSE(child->IsChanged());
     top->DeleteKey("k");
     EXPECT_FALSE(container->IsChanged());
+}
+
+TEST(StorageContainerFormat, LoadedLargeChunksAnswerLookups) {
+    auto source = NewContainer();
+    auto chunk = source->GetChunk("area");
+    for (int i = 0; i < 30; ++i) {
+        chunk->SetInt("value" + std::to_string(i), i);
+        chunk->GetChunk("child" + std::to_string(i))->SetInt("n", i);
+    }
+    auto loaded = NewContainer();
+    loaded->Load(source->Save());
+    auto area = loaded->GetChunk("area");
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(area->GetInt("value" + std::to_string(i)), i);
+        EXPECT_EQ(area->GetChunk("child" + std::to_string(i))->GetInt("n"), i);
+    }
+    EXPECT_FALSE(area->HasKey("value30"));
+    EXPECT_EQ(area->ChunkCount(), 30);
+}
+
+// Lookups give the newest chunk of an id, or after a removal the first one left, also when
+// removals move the chunks behind them: checked against a plain list over a few thousand steps.
+TEST(StorageContainerTree, LookupsFollowAddsAndRemovalsAmongManyChunks) {
+    auto container = NewContainer();
+    std::vector<std::shared_ptr<StorageChunk>> list;
+    std::vector<std::shared_ptr<StorageChunk>> lookup(40);
+    std::uint32_t seed = 3;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 40u; };
+    for (int step = 0; step < 4000; ++step) {
+        const std::string id = "id" + std::to_string(next());
+        const std::size_t key = std::stoul(id.substr(2));
+        if (next() < 24) {
+            auto chunk = std::make_shared<StorageChunk>(container, id);
+            container->AddChunk(chunk);
+            list.push_back(chunk);
+            lookup[key] = chunk;
+        } else {
+            container->RemoveChunk(id);
+            const auto named = [&id](const auto& chunk) { return chunk->ID() == id; };
+            if (auto at = std::find_if(list.begin(), list.end(), named); at != list.end()) {
+                list.erase(at);
+                at = std::find_if(list.begin(), list.end(), named);
+                lookup[key] = at == list.end() ? nullptr : *at;
+            }
+        }
+        ASSERT_EQ(container->ChunkCount(), static_cast<int>(list.size()));
+        for (std::size_t k = 0; k < lookup.size(); ++k) {
+            const std::string name = "id" + std::to_string(k);
+            ASSERT_EQ(container->HasChunk(name), lookup[k] != nullptr) << step;
+            if (lookup[k]) {
+                ASSERT_EQ(container->GetChunk(name), lookup[k]) << step;
+            }
+        }
+    }
 }
 
 TEST(StorageContainerTree, DuplicateIdsViaAddChunkAndRemoval) {

@@ -44,6 +44,21 @@ void CoreProxy(const b2Shape* shape, b2DistanceProxy& proxy) {
     proxy.m_radius = 0.0f;
 }
 
+// Closest points between `proxy` placed at `transform` and the core of `fixture`'s shape.
+b2DistanceOutput CoreDistance(const b2DistanceProxy& proxy, const b2Transform& transform, const b2Fixture* fixture) {
+    b2DistanceInput input;
+    input.proxyA = proxy;
+    CoreProxy(fixture->GetShape(), input.proxyB);
+    input.transformA = transform;
+    input.transformB = fixture->GetBody()->GetTransform();
+    input.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output;
+}
+
 bool HitBefore(const RaycastHit2D& a, const RaycastHit2D& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->GetInstanceID() < b.collider->GetInstanceID();
@@ -325,16 +340,7 @@ int World2D::OverlapProxy(const b2DistanceProxy& proxy, float radius, const b2Tr
     QueryAABB(*_world, ProxyBounds(proxy, radius, transform), [&](b2Fixture* fixture) {
         Collider2D* collider = ColliderOf(fixture);
         if (!collider || !Accepts(filter, collider)) return;
-        b2DistanceInput input;
-        input.proxyA = proxy;
-        CoreProxy(fixture->GetShape(), input.proxyB);
-        input.transformA = transform;
-        input.transformB = fixture->GetBody()->GetTransform();
-        input.useRadii = false;
-        b2SimplexCache cache;
-        cache.count = 0;
-        b2DistanceOutput output;
-        b2Distance(&output, &cache, &input);
+        const b2DistanceOutput output = CoreDistance(proxy, transform, fixture);
         if (output.distance - radius - SurfaceRadius(fixture->GetShape()) <= kTouchTolerance)
             AddUnique(results, collider);
     });
@@ -458,17 +464,12 @@ Vector2 World2D::ClosestPoint(const Collider2D& collider, Vector2 position) cons
     const b2Vec2 point = ToB2(position);
     float best = b2_maxFloat;
     Vector2 closest = position;
+    b2DistanceProxy pointProxy;
+    pointProxy.Set(&point, 1, 0.0f);
+    b2Transform identity;
+    identity.SetIdentity();
     for (const b2Fixture* fixture : collider._fixtures) {
-        b2DistanceInput input;
-        input.proxyA.Set(&point, 1, 0.0f);
-        CoreProxy(fixture->GetShape(), input.proxyB);
-        input.transformA.SetIdentity();
-        input.transformB = fixture->GetBody()->GetTransform();
-        input.useRadii = false;
-        b2SimplexCache cache;
-        cache.count = 0;
-        b2DistanceOutput output;
-        b2Distance(&output, &cache, &input);
+        const b2DistanceOutput output = CoreDistance(pointProxy, identity, fixture);
         const float r = SurfaceRadius(fixture->GetShape());
         if (output.distance - r < best) {
             best = output.distance - r;
@@ -484,16 +485,9 @@ ColliderDistance2D World2D::Distance(const Collider2D& a, const Collider2D& b) {
     ColliderDistance2D result;
     for (const b2Fixture* fa : a._fixtures)
         for (const b2Fixture* fb : b._fixtures) {
-            b2DistanceInput input;
-            CoreProxy(fa->GetShape(), input.proxyA);
-            CoreProxy(fb->GetShape(), input.proxyB);
-            input.transformA = fa->GetBody()->GetTransform();
-            input.transformB = fb->GetBody()->GetTransform();
-            input.useRadii = false;
-            b2SimplexCache cache;
-            cache.count = 0;
-            b2DistanceOutput output;
-            b2Distance(&output, &cache, &input);
+            b2DistanceProxy proxyA;
+            CoreProxy(fa->GetShape(), proxyA);
+            const b2DistanceOutput output = CoreDistance(proxyA, fa->GetBody()->GetTransform(), fb);
             const float ra = SurfaceRadius(fa->GetShape()), rb = SurfaceRadius(fb->GetShape());
             const float gap = output.distance - ra - rb;
             if (result.isValid && gap >= result.distance) continue;

@@ -211,7 +211,8 @@ Engine::Routine Draggable2DCharacter::LoadHeldActorRoutine(Engine::Promise<Actor
             co_await loaded;
             if (loaded.IsResolved() && loaded.Value() && area) {
                 found = loaded.Value();
-                area->AddActor(found.Get());
+                // The load registers an actor it makes.
+                if (area->FindActor(id, true) != found.Get()) area->AddActor(found.Get());
             }
         }
         Ovistat::CloseTimerContext(context);

@@ -16,6 +16,7 @@
 #include "flow/loading/loading_command.h"
 #include "flow/save/i_storage_object.h"
 #include "flow/save/save_slot_ref.h"
+#include "flow/save/storage_chunk_helper.h"
 #include "flow/save/storage_container.h"
 #include "media/parental/time_date_manager.h"
 #include "ui/selection/object_selection.h"
@@ -283,12 +284,22 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
         saved.emplace(std::move(id), std::move(chunk));
     }
 
+    const std::unordered_map<std::string, std::string> taken = TakenSceneObjects(areaChunk, storage);
+
     const std::vector<Engine::Weak<Base2DActor>> actors = Actors();
     for (auto slot = actors.rbegin(); slot != actors.rend(); ++slot) {
         Base2DActor* actor = slot->Get();
-        const ID::UniqueID* uniqueId = actor ? actor->UniqueID() : nullptr;
+        ID::UniqueID* uniqueId = actor ? actor->UniqueID() : nullptr;
         if (!uniqueId || !uniqueId->IsSceneObject()) continue;
-        const std::string& id = uniqueId->ID();
+        const std::string id = uniqueId->ID();
+        if (auto took = taken.find(id); took != taken.end()) {
+            // Taken by a character and saved under its new id: the scene's object is that
+            // actor, which the restore of the area's run-time actors then finds here.
+            actor->PreviousSceneId = id;
+            uniqueId->SetID(took->second);
+            AddActor(actor);
+            continue;
+        }
         if (auto found = saved.find(id); found != saved.end()) {
             restores.push_back(LoadActor(found->second, true));
             Ovistat::CountInstance("PlayArea_SceneActorLoading");
@@ -308,10 +319,37 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
         }
         Debug::Log("[PlayArea] deleting scene object " + id + " (" + actor->GetGameObject()->GetName() +
                    ") that has no save data entry.");
+        KeepSavedActorsOutOf(actor, saved, taken);
         Engine::Object::Destroy(actor->GetGameObject());
         RemoveActor(actor);
     }
     Ovistat::CloseTimerContext(context);
+}
+
+std::unordered_map<std::string, std::string> PlayArea::TakenSceneObjects(StorageChunk& areaChunk,
+                                                                          StorageContainer& storage) {
+    std::unordered_map<std::string, std::string> taken;
+    const int count = areaChunk.GetInt(kDynamicActorCount, 0);
+    for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
+        const std::string id = areaChunk.GetString(Engine::format("actor_{0}", n));
+        if (id.empty() || !storage.HasChunk("actor:" + id)) continue;
+        const std::string previous = storage.GetChunk("actor:" + id)->GetString(StorageChunkHelper::PreviousSceneIdKey);
+        if (previous.starts_with(ID::UniqueID::SceneObjectPrefix)) taken.emplace(previous, id);
+    }
+    return taken;
+}
+
+void PlayArea::KeepSavedActorsOutOf(Base2DActor* holder, const std::unordered_map<std::string, std::shared_ptr<StorageChunk>>& saved,
+                                    const std::unordered_map<std::string, std::string>& taken) {
+    std::vector<Base2DActor*> below;
+    holder->GetGameObject()->GetComponentsInChildren(below, true);
+    for (Base2DActor* actor : below) {
+        const bool savedAlone = saved.contains(actor->ID()) || taken.contains(actor->ID()) ||
+                                taken.contains(actor->PreviousSceneId);
+        if (actor == holder || !savedAlone) continue;
+        // Saved on its own: its restore places it; it must not go with the holder's tree.
+        actor->GetTransform()->SetParent(holder->GetTransform()->Parent(), true);
+    }
 }
 
 void PlayArea::RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& storage,
@@ -335,7 +373,8 @@ void PlayArea::RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& s
         if (!_loadDynamicVehicles && chunk->GetBool(vehicleKey)) continue;
         Engine::Promise<Base2DActor*> restore = LoadActor(std::move(chunk), false);
         restore.Then([self = Engine::Weak<PlayArea>(this)](Base2DActor* actor) {
-            if (self && actor) self->AddActor(actor);
+            // A scene object that became this actor, or one the restore made, is registered already.
+            if (self && actor && self->FindActor(actor->ID(), true) != actor) self->AddActor(actor);
         });
         restores.push_back(restore);
         Ovistat::CountInstance("PlayArea_DynamicActorLoading");

@@ -109,6 +109,8 @@ bool WriteIdentity(Actor& actor, StorageChunk& chunk) {
     chunk.SetString("id", id);
     if (const ActorTemplate* kind = actor.Template(); kind && !kind->addressableLocation.empty())
         chunk.SetString("factory_key", kind->addressableLocation);
+    // Its area finds the scene object it was in the saved one, rather than lose it.
+    if (!actor.PreviousSceneId.empty()) chunk.SetString(StorageChunkHelper::PreviousSceneIdKey, actor.PreviousSceneId);
     return true;
 }
 
@@ -273,6 +275,8 @@ Engine::Routine StorageChunkHelper::LoadActorRoutine(Engine::Weak<Engine::Compon
         co_return;
     }
     GiveStoredId(*actor, id);
+    // Made here, not found: it joins the area, or the next save leaves it out.
+    if (Area* area = activeArea.Get(); area && area->FindActor(id, true) != actor.Get()) area->AddActor(actor.Get());
     // States and blackboard are restored before the saved state is entered.
     Engine::RoutineHandle restoring = Engine::StartRoutine(caller.Get(), Restore(actor, chunk, caller, context, progress));
     co_await restoring;

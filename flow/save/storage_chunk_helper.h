@@ -24,6 +24,7 @@ class StorageChunk;
 //
 //     "id"             String   the actor's unique id
 //     "factory_key"    String   its template's asset key, to create it when it is missing
+//     "previous_scene_id" String the scene-object id it had before a character took it, if any
 //     "position"       chunk    world position: "x", "y", "z"
 //     "rotation"       chunk    world rotation: "x", "y", "z", "w"
 //     "current_state"  String   id of the machine's current state
@@ -34,12 +35,14 @@ class StorageChunk;
 // Start either on `caller` (which runs the nested saves too); each always resolves, also on
 // errors, so that a loop over many actors goes on. Progress goes through the promise.
 struct StorageChunkHelper {
+    static constexpr const char* PreviousSceneIdKey = "previous_scene_id";
+
     static Engine::Routine SaveActorRoutine(Engine::Weak<Engine::Component> caller, std::shared_ptr<StorageChunk> chunk,
                                             Engine::Weak<Actor> actor, Engine::Promise<void> promise);
 
     // Resolves with the actor found in `activeArea` or made by `activeActorFactory` under
     // `overrideParent` (none: the caller's transform), or with none when there is no actor to
-    // find or make. `isSceneObject` is not used.
+    // find or make; one it makes joins `activeArea`. `isSceneObject` is not used.
     static Engine::Routine LoadActorRoutine(Engine::Weak<Engine::Component> caller, std::shared_ptr<StorageChunk> chunk,
                                             bool isSceneObject, Engine::Promise<Base2DActor*> promise,
                                             Engine::Weak<Area> activeArea, Engine::Weak<BaseActorFactory> activeActorFactory,

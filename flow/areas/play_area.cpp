@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace Veltra {
 
@@ -286,6 +287,7 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
 
     const std::unordered_map<std::string, std::string> taken = TakenSceneObjects(areaChunk, storage);
 
+    std::vector<std::pair<Engine::Weak<Base2DActor>, std::shared_ptr<StorageChunk>>> toRestore;
     const std::vector<Engine::Weak<Base2DActor>> actors = Actors();
     for (auto slot = actors.rbegin(); slot != actors.rend(); ++slot) {
         Base2DActor* actor = slot->Get();
@@ -301,8 +303,7 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
             continue;
         }
         if (auto found = saved.find(id); found != saved.end()) {
-            restores.push_back(LoadActor(found->second, true));
-            Ovistat::CountInstance("PlayArea_SceneActorLoading");
+            toRestore.emplace_back(actor, found->second);
             continue;
         }
         if (neverSaved) continue;
@@ -322,6 +323,19 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
         KeepSavedActorsOutOf(actor, saved, taken);
         Engine::Object::Destroy(actor->GetGameObject());
         RemoveActor(actor);
+    }
+    // Holders are placed before what they hold, which would otherwise move along with them
+    // after it had been put where it was saved.
+    const auto depth = [](const Engine::Weak<Base2DActor>& actor) {
+        int below = 0;
+        for (const Engine::Transform* up = actor ? actor->GetTransform()->Parent() : nullptr; up; up = up->Parent()) ++below;
+        return below;
+    };
+    std::stable_sort(toRestore.begin(), toRestore.end(),
+                     [&depth](const auto& a, const auto& b) { return depth(a.first) < depth(b.first); });
+    for (auto& [actor, chunk] : toRestore) {
+        restores.push_back(LoadActor(chunk, true));
+        Ovistat::CountInstance("PlayArea_SceneActorLoading");
     }
     Ovistat::CloseTimerContext(context);
 }

@@ -4,6 +4,7 @@
 #include "actors/actor_template.h"
 #include "actors/characters/draggable_2d_character.h"
 #include "content/content.h"
+#include "engine/assets/addressables.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -129,6 +130,7 @@ struct GivingCase {
     const char* character;
     ObjectPlacement slot;
     const char* kind;
+    const char* standsOn = nullptr; // what the character was put on first
 };
 
 void PrintTo(const GivingCase& given, std::ostream* out) { *out << given.name; }
@@ -143,6 +145,11 @@ TEST_P(FarmGivingTest, WhatACharacterIsGivenIsHeldAgainAfterARestart) {
         Base2DActor* held = Held(given.character, given.slot);
         ASSERT_EQ(KindOf(held), given.kind) << "held by " << given.character << " when given";
         heldId = held->ID();
+        if (given.standsOn) {
+            auto* holder = GameObject::Find(given.standsOn)->GetComponent<Base2DActor>();
+            EXPECT_EQ(GameObject::Find(given.character)->GetComponent<Base2DActor>()->HoldingObject(),
+                      static_cast<IHoldObject*>(holder));
+        }
     });
 
     // The restart: to the farm, and nothing more.
@@ -173,15 +180,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{5, -2.15f}, {3, -0.9f}}, {{-1.2f, -2.75f}, {3.43f, -1.4f}}},
                    "farmer",
                    ObjectPlacement::Right,
-                   "Apple"},
+                   "Apple",
+                   "Crate"},
         GivingCase{"AppleToTheFarmerOnTheTable",
                    {{{5, -2.15f}, {-5.6f, -0.6f}}, {{-1.2f, -2.75f}, {-5.17f, -1.05f}}},
                    "farmer",
                    ObjectPlacement::Right,
-                   "Apple"},
+                   "Apple",
+                   "Table"},
         // The scene put the pear on the table; the vet's right hand is over the fruit crate.
         GivingCase{"PearFromTheTableToTheVetsLeftHand", {{{-6.8f, -1.35f}, {6.17f, -2.4f}}}, "vet", ObjectPlacement::Left, "Pear"}),
     [](const ::testing::TestParamInfo<GivingCase>& info) { return std::string(info.param.name); });
+
+// Whatever a character may carry off can be made again where it goes: every kind on the farm
+// names an entry of the asset catalogue.
+TEST(FarmKindsTest, EveryKindOnTheFarmHasAFactoryKeyInTheCatalogue) {
+    TempFolder dataDir("farm_kinds");
+    Play(dataDir, Session({}), FramesFor({}), [] {
+        const std::vector<Base2DActor*> actors = FindObjectsOfType<Base2DActor>();
+        EXPECT_GE(actors.size(), 11u);
+        for (Base2DActor* actor : actors) {
+            const ActorTemplate* kind = actor->Template();
+            ASSERT_NE(kind, nullptr) << actor->GetGameObject()->GetName();
+            EXPECT_TRUE(Addressables::HasKey(kind->addressableLocation)) << actor->GetGameObject()->GetName();
+        }
+    });
+}
 
 // Two runs of one session that gives things to characters write the same slot file; a run
 // after them makes ids of its own: the hat given at the frame the apple was given earlier is

@@ -84,6 +84,7 @@ void UniqueID::Randomize(std::string_view prefix) {
 }
 
 void UniqueID::KeepNewIdsApartFrom(std::uint64_t saveDigest, std::unordered_set<std::string> savedIds) {
+    if (!Engine::Runtime::TryCurrent()) return; // no run to make ids in
     NewIdSource& source = Engine::Runtime::Service<NewIdSource>();
     source.salt = saveDigest;
     source.saved = std::move(savedIds);

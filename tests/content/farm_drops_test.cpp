@@ -124,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"HighAboveTheGround", CarryTheChick({-4.5f, 1}, true), 760, Vector2(-4.5f, -3), {-4.5f, -3}},
         Move{"IntoTheCrate", CarryTheChick({3, -2.22f}, true), 760, Vector2(3, -2), {3, -2}},
         // Beside the pear, one step below it (things on one surface never share a height).
-        Move{"IntoTheTableTop", CarryTheChick({-6, -1.4f}, true), 760, Vector2(-6, -1.66f), {-6, -1.66f}}),
+        Move{"IntoTheTableTop", CarryTheChick({-6, -1.4f}, true), 760, Vector2(-6, -1.66f), {-6, -1.66f}},
+        Move{"QuitWhileHeld", CarryTheChick({-4.5f, 1}, false), 640, std::nullopt, {-3, -3}},
+        Move{"QuitWhileFalling", CarryTheChick({-4.5f, 3}, true), 642, std::nullopt, {-4.5f, -3}},
+        Move{"LeaveWhileFallingAndComeBack",
+CarryTheChick({-4.5f, 3}, true, 626), 1500, Vector2(-4.5f, -3), {-4.5f, -3}}),
     [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
 
 class FarmPlacesTest : public Farmyard::Testing::FarmWorld {};

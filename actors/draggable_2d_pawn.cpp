@@ -192,7 +192,7 @@ Engine::Routine Draggable2DPawn::SaveRoutine(std::shared_ptr<StorageChunk> chunk
     const std::string areaId = area->RootScene().AssetGUID();
     std::shared_ptr<StorageChunk> inArea = chunk->GetChunk(areaId);
     Engine::Transform* transform = self->GetTransform();
-    WriteVector(*inArea->GetChunk("position"), transform->Position());
+    WriteVector(*inArea->GetChunk("position"), self->RestingPosition());
     WriteRotation(*inArea->GetChunk("rotation"), transform->Rotation());
     chunk->SetString("last_area", areaId);
     Hoistel* draggable = self->Draggable();

@@ -45,9 +45,17 @@ SpriteRenderer* Block(GameObject* object, Vector2 offset, Vector2 size, Color co
     return renderer;
 }
 
-// Makes `actor` hold what `query` accepts on the top of its body.
+// Makes `actor` hold what `query` accepts on the top of its body: the top edge is the surface,
+// so that a thing let go lower down still rests on it rather than inside the body.
 void HoldOnTop(Base2DActor* actor, Tags::TagQuery* query, int maxStackSize) {
-    actor->_dropSnapCollider = actor->GetComponent<BoxCollider2D>();
+    const auto* body = actor->GetComponent<BoxCollider2D>();
+    const float halfWidth = body->Size().x / 2, top = body->Offset().y + body->Size().y / 2;
+    GameObject* surface = GameObject::Create("Top", actor->GetTransform());
+    surface->SetLayer(kPlacementLayer);
+    auto* edge = surface->AddComponent<EdgeCollider2D>();
+    edge->SetPoints({{body->Offset().x - halfWidth, top}, {body->Offset().x + halfWidth, top}});
+    edge->SetIsTrigger(true);
+    actor->_dropSnapCollider = edge;
     actor->_tagQueryForObjectsToPlaceOnToThis = query;
     actor->_maxStackSize = maxStackSize;
     // What lands on it is its own, also while it rides on something else.
@@ -105,6 +113,8 @@ void RegisterTestAreaAssets() {
     if (HoistelConfig* config = DragConfig()) {
         config->SetGroundMask(1 << kGroundLayer);
         config->SetPlacementMask(1 << kPlacementLayer);
+        // The finger takes things, never the ground that a thing may overlap.
+        config->SetGrabMask(LayerMask::Everything & ~config->GroundMask());
     }
     Assets::Create<AreaCollection>(kAreas);
     Assets::Create<Base2DActorCollection>(kDraggingActors);

@@ -117,7 +117,9 @@ bool WriteIdentity(Actor& actor, StorageChunk& chunk) {
 void WritePlacement(Actor& actor, StorageChunk& chunk) {
     if (AsStationary(&actor)) return;
     const Engine::Transform* transform = actor.GetTransform();
-    const Engine::Vector3 p = transform->Position();
+    // Not in mid-air: where it is about to come to rest.
+    auto* actor2D = dynamic_cast<Base2DActor*>(&actor);
+    const Engine::Vector3 p = actor2D ? actor2D->RestingPosition() : transform->Position();
     const Engine::Quaternion r = transform->Rotation();
     auto position = chunk.GetChunk("position");
     position->SetFloat("x", p.x);

@@ -272,8 +272,12 @@ public:
     // Starts the turn toward `rotation`.
     void SetTargetRotation(const Engine::Quaternion& rotation);
     std::optional<float> ForcedZRotation() const { return _forcedZRotation; }
-    // Degrees about z; while set it replaces TargetRotation.
-    void SetForcedZRotation(std::optional<float> degrees) { _forcedZRotation = degrees; }
+    // Degrees about z; while set it replaces TargetRotation. Starts the turn toward the angle
+    // (or, when cleared, back toward TargetRotation).
+    void SetForcedZRotation(std::optional<float> degrees) {
+        _forcedZRotation = degrees;
+        _shouldBeAdjustingRotation = true;
+    }
     bool ShouldBeAdjustingRotation() const { return _shouldBeAdjustingRotation; }
     void SetShouldBeAdjustingRotation(bool adjusting) { _shouldBeAdjustingRotation = adjusting; }
     virtual float GetLocalZPositionForChild(Hoistel* childDraggable);

@@ -43,9 +43,10 @@ bool IsRecording(const SceneRecording* recorder) {
 
 void LoadArea::Load() {
     if (_busy || _currentlyLoading || internal::LoadInProgress()) return;
-    // Busy from here: a second request while this one asks, covers or saves is ignored.
+    // Busy while the routine runs: a second request while it asks, covers or saves is ignored.
+    // A start the engine refuses (an inactive object) leaves it free for the next request.
     _busy = true;
-    Engine::StartRoutine(this, LoadRoutine(this, saveBeforeLoading));
+    if (Engine::StartRoutine(this, LoadRoutine(this, saveBeforeLoading)) == Engine::RoutineHandle()) _busy = false;
 }
 
 Engine::Routine LoadArea::LoadRoutine(Engine::Weak<LoadArea> self, bool shouldSave) {

@@ -42,6 +42,23 @@ int BoundedCount(const StorageChunk& areaChunk, int count) {
     return std::min<int>(count, static_cast<int>(areaChunk.Values().size()));
 }
 
+// A count of the ids the area chunk lists under `idPrefix` + n. A value of another kind there is
+// damage: the list itself then says how many there are (its keys from 0 up to the first
+// missing one), or, listing none, the count's default.
+int ListedCount(StorageChunk& areaChunk, const char* countKey, const std::string& idPrefix, int defaultValue) {
+    const StorageChunk::PropertyType kind = areaChunk.GetPropertyType(countKey);
+    if (kind == StorageChunk::PropertyType::Int || kind == StorageChunk::PropertyType::Unknown)
+        return areaChunk.GetInt(countKey, defaultValue);
+    int listed = 0;
+    while (listed < static_cast<int>(areaChunk.Values().size()) &&
+           areaChunk.HasKey(idPrefix + std::to_string(listed)))
+        ++listed;
+    const int count = listed > 0 ? listed : defaultValue;
+    Debug::LogWarning(Engine::format("[PlayArea] {} of chunk {} is not an Int; taking {} from the listed ids", countKey,
+                                     areaChunk.ID(), count));
+    return count;
+}
+
 template <typename T> bool AllSettled(std::vector<Engine::Promise<T>>& promises) {
     // From the last toward the first, stopping at one still pending.
     while (!promises.empty() && !promises.back().IsPending()) promises.pop_back();
@@ -151,7 +168,11 @@ Engine::Routine PlayArea::LoadAreaStep(Engine::Weak<PlayArea> self, AreaProgress
         Debug::Log("[PlayArea] Sending area loading events...");
         Engine::Promise<void> loaded = self->LoadFromSaveSlot(slot.Get());
         progress.Follow(loaded);
-        loaded.Catch([](const std::string& error) { Debug::Log(error); });
+        std::shared_ptr<StorageContainer> storage = slot->StoragePointer();
+        loaded.Catch([storage](const std::string& error) {
+            Debug::Log(error);
+            if (storage) storage->MarkRestoreFailed();
+        });
         co_await loaded;
         Engine::RoutineHandle trays = Engine::StartRoutine(self.Get(), RunTrays(self, slot, false));
         co_await trays;
@@ -240,7 +261,10 @@ Engine::Routine PlayArea::LoadRoutine(Engine::Weak<PlayArea> self, std::shared_p
     self->RestoreDynamicActors(*areaChunk, *storage, restores);
 
     auto waiting = Ovistat::OpenNewTimerContext("PlayArea_WaitForActorPromisesToFinish");
-    // A restore that fails is dropped like a finished one.
+    // A restore that fails is dropped like a finished one; the file it came from is kept aside
+    // before the next save replaces it.
+    for (const Engine::Promise<Base2DActor*>& restore : restores)
+        restore.Catch([storage](const std::string&) { storage->MarkRestoreFailed(); });
     while (!AllSettled(restores)) co_await Engine::NextFrame();
     Ovistat::CloseTimerContext(waiting);
     Ovistat::CloseTimerContext(context);
@@ -269,7 +293,7 @@ void PlayArea::RemoveStrayRuntimeActors() {
 
 void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& storage, bool neverSaved,
                                   std::vector<Engine::Promise<Base2DActor*>>& restores) {
-    const int count = areaChunk.GetInt(kSceneActorCount, -1);
+    const int count = ListedCount(areaChunk, kSceneActorCount, "scene_actor_", -1);
     if (count < 0) return;
     auto context = Ovistat::OpenNewTimerContext("PlayArea_GetSceneActorsPromises");
     std::unordered_map<std::string, std::shared_ptr<StorageChunk>> saved;
@@ -343,7 +367,7 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
 std::unordered_map<std::string, std::string> PlayArea::TakenSceneObjects(StorageChunk& areaChunk,
                                                                           StorageContainer& storage) {
     std::unordered_map<std::string, std::string> taken;
-    const int count = areaChunk.GetInt(kDynamicActorCount, 0);
+    const int count = ListedCount(areaChunk, kDynamicActorCount, "actor_", 0);
     for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
         const std::string id = areaChunk.GetString(Engine::format("actor_{0}", n));
         if (id.empty() || !storage.HasChunk("actor:" + id)) continue;
@@ -368,7 +392,7 @@ void PlayArea::KeepSavedActorsOutOf(Base2DActor* holder, const std::unordered_ma
 
 void PlayArea::RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& storage,
                                     std::vector<Engine::Promise<Base2DActor*>>& restores) {
-    const int count = areaChunk.GetInt(kDynamicActorCount, 0);
+    const int count = ListedCount(areaChunk, kDynamicActorCount, "actor_", 0);
     if (count <= 0) return;
     auto context = Ovistat::OpenNewTimerContext("PlayArea_GetDynamicActorsPromises");
     const std::string characterKey = _isCharacterKey.Value();

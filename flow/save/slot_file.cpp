@@ -76,6 +76,22 @@ void KeepNewIdsApart(const StorageContainer& container, const std::vector<std::u
     ID::UniqueID::KeepNewIdsApartFrom(digest, std::move(saved));
 }
 
+// Copies the file under the first free "<path>.unreadable-<n>", leaving it in place; the new
+// name, or empty with error set when it could not be copied.
+std::string CopyAside(const std::string& path, std::string& error) {
+    for (int n = 1; n <= 10000; ++n) {
+        std::string kept = Engine::format("{}.unreadable-{}", path, n);
+        if (Taken(kept)) continue;
+        std::error_code failure;
+        fs::copy_file(path, kept, fs::copy_options::none, failure);
+        if (!failure) return kept;
+        error = failure.message();
+        return {};
+    }
+    error = "every name for a kept copy is taken";
+    return {};
+}
+
 } // namespace
 
 SlotFile::ReadResult SlotFile::Read(StorageContainer& container, const std::string& path) {
@@ -126,8 +142,22 @@ bool SlotFile::Write(StorageContainer& container, const std::string& path) {
             "[SlotFile] Did not save {}: the file there could not be read in this run and is left as it was", path));
         return false;
     }
+    if (container.RestoreFailed() && Taken(path)) {
+        std::string error;
+        const std::string kept = CopyAside(path, error);
+        if (kept.empty()) {
+            // Saving over it now could lose what the restore did not take in: it stays as it is.
+            Engine::Debug::LogError(Engine::format(
+                "[SlotFile] Did not save {}: a restore from it failed and it could not be kept aside ({})", path,
+                error));
+            return false;
+        }
+        Engine::Debug::LogError(
+            Engine::format("[SlotFile] A restore from {} failed; kept the file as {} before saving over it", path, kept));
+    }
     try {
         container.Save(path);
+        container.ClearRestoreFailed();
         return true;
     } catch (const StorageIOError&) {
         return false; // logged by the container

@@ -32,8 +32,8 @@ class StorageChunk;
 //     "__blackboard"   chunk    what a storable blackboard saves
 //
 // An actor that is an IStorageObject gets "id" and "factory_key" and writes the rest itself.
-// Start either on `caller` (which runs the nested saves too); each always resolves, also on
-// errors, so that a loop over many actors goes on. Progress goes through the promise.
+// Start either on `caller` (which runs the nested saves too); each settles on every error, so
+// that a loop over many actors goes on. Progress goes through the promise.
 struct StorageChunkHelper {
     static constexpr const char* PreviousSceneIdKey = "previous_scene_id";
 
@@ -42,7 +42,9 @@ struct StorageChunkHelper {
 
     // Resolves with the actor found in `activeArea` or made by `activeActorFactory` under
     // `overrideParent` (none: the caller's transform), or with none when there is no actor to
-    // find or make; one it makes joins `activeArea`. `isSceneObject` is not used.
+    // find or make. `isSceneObject` is not used. Rejected, with the logged message, when the
+    // actor is there but its place could not be read or its restore did not finish; one made
+    // for the chunk is then registered with `activeArea` all the same.
     static Engine::Routine LoadActorRoutine(Engine::Weak<Engine::Component> caller, std::shared_ptr<StorageChunk> chunk,
                                             bool isSceneObject, Engine::Promise<Base2DActor*> promise,
                                             Engine::Weak<Area> activeArea, Engine::Weak<BaseActorFactory> activeActorFactory,

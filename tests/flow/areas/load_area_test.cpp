@@ -205,4 +205,31 @@ TEST_F(LoadAreaTest, GoingBackTakesTheLastAreaOrTheFallback) {
     EXPECT_EQ(back({kMeadow, farm}), farm);
 }
 
+// A start the engine refuses (the object inactive) leaves both ways out free for the next
+// request, once the object is active again.
+TEST_F(LoadAreaTest, ARefusedStartLeavesTheWayOutFree) {
+    GameObject* host = GameObject::Create("Leave");
+    LoadArea* leaving = host->AddComponent<LoadArea>();
+    leaving->areaScene = kMeadow;
+    leaving->saveBeforeLoading = false;
+    leaving->showLoadingScreen = false;
+    LoadLastArea* returning = host->AddComponent<LoadLastArea>();
+    returning->fallbackScene = kMeadow;
+    returning->saveBeforeLoading = false;
+
+    host->SetActive(false);
+    leaving->Load();
+    returning->Load();
+    EXPECT_EQ(log.Count("its object is inactive"), 2);
+    EXPECT_FALSE(returning->CurrentlyLoading());
+    host->SetActive(true);
+
+    leaving->Load();
+    EXPECT_TRUE(StepUntil(runtime, [&] { return leaving->CurrentlyLoading(); }));
+    Bootstrap::loadingCommand() = nullptr;
+    returning->Load();
+    EXPECT_TRUE(returning->CurrentlyLoading());
+    EXPECT_NE(Pending(), nullptr);
+}
+
 } // namespace

@@ -29,8 +29,8 @@ using namespace Veltra;
 using Farmyard::Testing::ActorKind;
 using Farmyard::Testing::PlayAreaWorld;
 using Farmyard::Testing::StepUntil;
-using ::UI::Popups::ExitWhileRecordingUI;
-using ::UI::Popups::PopupTemplateUI;
+using Veltra::UI::ExitWhileRecordingUI;
+using Veltra::UI::PopupTemplateUI;
 
 class TestRecorder : public SceneRecording {
 public:

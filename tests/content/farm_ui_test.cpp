@@ -65,4 +65,19 @@ TEST_F(FarmUITest, HomeAsksAndOnlyYesLeavesSavingTheFarm) {
     EXPECT_FALSE(log.Contains("[ShowPopup]", LogLevel::Error));
 }
 
+TEST_F(FarmUITest, WhileTheQuestionIsUpNothingBehindItIsPickedUp) {
+    ASSERT_TRUE(InFarm());
+    Veltra::Base2DActor* apple = Find("Apple");
+    const Vector2 before = apple->Center();
+    Tap(kHome);
+    ASSERT_TRUE(Asking());
+    Carry(apple, before + Vector2(2, 1));
+    EXPECT_LT(Vector2::Distance(apple->Center(), before), 0.01f);
+    EXPECT_TRUE(Asking());
+
+    Press(KeyCode::Escape);
+    Carry(apple, before + Vector2(2, 1));
+    EXPECT_GT(Vector2::Distance(apple->Center(), before), 1.0f);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "abilities/controllers/touch_player_controller_state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,17 @@ TEST_F(ActorClickBlockerTest, DestroyingTheLastBlockerClearsAtOnceAndManualBlock
     runtime.StepSeconds(0.3);
     EXPECT_TRUE(Blocked());
     blocker->UnBlockInteractions();
+    EXPECT_FALSE(Blocked());
+}
+
+TEST_F(ActorClickBlockerTest, AScenesBlockersEndWithIt) {
+    Scenes::Register({"WithPopup", -1, [](Scene) { Popup("popup"); }});
+    Scenes::Register({"Plain", -1, [](Scene) {}});
+    Scenes::Load("WithPopup");
+    runtime.Step();
+    ASSERT_TRUE(Blocked());
+    Scenes::Load("Plain");
+    runtime.Step();
     EXPECT_FALSE(Blocked());
 }
 

@@ -29,8 +29,8 @@ using namespace Veltra;
 using Farmyard::Testing::ActorKind;
 using Farmyard::Testing::PlayAreaWorld;
 using Farmyard::Testing::StepUntil;
-using ::UI::Popups::ExitWhileRecordingUI;
-using ::UI::Popups::PopupTemplateUI;
+using Veltra::UI::ExitWhileRecordingUI;
+using Veltra::UI::PopupTemplateUI;
 
 class TestRecorder : public SceneRecording {
 public:
@@ -146,6 +146,22 @@ TEST_F(LoadAreaTest, WhileRecordingTheChildIsAskedAndCanStay) {
     Question()->OnDefaultButtonClicked();
     ASSERT_TRUE(StepUntil(runtime, [&] { return leave->CurrentlyLoading(); }));
     EXPECT_EQ(recorder->CurrentState(), SceneRecording::State::Standby);
+}
+
+TEST_F(LoadAreaTest, AQuestionThatStaysVisibleWhenClosedStillEndsTheWait) {
+    popups->_exitWhileRecordingPopup = ObjectTemplate::Create("StaysVisible", [](GameObject& popup) {
+        popup.AddComponent<ExitWhileRecordingUI>()->_hideOnDeactivate = false;
+    });
+    recorder->StartRecording();
+    leave->Load();
+    ASSERT_TRUE(StepUntil(runtime, [&] { return Question() && Question()->Parent(); }));
+    Question()->OnCloseClicked();
+    runtime.StepFrames(3);
+    EXPECT_TRUE(Question()->IsActive());
+    // The wait ended with a no: the switch was dropped, and the next request asks again.
+    leave->Load();
+    EXPECT_TRUE(StepUntil(runtime, [&] { return Question()->Parent() != nullptr; }));
+    EXPECT_FALSE(leave->CurrentlyLoading());
 }
 
 TEST_F(LoadAreaTest, WithoutThePopupTheRecordingIsStoredAndTheSwitchGoesOn) {

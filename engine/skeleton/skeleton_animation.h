@@ -25,6 +25,7 @@ public:
 
 protected:
     void OnUpdate() override;
+    void ApplyAnimation() override;
 
 private:
     std::unique_ptr<AnimationState> _state;

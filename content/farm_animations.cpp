@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kDustPicture = "effects/dust";
 constexpr int kDustSortingOrder = 9; // just in front of the actors
-constexpr int kDustPerLanding = 8;
+constexpr int kDustPerLanding = 10;
 
 // Breathing eases in and out; a squash springs back.
 #define EASE " curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1"
@@ -205,9 +205,9 @@ LandingDust* LandingDust::AddTo(Base2DActor* actor) {
     main.duration = 1;
     main.startLifetime = {0.35f, 0.6f};
     main.startSpeed = {0.5f, 1.1f};
-    main.startSize = {0.1f, 0.18f};
+    main.startSize = {0.16f, 0.26f};
     main.startRotation = {0, 90};
-    main.startColor = {Color(0.78f, 0.68f, 0.52f, 0.85f), Color(0.66f, 0.56f, 0.42f, 0.85f)};
+    main.startColor = {Color(0.8f, 0.7f, 0.54f, 1), Color(0.68f, 0.58f, 0.44f, 1)};
     main.gravityModifier = 0.08f;
     // Left behind where it landed, whatever the actor does next.
     main.simulationSpace = ParticleSystemSimulationSpace::World;

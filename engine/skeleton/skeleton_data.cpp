@@ -62,22 +62,41 @@ float Curve::Evaluate(float t) const {
     }
     if (!(t > 0)) return 0;
     if (t >= 1) return 1;
-    // Control times in 0..1 make x(s) rise monotonically, so bisection finds the one s.
+    // Control times in 0..1 make x(s) rise monotonically, so there is one s for each t: Newton's
+    // steps find it quickly, bisection where the slope is too flat for them.
     const float x1 = std::clamp(Finite(cx1) ? cx1 : 0.0f, 0.0f, 1.0f), x2 = std::clamp(Finite(cx2) ? cx2 : 1.0f, 0.0f, 1.0f);
     const float y1 = Finite(cy1) ? cy1 : 0.0f, y2 = Finite(cy2) ? cy2 : 1.0f;
-    auto bezier = [](float s, float p1, float p2) {
-        const float u = 1 - s;
-        return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
-    };
-    float low = 0, high = 1, s = t;
-    for (int i = 0; i < 20; ++i) {
-        s = (low + high) * 0.5f;
-        if (bezier(s, x1, x2) < t)
-            low = s;
-        else
-            high = s;
+    // Power-basis coefficients: x(s) = ((ax s + bx) s + cx) s.
+    const float cx = 3 * x1, bx = 3 * (x2 - x1) - cx, ax = 1 - cx - bx;
+    const float cy = 3 * y1, by = 3 * (y2 - y1) - cy, ay = 1 - cy - by;
+    auto x = [&](float u) { return ((ax * u + bx) * u + cx) * u; };
+    constexpr float kClose = 1e-6f;
+    float u = t;
+    bool found = false;
+    for (int i = 0; i < 8; ++i) {
+        const float error = x(u) - t;
+        if (std::fabs(error) < kClose) {
+            found = true;
+            break;
+        }
+        const float slope = (3 * ax * u + 2 * bx) * u + cx;
+        if (std::fabs(slope) < 1e-5f) break;
+        u -= error / slope;
+        if (u < 0 || u > 1) break;
     }
-    return bezier((low + high) * 0.5f, y1, y2);
+    if (!found) {
+        float low = 0, high = 1;
+        u = t;
+        for (int i = 0; i < 24 && high - low > kClose; ++i) {
+            u = (low + high) * 0.5f;
+            if (x(u) < t)
+                low = u;
+            else
+                high = u;
+        }
+        u = (low + high) * 0.5f;
+    }
+    return ((ay * u + by) * u + cy) * u;
 }
 
 void BoneTimeline::Evaluate(float time, float& x, float& y) const {

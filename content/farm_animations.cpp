@@ -25,24 +25,23 @@ constexpr const char* kDustPicture = "effects/dust";
 constexpr int kDustSortingOrder = 9; // just in front of the actors
 constexpr int kDustPerLanding = 10;
 
-// Breathing eases in and out; a squash springs back.
-#define EASE " curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1"
-
+// Moves ease in and out (c1x=0.42 ... c2y=1); a squash springs back.
+//
 // The villagers: root (between the feet), hips, chest, head, and the hands under the chest.
 // The eyes slot shows nothing while they are open and "eyes_closed" during a blink.
 constexpr const char* kVillagerAnimations = R"(
 animation idle duration=2
-scale chest time=0 x=1 y=1)" EASE R"(
-scale chest time=1 x=1.015 y=1.03)" EASE R"(
+scale chest time=0 x=1 y=1 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+scale chest time=1 x=1.015 y=1.03 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 scale chest time=2 x=1 y=1
-translate head time=0 x=0 y=0)" EASE R"(
-translate head time=1 x=0 y=0.02)" EASE R"(
+translate head time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=1 x=0 y=0.02 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate head time=2 x=0 y=0
-translate hand_left time=0 x=0 y=0)" EASE R"(
-translate hand_left time=1 x=0 y=0.012)" EASE R"(
+translate hand_left time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate hand_left time=1 x=0 y=0.012 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_left time=2 x=0 y=0
-translate hand_right time=0 x=0 y=0)" EASE R"(
-translate hand_right time=1 x=0 y=0.012)" EASE R"(
+translate hand_right time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate hand_right time=1 x=0 y=0.012 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_right time=2 x=0 y=0
 
 animation blink duration=0.15
@@ -50,60 +49,60 @@ slot-attachment eyes time=0 name=eyes_closed
 slot-attachment eyes time=0.12
 
 animation stretch duration=1.2
-translate hand_left time=0 x=0 y=0)" EASE R"(
-translate hand_left time=0.5 x=-0.06 y=0.62)" EASE R"(
-translate hand_left time=0.8 x=-0.06 y=0.62)" EASE R"(
+translate hand_left time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate hand_left time=0.5 x=-0.06 y=0.62 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate hand_left time=0.8 x=-0.06 y=0.62 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_left time=1.2 x=0 y=0
-translate hand_right time=0 x=0 y=0)" EASE R"(
-translate hand_right time=0.5 x=0.06 y=0.62)" EASE R"(
-translate hand_right time=0.8 x=0.06 y=0.62)" EASE R"(
+translate hand_right time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate hand_right time=0.5 x=0.06 y=0.62 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate hand_right time=0.8 x=0.06 y=0.62 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_right time=1.2 x=0 y=0
-scale chest time=0 x=1 y=1)" EASE R"(
-scale chest time=0.6 x=0.97 y=1.06)" EASE R"(
+scale chest time=0 x=1 y=1 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+scale chest time=0.6 x=0.97 y=1.06 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 scale chest time=1.2 x=1 y=1
-translate head time=0 x=0 y=0)" EASE R"(
-translate head time=0.6 x=0 y=0.05)" EASE R"(
+translate head time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=0.6 x=0 y=0.05 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate head time=1.2 x=0 y=0
 
 animation wave duration=1
-translate hand_right time=0 x=0 y=0)" EASE R"(
+translate hand_right time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_right time=0.2 x=0.1 y=0.5
-translate hand_right time=0.8 x=0.1 y=0.5)" EASE R"(
+translate hand_right time=0.8 x=0.1 y=0.5 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_right time=1 x=0 y=0
-rotate hand_right time=0.2 angle=0)" EASE R"(
-rotate hand_right time=0.35 angle=25)" EASE R"(
-rotate hand_right time=0.5 angle=-25)" EASE R"(
-rotate hand_right time=0.65 angle=25)" EASE R"(
+rotate hand_right time=0.2 angle=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate hand_right time=0.35 angle=25 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate hand_right time=0.5 angle=-25 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate hand_right time=0.65 angle=25 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 rotate hand_right time=0.8 angle=0
-rotate head time=0 angle=0)" EASE R"(
-rotate head time=0.5 angle=-6)" EASE R"(
+rotate head time=0 angle=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.5 angle=-6 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 rotate head time=1 angle=0
 
 animation drag duration=0.6
-rotate root time=0 angle=-6)" EASE R"(
-rotate root time=0.3 angle=6)" EASE R"(
+rotate root time=0 angle=-6 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate root time=0.3 angle=6 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 rotate root time=0.6 angle=-6
-translate hand_left time=0 x=0 y=0.08)" EASE R"(
-translate hand_left time=0.3 x=0 y=-0.04)" EASE R"(
+translate hand_left time=0 x=0 y=0.08 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate hand_left time=0.3 x=0 y=-0.04 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_left time=0.6 x=0 y=0.08
-translate hand_right time=0 x=0 y=-0.04)" EASE R"(
-translate hand_right time=0.3 x=0 y=0.08)" EASE R"(
+translate hand_right time=0 x=0 y=-0.04 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate hand_right time=0.3 x=0 y=0.08 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_right time=0.6 x=0 y=-0.04
-rotate head time=0 angle=5)" EASE R"(
-rotate head time=0.3 angle=-5)" EASE R"(
+rotate head time=0 angle=5 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.3 angle=-5 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 rotate head time=0.6 angle=5
 
 animation land duration=0.3
 scale root time=0 x=1.14 y=0.8 curve=bezier c1x=0.2 c1y=0.6 c2x=0.4 c2y=1
-scale root time=0.15 x=0.95 y=1.06)" EASE R"(
+scale root time=0.15 x=0.95 y=1.06 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 scale root time=0.3 x=1 y=1
 
 animation eat duration=0.5
-rotate head time=0 angle=0)" EASE R"(
-rotate head time=0.2 angle=-8)" EASE R"(
+rotate head time=0 angle=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.2 angle=-8 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 rotate head time=0.5 angle=0
-translate hand_right time=0 x=0 y=0)" EASE R"(
-translate hand_right time=0.2 x=-0.2 y=0.5)" EASE R"(
+translate hand_right time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate hand_right time=0.2 x=-0.2 y=0.5 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_right time=0.5 x=0 y=0
 
 animation hold_left duration=1
@@ -122,41 +121,41 @@ translate head time=0 x=0 y=-0.12
 // The cow: root, legs, body, and the head in front. It blinks within its idle loop.
 constexpr const char* kCowAnimations = R"(
 animation idle duration=2
-scale body time=0 x=1 y=1)" EASE R"(
-scale body time=1 x=1.02 y=1.035)" EASE R"(
+scale body time=0 x=1 y=1 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+scale body time=1 x=1.02 y=1.035 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 scale body time=2 x=1 y=1
-translate head time=0 x=0 y=0)" EASE R"(
-translate head time=1 x=0 y=-0.025)" EASE R"(
+translate head time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=1 x=0 y=-0.025 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate head time=2 x=0 y=0
 slot-attachment eyes time=1.7 name=eyes_closed
 slot-attachment eyes time=1.82
 
 animation drag duration=0.6
-rotate root time=0 angle=-7)" EASE R"(
-rotate root time=0.3 angle=7)" EASE R"(
+rotate root time=0 angle=-7 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate root time=0.3 angle=7 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 rotate root time=0.6 angle=-7
-rotate head time=0 angle=8)" EASE R"(
-rotate head time=0.3 angle=-8)" EASE R"(
+rotate head time=0 angle=8 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.3 angle=-8 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 rotate head time=0.6 angle=8
-translate legs time=0 x=0.03 y=0)" EASE R"(
-translate legs time=0.3 x=-0.03 y=0)" EASE R"(
+translate legs time=0 x=0.03 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate legs time=0.3 x=-0.03 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate legs time=0.6 x=0.03 y=0
 
 animation moo duration=0.8
-rotate head time=0 angle=0)" EASE R"(
-rotate head time=0.25 angle=18)" EASE R"(
-rotate head time=0.6 angle=18)" EASE R"(
+rotate head time=0 angle=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.25 angle=18 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.6 angle=18 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 rotate head time=0.8 angle=0
-scale head time=0 x=1 y=1)" EASE R"(
-scale head time=0.25 x=1.08 y=1.12)" EASE R"(
-scale head time=0.6 x=1.08 y=1.12)" EASE R"(
+scale head time=0 x=1 y=1 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+scale head time=0.25 x=1.08 y=1.12 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+scale head time=0.6 x=1.08 y=1.12 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 scale head time=0.8 x=1 y=1
 slot-attachment eyes time=0.25 name=eyes_closed
 slot-attachment eyes time=0.6
 
 animation land duration=0.3
 scale root time=0 x=1.12 y=0.82 curve=bezier c1x=0.2 c1y=0.6 c2x=0.4 c2y=1
-scale root time=0.15 x=0.96 y=1.05)" EASE R"(
+scale root time=0.15 x=0.96 y=1.05 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 scale root time=0.3 x=1 y=1
 
 animation ride duration=1
@@ -167,8 +166,6 @@ mix idle drag duration=0.15
 mix drag idle duration=0.15
 mix land idle duration=0.1
 )";
-
-#undef EASE
 
 Sprite* DustPicture() {
     if (auto* found = Assets::Find<Sprite>(kDustPicture)) return found;

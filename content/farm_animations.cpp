@@ -2,6 +2,7 @@
 
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/base_2d_actor.h"
+#include "actors/drag/hoistel.h"
 #include "engine/assets/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -104,6 +105,19 @@ rotate head time=0.5 angle=0
 translate hand_right time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_right time=0.2 x=-0.2 y=0.5 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
 translate hand_right time=0.5 x=0 y=0
+
+animation touched duration=0.5
+scale chest time=0 x=1 y=1 curve=bezier c1x=0.2 c1y=0.6 c2x=0.4 c2y=1
+scale chest time=0.12 x=1.06 y=0.94 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+scale chest time=0.5 x=1 y=1
+rotate head time=0 angle=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.15 angle=10 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.5 angle=0
+translate head time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=0.15 x=0 y=0.04 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=0.5 x=0 y=0
+slot-attachment eyes time=0.05 name=eyes_closed
+slot-attachment eyes time=0.3
 
 animation hold_left duration=1
 translate hand_left time=0 x=0 y=0
@@ -244,6 +258,33 @@ void LandingDust::Landed() {
     if (!state || !skeleton->GetSkeleton()->Data().FindAnimation("land")) return;
     state->SetAnimation(0, "land", false);
     if (!skeleton->animationName.empty()) state->AddAnimation(0, skeleton->animationName, true, 0);
+}
+
+TouchReaction* TouchReaction::AddTo(Base2DActor* actor, SkeletonAnimation* skeleton, std::string animationName) {
+    Studio::Brackwell::Hoistel::Components::Hoistel* draggable = actor ? actor->Draggable() : nullptr;
+    if (!draggable) return nullptr;
+    auto* reaction = actor->GetGameObject()->AddComponent<TouchReaction>();
+    reaction->skeleton = skeleton;
+    reaction->animationName = std::move(animationName);
+    reaction->_actor = actor;
+    Weak<TouchReaction> self = reaction;
+    reaction->_token = draggable->onTouchedEvent.Add([self] {
+        if (TouchReaction* alive = self.Get()) alive->Touched();
+    });
+    return reaction;
+}
+
+void TouchReaction::OnDestroy() {
+    Base2DActor* actor = _actor.Get();
+    if (auto* draggable = actor ? actor->Draggable() : nullptr) draggable->onTouchedEvent.Remove(_token);
+}
+
+void TouchReaction::Touched() {
+    SkeletonAnimation* target = skeleton.Get();
+    AnimationState* state = target ? target->GetAnimationState() : nullptr;
+    if (!state || !target->GetSkeleton()->Data().FindAnimation(animationName)) return;
+    state->SetAnimation(kTrack, animationName, false);
+    state->AddEmptyAnimation(kTrack, kFadeOut, 0);
 }
 
 } // namespace Farmyard::Content

@@ -2,12 +2,16 @@
 
 #include "engine/core/component.h"
 
+#include <cstdint>
+#include <string>
+
 namespace Veltra {
 class Base2DActor;
 }
 
 namespace Engine {
 class ParticleSystem;
+class SkeletonAnimation;
 }
 
 namespace Farmyard::Content {
@@ -36,6 +40,29 @@ protected:
 private:
     void Landed();
 
+    std::uint64_t _token = 0;
+};
+
+// Plays a one-shot reaction on a track of its own above the character code's (idle 0, drag 1)
+// when the actor's drag component is touched, then fades the track out.
+class TouchReaction : public Engine::Component {
+public:
+    static constexpr int kTrack = 2;
+    static constexpr float kFadeOut = 0.15f;
+
+    Engine::Weak<Engine::SkeletonAnimation> skeleton;
+    std::string animationName;
+
+    // Wired to the actor's drag component; none without one.
+    static TouchReaction* AddTo(Veltra::Base2DActor* actor, Engine::SkeletonAnimation* skeleton, std::string animationName);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Touched();
+
+    Engine::Weak<Veltra::Base2DActor> _actor;
     std::uint64_t _token = 0;
 };
 

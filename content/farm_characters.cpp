@@ -277,6 +277,7 @@ Draggable2DCharacter* Villager(PlayArea* area, const std::string& id, float x) {
     character->_eatAnimation = "eat";
     character->_holdingLeftAnimation = "hold_left";
     character->_holdingRightAnimation = "hold_right";
+    TouchReaction::AddTo(character, character->_skeleton.Get(), "touched");
     return character;
 }
 

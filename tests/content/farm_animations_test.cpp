@@ -3,6 +3,7 @@
 
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/characters/draggable_2d_character.h"
+#include "actors/drag/hoistel.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_injector.h"
 #include "engine/render/frame_drawer.h"
@@ -30,9 +31,10 @@ protected:
     static const Bone& RootOf(SkeletonAnimation* skeleton) { return skeleton->GetSkeleton()->Bones()[0]; }
 };
 
-// The villagers and the cow breathe, blink by closing their eyes, wiggle while carried and
-// squash with a puff of dust when they land on the ground.
+// The villagers and the cow breathe, blink by closing their eyes, react to a touch, wiggle while
+// carried and squash with a puff of dust when they land on the ground.
 TEST_F(FarmAnimationsTest, TheFarmersAndTheCowMoveAsTheyArePlayedWith) {
+    using Engine::InputInjector;
     ASSERT_TRUE(InFarm());
     auto* farmer = Find<Draggable2DCharacter>("farmer");
     SkeletonAnimation* body = farmer->SkeletonAnimation();
@@ -48,6 +50,18 @@ TEST_F(FarmAnimationsTest, TheFarmersAndTheCowMoveAsTheyArePlayedWith) {
     runtime.StepSeconds(0.3);
     EXPECT_EQ(Eyes(body), "open");
 
+    // A touch (as the touch controller will start it): the vet flinches on a track of its own,
+    // which then fades out.
+    auto* vet = Find<Draggable2DCharacter>("vet");
+    AnimationState* vetState = vet->SkeletonAnimation()->GetAnimationState();
+    vet->Draggable()->StartTouch();
+    ASSERT_NE(vetState->GetCurrent(Farmyard::Content::TouchReaction::kTrack), nullptr);
+    EXPECT_EQ(vetState->GetCurrent(Farmyard::Content::TouchReaction::kTrack)->AnimationName(), "touched");
+    runtime.StepFrames(8);
+    EXPECT_GT(vet->SkeletonAnimation()->GetSkeleton()->FindBone("head")->WorldRotation(), 2.0f);
+    runtime.StepSeconds(1.5);
+    EXPECT_EQ(vetState->GetCurrent(Farmyard::Content::TouchReaction::kTrack), nullptr);
+
     auto* cow = Find<Draggable2DAnimal>("Cow");
     bool cowBlinked = false;
     for (int i = 0; i < 150 && !cowBlinked; ++i) {
@@ -57,7 +71,6 @@ TEST_F(FarmAnimationsTest, TheFarmersAndTheCowMoveAsTheyArePlayedWith) {
     EXPECT_TRUE(cowBlinked);
 
     // Carried: the wiggle turns the whole villager about its feet.
-    using Engine::InputInjector;
     const Vector2 from = farmer->Center(), to = from + Vector2(0.7f, 2);
     InputInjector::MouseMove(Screen(from));
     runtime.Step();

@@ -476,7 +476,15 @@ void AnimationState::Advance(TrackEntry* entry, float delta, bool notify) {
         entry->_nextComplete = (passes + 1) * duration;
         entry->_eventLast = -1;
     }
-    while (true) {
+    for (int passes = 0;; ++passes) {
+        // A loop too short for the float clock to step through pass by pass (1e-30 s) would
+        // never reach the track time: report the passes so far as the ones of this update.
+        if (passes >= static_cast<int>(kMaxPassesPerUpdate)) {
+            const float after = entry->_trackTime + kEpsilon;
+            entry->_nextComplete = std::max(after + duration, std::nextafter(after, kNever));
+            entry->_eventLast = -1;
+            return;
+        }
         const float passStart = entry->_nextComplete - duration;
         if (entry->_trackTime + kEpsilon < entry->_nextComplete) {
             const float local = entry->_trackTime - passStart;

@@ -203,6 +203,25 @@ TEST_F(SkeletonPoseTest, APoseThatStaysPutDoesNotCountAsAChange) {
     EXPECT_NEAR(arm.WorldRotation(), 30, 1e-3f);
 }
 
+// A loop shorter than the float clock can step through (1e-45 s in a fuzzed text) went round
+// forever within one update, queueing notices until memory ran out.
+TEST(AnimationLoopTest, ALoopTooShortToStepThroughEndsEachUpdate) {
+    std::string error;
+    const auto data = SkeletonText::Parse("skeleton s\nanimation blip duration=1e-45\nevent e time=0\n", error);
+    ASSERT_TRUE(data) << error;
+    AnimationState state(data);
+    int completes = 0;
+    state.Complete().Add([&](TrackEntry*) { ++completes; });
+    state.SetAnimation(0, "blip", true);
+    for (float step : {0.0f, 0.1f, 0.1f}) {
+        const int before = completes;
+        state.Update(step);
+        EXPECT_LE(completes - before, 1000);
+    }
+    EXPECT_GT(completes, 0);
+    EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "blip");
+}
+
 // ---- Skin bones and constraints ----
 
 constexpr const char* kRigText = R"(

@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/characters.h"
+#include "content/farm_animations.h"
 
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/characters/character_data_library.h"
@@ -95,6 +96,17 @@ void PaintFace(const char* name, Color32 skin) {
         .Picture(name);
 }
 
+// Lids over the face's painted eyes, for the blink.
+void PaintClosedEyes(const char* name, Color32 skin, float apart) {
+    const float left = 5, right = 5 + apart, width = right + 5;
+    Canvas(static_cast<int>(width), 12)
+        .Ellipse(left, 6, 4.5f, 5.5f, skin)
+        .Ellipse(right, 6, 4.5f, 5.5f, skin)
+        .Box(left - 4, 4, left + 4, 6, kInk)
+        .Box(right - 4, 4, right + 4, 6, kInk)
+        .Picture(name);
+}
+
 void PaintHand(const char* name, Color32 skin) { Canvas(16, 16).Ellipse(8, 8, 7.5f, 7.5f, skin).Picture(name); }
 
 void PaintVillagerPictures() {
@@ -102,6 +114,8 @@ void PaintVillagerPictures() {
     PaintFace("villager/face_dark", kSkinDark);
     PaintHand("villager/hand_light", kSkinLight);
     PaintHand("villager/hand_dark", kSkinDark);
+    PaintClosedEyes("villager/eyes_closed_light", kSkinLight, 16);
+    PaintClosedEyes("villager/eyes_closed_dark", kSkinDark, 16);
     Canvas(56, 26).Ellipse(28, 8, 27, 18, Color32(120, 70, 30)).Box(0, 0, 56, 4, kClear).Picture("villager/hair_brown");
     Canvas(56, 26).Ellipse(28, 8, 27, 18, Color32(35, 30, 30)).Box(0, 0, 56, 4, kClear).Picture("villager/hair_black");
     Canvas(80, 30).Box(0, 0, 80, 7, Color32(230, 200, 90)).Ellipse(40, 12, 22, 17, Color32(240, 215, 110))
@@ -140,15 +154,18 @@ slot body bone=chest attachment=body
 slot hand_left bone=hand_left attachment=hand
 slot hand_right bone=hand_right attachment=hand
 slot head bone=head attachment=head
+slot eyes bone=head
 slot hair bone=head attachment=hair
 slot hat bone=head attachment=hat
 
 skin base/skin_light
 attachment head head picture=villager/face_light
+attachment eyes eyes_closed picture=villager/eyes_closed_light y=0.03
 attachment hand_left hand picture=villager/hand_light
 attachment hand_right hand picture=villager/hand_light
 skin base/skin_dark
 attachment head head picture=villager/face_dark
+attachment eyes eyes_closed picture=villager/eyes_closed_dark y=0.03
 attachment hand_left hand picture=villager/hand_dark
 attachment hand_right hand picture=villager/hand_dark
 skin base/hair_brown
@@ -173,17 +190,6 @@ skin full/scarecrow
 attachment body body picture=villager/scarecrow_body
 attachment legs legs picture=villager/scarecrow_legs
 attachment hat hat picture=villager/hat_straw y=0.3
-
-animation idle duration=2
-animation blink duration=0.15
-animation stretch duration=1.2
-animation wave duration=1
-animation drag duration=0.6
-animation land duration=0.3
-animation eat duration=0.5
-animation hold_left duration=1
-animation hold_right duration=1
-animation sit duration=1
 )";
 
 constexpr const char* kCowText = R"(
@@ -195,14 +201,12 @@ bone head parent=root x=0.8 y=0.95
 slot legs bone=legs attachment=legs
 slot body bone=body attachment=body
 slot head bone=head attachment=head
+slot eyes bone=head
 skin default
 attachment legs legs picture=cow/legs
 attachment body body picture=cow/body
 attachment head head picture=cow/head
-animation idle duration=2
-animation drag duration=0.6
-animation moo duration=0.8
-animation ride duration=1
+attachment eyes eyes_closed picture=cow/eyes_closed x=0.01 y=0.08
 )";
 
 void PaintCowPictures() {
@@ -215,6 +219,7 @@ void PaintCowPictures() {
     Canvas(60, 56).Ellipse(30, 30, 24, 24, Color32(250, 250, 245)).Ellipse(30, 12, 18, 11, Color32(240, 160, 170))
         .Ellipse(22, 36, 3, 4, kInk).Ellipse(40, 36, 3, 4, kInk).Ellipse(8, 50, 7, 5, Color32(220, 200, 150))
         .Ellipse(52, 50, 7, 5, Color32(220, 200, 150)).Picture("cow/head");
+    PaintClosedEyes("cow/eyes_closed", Color32(250, 250, 245), 18);
     Canvas(40, 40).Box(0, 0, 40, 12, Color32(70, 160, 50)).Stripes(true, 6, 3, Color32(40, 120, 30))
         .Picture("needs/grass");
     Canvas(40, 40).Ellipse(20, 16, 14, 14, Color32(70, 140, 230)).Ellipse(20, 30, 6, 9, Color32(70, 140, 230))
@@ -251,7 +256,7 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id) {
     character->_skeleton = SkeletonOn(root, "Body", kVillagerSkeleton);
     character->_headSkeleton = SkeletonOn(root, "HeadSkeleton", kVillagerSkeleton);
     character->_torsoSkeleton = SkeletonOn(root, "TorsoSkeleton", kVillagerSkeleton);
-    character->_headSkeletonSlots = {"head", "hair", "hat"};
+    character->_headSkeletonSlots = {"head", "eyes", "hair", "hat"};
     character->_torsoSkeletonSlots = {"body", "hand_left", "hand_right"};
     character->_leftHeldObjectTransform = Anchor(root, "LeftHand", {-0.38f, 0.6f, 0});
     character->_rightHeldObjectTransform = Anchor(root, "RightHand", {0.38f, 0.6f, 0});
@@ -276,6 +281,7 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id) {
     character->Draggable()->sendPlaceToParent = false;
     // Its looks come from the library from the first frame.
     character->UpdateSkeletonSkin();
+    TouchReaction::AddTo(character, character->_skeleton.Get(), "touched");
     return character;
 }
 
@@ -321,8 +327,9 @@ void RegisterFarmCharacterAssets() {
     PaintVillagerPictures();
     PaintCowPictures();
     PaintCratePicture();
-    Assets::Create<SkeletonDataAsset>(kVillagerSkeleton)->SetText(kVillagerText);
-    Assets::Create<SkeletonDataAsset>(kCowSkeleton)->SetText(kCowText);
+    RegisterFarmAnimationAssets();
+    Assets::Create<SkeletonDataAsset>(kVillagerSkeleton)->SetText(std::string(kVillagerText) + VillagerAnimationText());
+    Assets::Create<SkeletonDataAsset>(kCowSkeleton)->SetText(std::string(kCowText) + CowAnimationText());
 
     auto* needs = Assets::Create<SpriteCollection>(kCowNeeds);
     for (const char* picture : {"needs/grass", "needs/water"}) needs->Add(Assets::Find<Sprite>(picture));

@@ -38,12 +38,13 @@ Veltra::Tags::TagQuery* Accepting(const std::string& name, const std::vector<std
 
 // An actor of an area: its body (a kinematic box of `size` standing on its origin), its drag
 // component driving itself, the scene id "so:" + `id`, its kind with `tag`, its centre halfway
-// up, and its drag events wired to it.
+// up, and its drag events wired to it. Actor2DOn builds it on an object already made (a
+// template's root), of `kind` when one is given.
 template <typename T>
-T* Actor2D(Veltra::PlayArea* area, const std::string& name, const std::string& id, Engine::Vector3 at,
-           Engine::Vector2 size, const std::string& tag, Engine::Transform* parent = nullptr) {
+T* Actor2DOn(Engine::GameObject& root, const std::string& name, const std::string& id, Engine::Vector3 at,
+             Engine::Vector2 size, const std::string& tag, Veltra::ActorTemplate* kind = nullptr) {
     using namespace Engine;
-    GameObject* object = GameObject::Create(name, parent ? parent : area->GetTransform());
+    GameObject* object = &root;
     object->SetLayer(kPlacementLayer);
     object->GetTransform()->SetPosition(at);
     object->AddComponent<Veltra::ID::UniqueID>()->SetID(std::string(Veltra::ID::UniqueID::SceneObjectPrefix) + id);
@@ -60,9 +61,11 @@ T* Actor2D(Veltra::PlayArea* area, const std::string& name, const std::string& i
     draggable->OverrideSelectionDisableSelfUpdates = true;
     draggable->_placedSounds = Assets::Find<Veltra::SoundSet>(kPlacedSounds);
 
-    auto* kind = Assets::Create<Veltra::ActorTemplate>(name + "Template");
-    kind->displayName = name;
-    kind->tags = TagsOf(name + "Tags", {tag});
+    if (!kind) {
+        kind = Assets::Create<Veltra::ActorTemplate>(name + "Template");
+        kind->displayName = name;
+        kind->tags = TagsOf(name + "Tags", {tag});
+    }
     auto* actor = object->AddComponent<T>();
     actor->_template = kind;
     actor->_centerTransform = centre->GetTransform();
@@ -74,6 +77,13 @@ T* Actor2D(Veltra::PlayArea* area, const std::string& name, const std::string& i
     actor->placedSounds = Assets::Find<Veltra::SoundSet>(kPlacedSounds);
     actor->WireDragEvents(draggable);
     return actor;
+}
+
+template <typename T>
+T* Actor2D(Veltra::PlayArea* area, const std::string& name, const std::string& id, Engine::Vector3 at,
+           Engine::Vector2 size, const std::string& tag, Engine::Transform* parent = nullptr) {
+    Engine::GameObject* object = Engine::GameObject::Create(name, parent ? parent : area->GetTransform());
+    return Actor2DOn<T>(*object, name, id, at, size, tag);
 }
 
 } // namespace Farmyard::Content

@@ -187,6 +187,7 @@ void World2D::AddCollider(Collider2D& collider) {
     collider._deafAsOfComponents = ContactPair2D::kNotYet; // worked out in another world, if any
     auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
     _colliders.insert(at, &collider);
+    TrackTrigger(collider);
     Attach(collider);
 }
 
@@ -195,7 +196,16 @@ void World2D::RemoveCollider(Collider2D& collider) {
     Detach(collider);
     const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
     if (at != _colliders.end() && *at == &collider) _colliders.erase(at);
+    const auto trigger = std::lower_bound(_triggers.begin(), _triggers.end(), &collider, CreatedBefore);
+    if (trigger != _triggers.end() && *trigger == &collider) _triggers.erase(trigger);
     collider._world = nullptr;
+}
+
+void World2D::TrackTrigger(Collider2D& collider) {
+    const auto at = std::lower_bound(_triggers.begin(), _triggers.end(), &collider, CreatedBefore);
+    const bool listed = at != _triggers.end() && *at == &collider;
+    if (collider._isTrigger && !listed) _triggers.insert(at, &collider);
+    if (!collider._isTrigger && listed) _triggers.erase(at);
 }
 
 void World2D::RebuildCollider(Collider2D& collider) {
@@ -205,6 +215,7 @@ void World2D::RebuildCollider(Collider2D& collider) {
 }
 
 void World2D::UpdateColliderSettings(Collider2D& collider) {
+    TrackTrigger(collider);
     for (b2Fixture* fixture : collider._fixtures) {
         fixture->SetSensor(collider._isTrigger);
         fixture->SetFriction(collider._material.friction);
@@ -493,31 +504,31 @@ void World2D::WriteBack(Rigidbody2D& body) {
 }
 
 // Box2D makes contacts only where a dynamic body takes part. Triggers also meet kinematic
-// bodies against kinematic and static colliders; those overlaps are found here after each step.
+// bodies against kinematic and static colliders; those overlaps are found here after each step,
+// from the triggers' side, so that a world without triggers pays nothing for them.
 void World2D::UpdateKinematicTriggers() {
-    if (_kinematicBodies == 0 && _manualPairs.empty()) return;
+    if (_manualPairs.empty() && (_kinematicBodies == 0 || _triggers.empty())) return;
     _manualNext.clear();
-    for (Rigidbody2D* body : _bodies) {
-        b2Body* b = body->_b2Body;
-        if (!b || !b->IsEnabled() || b->GetType() != b2_kinematicBody) continue;
-        for (Collider2D* collider : body->_attached) {
-            for (b2Fixture* fixture : collider->_fixtures) {
-                b2AABB box;
-                fixture->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
-                QueryAABB(*_world, box, [&](b2Fixture* other) {
-                    Collider2D* otherCollider = ColliderOf(other);
-                    const b2Body* otherBody = other->GetBody();
-                    if (!otherCollider || otherBody == b || otherBody->GetType() == b2_dynamicBody) return;
-                    if (!collider->_isTrigger && !otherCollider->_isTrigger) return;
-                    if (!_system.LayersCollide(collider->_layer, otherCollider->_layer)) return;
-                    if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, b->GetTransform(),
-                                       otherBody->GetTransform()))
-                        return;
-                    ManualPair pair{collider->GetInstanceID(), otherCollider->GetInstanceID(), collider, otherCollider};
-                    if (pair.idA > pair.idB) std::swap(pair.idA, pair.idB), std::swap(pair.a, pair.b);
-                    _manualNext.push_back(pair);
-                });
-            }
+    for (Collider2D* trigger : _triggers) {
+        for (b2Fixture* fixture : trigger->_fixtures) {
+            const b2Body* b = fixture->GetBody();
+            if (!b->IsEnabled() || b->GetType() == b2_dynamicBody) continue;
+            const bool kinematic = b->GetType() == b2_kinematicBody;
+            b2AABB box;
+            fixture->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+            QueryAABB(*_world, box, [&](b2Fixture* other) {
+                Collider2D* otherCollider = ColliderOf(other);
+                const b2Body* otherBody = other->GetBody();
+                if (!otherCollider || otherBody == b || otherBody->GetType() == b2_dynamicBody) return;
+                if (!kinematic && otherBody->GetType() != b2_kinematicBody) return;
+                if (!_system.LayersCollide(trigger->_layer, otherCollider->_layer)) return;
+                if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, b->GetTransform(),
+                                   otherBody->GetTransform()))
+                    return;
+                ManualPair pair{trigger->GetInstanceID(), otherCollider->GetInstanceID(), trigger, otherCollider};
+                if (pair.idA > pair.idB) std::swap(pair.idA, pair.idB), std::swap(pair.a, pair.b);
+                _manualNext.push_back(pair);
+            });
         }
     }
     std::sort(_manualNext.begin(), _manualNext.end());

@@ -129,6 +129,8 @@ private:
     void FinishBodies(float dt);
     void WriteBack(Rigidbody2D& body);
     void UpdateKinematicTriggers();
+    // Keeps the collider in _triggers while it is a trigger.
+    void TrackTrigger(Collider2D& collider);
     void EndManualPairsOf(const Collider2D& collider);
     // A component added anywhere or a collider changing its body may give quiet pairs a listener.
     void WakeQuietIfListenersMayHaveChanged();
@@ -156,6 +158,7 @@ private:
     b2Body* _ground = nullptr;
     std::vector<Rigidbody2D*> _bodies;    // by instance id
     std::vector<Collider2D*> _colliders;  // by instance id
+    std::vector<Collider2D*> _triggers;   // the trigger colliders among them, by instance id
     ContactPairs2D _pairs;
     std::vector<ManualPair> _manualPairs; // kinematic and static trigger overlaps, sorted
     std::vector<ManualPair> _manualNext;

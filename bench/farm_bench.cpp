@@ -126,6 +126,7 @@ private:
         Engine::RuntimeSettings settings;
         settings.dataPath = dataDir.string();
         settings.headless = true;
+        settings.drawHeadless = false; // as the program runs without a screenshot
         return settings;
     }
 

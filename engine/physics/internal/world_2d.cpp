@@ -121,6 +121,7 @@ ContactFilter2D World2D::MaskFilter(int layerMask) const {
 
 void World2D::AddBody(Rigidbody2D& body) {
     if (body._world) return;
+    ++_version;
     Vector2 position;
     float angle = 0;
     ObjectFrame(*body.GetTransform(), position, angle);
@@ -159,6 +160,7 @@ void World2D::AddBody(Rigidbody2D& body) {
 
 void World2D::RemoveBody(Rigidbody2D& body) {
     if (body._world != this) return;
+    ++_version;
     body._leaving = true;
     _scratchReattach = body._attached;
     for (Collider2D* collider : _scratchReattach) {
@@ -182,6 +184,7 @@ void World2D::RemoveBody(Rigidbody2D& body) {
 
 void World2D::AddCollider(Collider2D& collider) {
     if (collider._world) return;
+    ++_version;
     collider._world = this;
     collider._transform = collider.GetTransform();
     collider._deafAsOfComponents = ContactPair2D::kNotYet; // worked out in another world, if any
@@ -193,6 +196,7 @@ void World2D::AddCollider(Collider2D& collider) {
 
 void World2D::RemoveCollider(Collider2D& collider) {
     if (collider._world != this) return;
+    ++_version;
     Detach(collider);
     const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
     if (at != _colliders.end() && *at == &collider) _colliders.erase(at);
@@ -215,6 +219,7 @@ void World2D::RebuildCollider(Collider2D& collider) {
 }
 
 void World2D::UpdateColliderSettings(Collider2D& collider) {
+    ++_version;
     TrackTrigger(collider);
     for (b2Fixture* fixture : collider._fixtures) {
         fixture->SetSensor(collider._isTrigger);
@@ -232,6 +237,7 @@ void World2D::UpdateColliderSettings(Collider2D& collider) {
 void World2D::UpdateBodySettings(Rigidbody2D& body) {
     b2Body* b = body._b2Body;
     if (!b) return;
+    ++_version;
     const bool retyped = b->GetType() != ToB2(body._bodyType), toggled = b->IsEnabled() != body._simulated;
     if (retyped) {
         _kinematicBodies += (ToB2(body._bodyType) == b2_kinematicBody) - (b->GetType() == b2_kinematicBody);
@@ -249,6 +255,7 @@ void World2D::UpdateBodySettings(Rigidbody2D& body) {
 }
 
 void World2D::RefilterAll() {
+    ++_version;
     for (Collider2D* collider : _colliders)
         for (b2Fixture* fixture : collider->_fixtures) fixture->Refilter();
     FindPairsNextStep();
@@ -316,6 +323,7 @@ void World2D::ReattachUnder(Rigidbody2D& body) {
 }
 
 void World2D::BuildFixtures(Collider2D& collider) {
+    ++_version;
     b2Body* target = collider._body ? collider._body->_b2Body : _ground;
     const Affine2D pose = PoseOf(collider, collider._body);
     pose.StoreTo(collider._pose);
@@ -339,6 +347,7 @@ void World2D::BuildFixtures(Collider2D& collider) {
 void World2D::DestroyFixtures(Collider2D& collider) {
     EndManualPairsOf(collider);
     if (collider._fixtures.empty()) return;
+    ++_version;
     b2Body* owner = collider._fixtures.front()->GetBody();
     // Box2D reports the end of every touching contact from here.
     for (b2Fixture* fixture : collider._fixtures) owner->DestroyFixture(fixture);
@@ -370,6 +379,7 @@ void World2D::SyncTransforms() {
         // Keep the body's angle continuous: the transform only knows it modulo a turn.
         angle = b->GetAngle() + WrapAngle(angle - b->GetAngle());
         if (FromB2(b->GetPosition()) != position || b->GetAngle() != angle) {
+            ++_version;
             b->SetTransform(ToB2(position), angle);
             if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
         }
@@ -380,6 +390,7 @@ void World2D::SyncTransforms() {
     for (Collider2D* collider : _colliders) {
         const int layer = collider->GetGameObject()->GetLayer();
         if (layer != collider->_layer) {
+            ++_version;
             collider->_layer = layer;
             for (b2Fixture* fixture : collider->_fixtures) fixture->Refilter();
             FindPairsNextStep();
@@ -405,6 +416,7 @@ bool World2D::Simulate(float dt) {
         return false;
     }
     SyncTransforms();
+    ++_version;
     _world->SetGravity(ToB2(_system.gravity));
     PrepareBodies(dt);
     _stepping = true;
@@ -547,6 +559,27 @@ void World2D::UpdateKinematicTriggers() {
         }
     }
     _manualPairs.swap(_manualNext);
+}
+
+RaycastHit2D World2D::RaycastFirstInLayers(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    const ContactFilter2D filter = MaskFilter(layerMask);
+    RayMemo& memo = _rayMemo;
+    if (memo.valid && memo.version == _version && memo.layerChanges == GameObject::LayerChanges() &&
+        memo.origin == origin && memo.direction == direction && memo.distance == distance &&
+        memo.layerMask == layerMask && memo.useTriggers == filter.useTriggers)
+        return memo.hit;
+    const RaycastHit2D hit = RaycastFirst(origin, direction, distance, filter);
+    // A refused query logs each time it is asked: only sound ones are kept.
+    memo.valid = InRange(origin) && Finite(direction) && distance >= 0.0f;
+    memo.origin = origin;
+    memo.direction = direction;
+    memo.distance = distance;
+    memo.layerMask = layerMask;
+    memo.useTriggers = filter.useTriggers;
+    memo.version = _version;
+    memo.layerChanges = GameObject::LayerChanges();
+    memo.hit = hit;
+    return hit;
 }
 
 void World2D::EndManualPairsOf(const Collider2D& collider) {

@@ -387,13 +387,18 @@ void World2D::SyncTransforms() {
         body->_syncedAngle = angle;
         body->_writeBack = false;
     }
+    // Layers are looked at only once some object's layer changed since the last look.
+    const bool layersMayDiffer = _layerChangesSeen != GameObject::LayerChanges();
+    _layerChangesSeen = GameObject::LayerChanges();
     for (Collider2D* collider : _colliders) {
-        const int layer = collider->GetGameObject()->GetLayer();
-        if (layer != collider->_layer) {
-            ++_version;
-            collider->_layer = layer;
-            for (b2Fixture* fixture : collider->_fixtures) fixture->Refilter();
-            FindPairsNextStep();
+        if (layersMayDiffer) {
+            const int layer = collider->GetGameObject()->GetLayer();
+            if (layer != collider->_layer) {
+                ++_version;
+                collider->_layer = layer;
+                for (b2Fixture* fixture : collider->_fixtures) fixture->Refilter();
+                FindPairsNextStep();
+            }
         }
         if (!collider->_transform->HasChanged()) continue;
         _changed.push_back(collider->_transform);

@@ -184,6 +184,7 @@ private:
         bool valid = false;
     };
     RayMemo _rayMemo;
+    std::uint64_t _layerChangesSeen = ~std::uint64_t{0}; // by SyncTransforms
     int _kinematicBodies = 0;
     // As of the last dispatch, for the pairs set aside as quiet.
     std::uint64_t _quietAsOfComponents = ContactPair2D::kNotYet;

@@ -139,6 +139,13 @@ private:
 // factory to make, spread over the ground.
 fs::path FarmFolder(int extra) {
     static const fs::path root = fs::temp_directory_path() / ("farm_bench_" + std::to_string(::getpid()));
+    // The folders go with the process.
+    static const struct Cleanup {
+        ~Cleanup() {
+            std::error_code ignored;
+            fs::remove_all(root, ignored);
+        }
+    } cleanup;
     static std::vector<std::uint8_t> base;
     if (base.empty()) {
         const fs::path first = root / "base";

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/internal/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime_state.h"
 #include "engine/core/time.h"
 
 #include <algorithm>
@@ -110,12 +111,14 @@ void AudioMixer::Mix(double seconds) {
     lastMix.resize(static_cast<std::size_t>(frames) * Audio::kChannels); // within the reserve
     std::fill(lastMix.begin(), lastMix.end(), 0.0f);
     const float heard = _listeners.empty() ? 0.0f : listenerVolume;
+    // Sounds nobody can hear still play on in time, unmixed.
+    const bool mixes = _device || FramesArePresented();
 
     const std::size_t count = _sources.size();
     for (std::size_t i = 0; i < count; ++i) {
         AudioSource* source = _sources[i];
         if (!source || source->_paused) continue;
-        MixSource(*source, heard, frames);
+        if (mixes) MixSource(*source, heard, frames);
         const double delta = seconds * source->_pitch;
         if (source->_playing) {
             AudioClip* clip = source->_clip.Get();

@@ -92,6 +92,12 @@ void AudioMixer::RemoveListener(AudioListener* listener) {
     _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
 }
 
+void AudioMixer::AddTap(AudioTap* tap) {
+    if (tap && std::find(_taps.begin(), _taps.end(), tap) == _taps.end()) _taps.push_back(tap);
+}
+
+void AudioMixer::RemoveTap(AudioTap* tap) { std::erase(_taps, tap); }
+
 bool AudioMixer::OpenDevice() {
     if (!_device) _device = OpenAudioDevice(Audio::kSampleRate, Audio::kChannels);
     return _device != nullptr;
@@ -140,6 +146,7 @@ void AudioMixer::Mix(double seconds) {
         _sources.resize(out);
         _sourcesDirty = false;
     }
+    for (AudioTap* tap : _taps) tap->Mixed(lastMix);
     if (_device) QueueAudio(_device, lastMix.data(), frames);
 }
 

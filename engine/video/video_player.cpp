@@ -38,10 +38,7 @@ void VideoPlayer::OnUpdate() {
 
 void VideoPlayer::OnDisable() { Stop(); }
 
-void VideoPlayer::OnDestroy() {
-    Stop();
-    if (AudioSource* sound = _sound.Get()) Object::DestroyImmediate(sound);
-}
+void VideoPlayer::OnDestroy() { Stop(); }
 
 void VideoPlayer::SetTargetTexture(RenderTexture* texture) {
     _targetTexture = texture;

@@ -250,7 +250,7 @@ void DecodeSound(const std::string& path, const std::atomic<bool>& abort, VideoS
     const int fileChannels = reader.codec->ch_layout.nb_channels;
     if (rate < 1 || rate > 384000 || fileChannels < 1) return;
     const int channels = std::min(fileChannels, 2);
-    const auto most = static_cast<std::size_t>(VideoLimits::kMaxSoundSeconds * rate * channels);
+    const std::size_t most = VideoLimits::kMaxSoundSamples - VideoLimits::kMaxSoundSamples % static_cast<std::size_t>(channels);
     std::vector<float> samples;
     // One deadline for the whole track, as its decoding is part of the opening.
     const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,8 +40,9 @@ struct VideoLimits {
     static constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
     // 4K: each of the few pictures in flight takes width x height x 4 bytes.
     static constexpr std::int64_t kMaxPixels = 3840 * 2160;
-    // The sound track kept for playing; longer sound is cut off (frames of every channel kept).
-    static constexpr std::int64_t kMaxSoundSeconds = 600;
+    // The sound track kept for playing, in samples (5 minutes of 48 kHz stereo); the rest of a
+    // longer one is left out.
+    static constexpr std::size_t kMaxSoundSamples = std::size_t{2} * 48000 * 300;
     // Opening (with the first picture), or decoding one picture, that takes longer gives up.
     static constexpr double kStepSeconds = 5.0;
 };

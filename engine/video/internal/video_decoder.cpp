@@ -322,6 +322,7 @@ void VideoDecoder::Close() {
     ++_generation;
     _shownFrame = -1;
     _soughtFrame = 0;
+    _lastFrame = -1;
     _shownTarget = nullptr;
 }
 
@@ -436,6 +437,7 @@ void VideoDecoder::Run(std::string path) {
                 } else if (got != 1) {
                     // The end, or a picture that took too long: what was decoded plays on.
                     _ended = true;
+                    if (got == 0 && frame >= 0) _lastFrame = frame;
                 }
             }
         }
@@ -447,6 +449,8 @@ void VideoDecoder::Show(std::int64_t frame, bool wait, RenderTexture* target) {
     std::unique_lock lock(_mutex);
     if (_status != Status::Ready) return;
     frame = std::max<std::int64_t>(frame, 0);
+    // A file with fewer pictures than its header counts holds its last one.
+    if (_lastFrame >= 0) frame = std::min(frame, _lastFrame);
     const std::int64_t from = _shownFrame >= 0 ? _shownFrame : _soughtFrame;
     if (frame < from || frame > from + kSeekAheadFrames) {
         ++_generation;

@@ -111,6 +111,7 @@ private:
     Status _status = Status::Closed;
     bool _stop = false;
     bool _ended = false;           // no picture after the last one decoded
+    std::int64_t _lastFrame = -1;  // the file's last picture, once the thread has met the end
     std::uint64_t _generation = 0; // changes with every seek
     std::int64_t _seekTo = -1;
     std::vector<Picture> _pictures;

@@ -134,7 +134,6 @@ void VideoPlayer::FinishPreparing() {
     case internal::VideoDecoder::Status::Ready: break;
     default: {
         const std::string reason = _decoder->Error().empty() ? "it could not be opened" : _decoder->Error();
-        _decoder->Close();
         Fail(format("cannot play '{}': {}", path, reason));
         return;
     }
@@ -155,6 +154,7 @@ void VideoPlayer::FinishPreparing() {
 }
 
 void VideoPlayer::Fail(const std::string& message) {
+    _decoder->Close();
     _state = State::Failed;
     _playRequested = false;
     const std::string text = format("[VideoPlayer] '{}': {}", OwnerName(), message);

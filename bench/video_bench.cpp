@@ -60,9 +60,9 @@ void BM_VideoPlayerPlaysTheClip(benchmark::State& state) {
         return;
     }
     std::int64_t pictures = 0;
+    Engine::Runtime runtime;
+    Engine::LogCapture quiet;
     for (auto _ : state) {
-        Engine::Runtime runtime;
-        Engine::LogCapture quiet;
         auto* object = Engine::GameObject::Create("video");
         object->SetActive(false);
         auto* player = object->AddComponent<Engine::VideoPlayer>();
@@ -76,6 +76,8 @@ void BM_VideoPlayerPlaysTheClip(benchmark::State& state) {
             ++pictures;
         }
         benchmark::DoNotOptimize(texture->Pixels().data());
+        Engine::Object::DestroyImmediate(object);
+        Engine::Object::DestroyImmediate(texture);
     }
     state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
 }

@@ -40,6 +40,8 @@ std::string ErrorText(int code) {
     return text;
 }
 
+bool Valid(AVRational rate) { return rate.num > 0 && rate.den > 0; }
+
 // The libraries' own blocking steps ask this; it ends them at the deadline or on a stop.
 struct Deadline {
     const std::atomic<bool>* abort = nullptr;
@@ -115,6 +117,19 @@ struct Reader {
             error = deadline.Passed() ? "opening took too long" : "not a video file we can read (" + ErrorText(code) + ")";
             return false;
         }
+        return true;
+    }
+
+    // What the header leaves out is found by reading the first packets, which costs as much
+    // as decoding them; files that say it all (MP4 and MOV do) are spared that.
+    bool Complete(AVMediaType type, std::string& error) {
+        const int best = av_find_best_stream(format, type, -1, -1, nullptr, 0);
+        if (best >= 0) {
+            const AVCodecParameters* p = format->streams[best]->codecpar;
+            const bool told = type == AVMEDIA_TYPE_VIDEO ? p->width > 0 && p->height > 0 && Valid(format->streams[best]->avg_frame_rate)
+                                                         : p->sample_rate > 0 && p->ch_layout.nb_channels > 0;
+            if (told && p->codec_id != AV_CODEC_ID_NONE) return true;
+        }
         deadline.Renew();
         if (const int found = avformat_find_stream_info(format, nullptr); found < 0) {
             error = deadline.Passed() ? "reading it took too long" : "the file is damaged (" + ErrorText(found) + ")";
@@ -173,8 +188,6 @@ struct Reader {
         }
     }
 };
-
-bool Valid(AVRational rate) { return rate.num > 0 && rate.den > 0; }
 
 bool ReadFacts(Reader& reader, VideoFacts& facts, std::string& error) {
     const AVStream* stream = reader.format->streams[reader.stream];
@@ -245,7 +258,9 @@ float SampleAt(const AVFrame& frame, AVSampleFormat format, int channel, int ind
 void DecodeSound(const std::string& path, const std::atomic<bool>& abort, VideoSound& sound) {
     Reader reader(&abort);
     std::string ignored;
-    if (!reader.OpenFile(path, ignored) || !reader.OpenStream(AVMEDIA_TYPE_AUDIO, ignored)) return;
+    if (!reader.OpenFile(path, ignored) || !reader.Complete(AVMEDIA_TYPE_AUDIO, ignored) ||
+        !reader.OpenStream(AVMEDIA_TYPE_AUDIO, ignored))
+        return;
     const int rate = reader.codec->sample_rate;
     const int fileChannels = reader.codec->ch_layout.nb_channels;
     if (rate < 1 || rate > 384000 || fileChannels < 1) return;
@@ -284,7 +299,8 @@ VideoDecoder::~VideoDecoder() { Close(); }
 bool VideoDecoder::Probe(const std::string& path, VideoFacts& facts, std::string& error) {
     const std::atomic<bool> never{false};
     Reader reader(&never);
-    if (!reader.OpenFile(path, error) || !reader.OpenStream(AVMEDIA_TYPE_VIDEO, error) || !ReadFacts(reader, facts, error))
+    if (!reader.OpenFile(path, error) || !reader.Complete(AVMEDIA_TYPE_VIDEO, error) ||
+        !reader.OpenStream(AVMEDIA_TYPE_VIDEO, error) || !ReadFacts(reader, facts, error))
         return false;
     if (reader.Next() != 1) {
         error = reader.deadline.Passed() ? "decoding its first picture took too long" : "no picture in it can be decoded";
@@ -347,10 +363,14 @@ VideoSound VideoDecoder::TakeSound() {
 }
 
 void VideoDecoder::Run(std::string path) {
+    // The sound is decoded beside the first picture, so that preparing takes the longer of the two.
+    VideoSound sound;
+    std::thread soundReader([&] { DecodeSound(path, _abort, sound); });
     Reader reader(&_abort);
     VideoFacts facts;
     std::string error;
-    bool ok = reader.OpenFile(path, error) && reader.OpenStream(AVMEDIA_TYPE_VIDEO, error) && ReadFacts(reader, facts, error);
+    bool ok = reader.OpenFile(path, error) && reader.Complete(AVMEDIA_TYPE_VIDEO, error) &&
+              reader.OpenStream(AVMEDIA_TYPE_VIDEO, error) && ReadFacts(reader, facts, error);
     {
         std::lock_guard lock(_mutex);
         if (ok) {
@@ -372,8 +392,8 @@ void VideoDecoder::Run(std::string path) {
             if (!ok) error = "its first picture cannot be converted";
         }
     }
-    VideoSound sound;
-    if (ok) DecodeSound(path, _abort, sound);
+    if (!ok) _abort = true; // the sound is not wanted
+    soundReader.join();
     std::uint64_t generation = 0;
     {
         std::lock_guard lock(_mutex);

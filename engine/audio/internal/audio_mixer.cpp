@@ -93,6 +93,12 @@ void AudioMixer::RemoveListener(AudioListener* listener) {
     _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
 }
 
+void AudioMixer::AddTap(AudioTap* tap) {
+    if (tap && std::find(_taps.begin(), _taps.end(), tap) == _taps.end()) _taps.push_back(tap);
+}
+
+void AudioMixer::RemoveTap(AudioTap* tap) { std::erase(_taps, tap); }
+
 bool AudioMixer::OpenDevice() {
     if (!_device) _device = OpenAudioDevice(Audio::kSampleRate, Audio::kChannels);
     return _device != nullptr;
@@ -111,8 +117,8 @@ void AudioMixer::Mix(double seconds) {
     lastMix.resize(static_cast<std::size_t>(frames) * Audio::kChannels); // within the reserve
     std::fill(lastMix.begin(), lastMix.end(), 0.0f);
     const float heard = _listeners.empty() ? 0.0f : listenerVolume;
-    // Sounds nobody can hear still play on in time, unmixed.
-    const bool mixes = _device || FramesArePresented();
+    // Sounds nobody can hear (no device, no drawn frames, no recording) still play on in time, unmixed.
+    const bool mixes = _device || FramesArePresented() || HasTaps();
 
     const std::size_t count = _sources.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -143,6 +149,7 @@ void AudioMixer::Mix(double seconds) {
         _sources.resize(out);
         _sourcesDirty = false;
     }
+    for (AudioTap* tap : _taps) tap->Mixed(lastMix);
     if (_device) QueueAudio(_device, lastMix.data(), frames);
 }
 

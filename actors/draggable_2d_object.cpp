@@ -1,10 +1,61 @@
 #include "actors/draggable_2d_object.h"
 
 #include "actors/actor_template.h"
+#include "actors/draggable_2d_object_attacher.h"
+#include "actors/draggable_2d_storage.h"
 #include "actors/drag/hoistel.h"
+#include "actors/states/actor_state_machine.h"
+#include "core/id/unique_id.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/scripting/custom_event.h"
+#include "flow/areas/area.h"
+#include "flow/save/storage_chunk.h"
+#include "flow/save/storage_value.h"
+
+#include <vector>
 
 namespace Veltra {
+
+using Quillfen::Ovistat;
+using Quillfen::OvistatContext;
+using namespace Draggable2DStorage;
+
+namespace {
+
+const char* const kOverrideRotation = "override_target_rotation";
+const char* const kOverrideRotationEnabled = "override_target_rotation_enabled";
+
+// The saved place: the area chunk's, else the actor chunk's of a slot written before places
+// were kept per area. A value of another kind throws StorageTypeError.
+struct SavedPose {
+    Engine::Vector3 position{0, 0, 0};
+    Engine::Quaternion rotation = Engine::Quaternion::Identity();
+};
+
+SavedPose ReadPose(StorageChunk& actorChunk, StorageChunk* inArea) {
+    SavedPose pose;
+    auto from = [&](const char* key) -> StorageChunk* {
+        if (inArea && inArea->HasChunk(key)) return inArea;
+        return actorChunk.HasChunk(key) ? &actorChunk : nullptr;
+    };
+    if (StorageChunk* holder = from("position")) {
+        auto position = holder->GetChunk("position");
+        pose.position = {position->GetFloat("x"), position->GetFloat("y"), position->GetFloat("z")};
+    }
+    if (StorageChunk* holder = from("rotation")) {
+        auto rotation = holder->GetChunk("rotation");
+        pose.rotation = Engine::Quaternion(rotation->GetFloat("x"), rotation->GetFloat("y"), rotation->GetFloat("z"),
+                                           rotation->GetFloat("w"));
+        // All zeros, as a damaged or hand-made chunk may hold, is no rotation.
+        pose.rotation = pose.rotation.w == 0 && pose.rotation.x == 0 && pose.rotation.y == 0 && pose.rotation.z == 0
+                            ? Engine::Quaternion::Identity()
+                            : pose.rotation.Normalized();
+    }
+    return pose;
+}
+
+} // namespace
 
 std::optional<std::string> Draggable2DObject::InventoryID() {
     const ActorTemplate* kind = Template();
@@ -36,6 +87,169 @@ void Draggable2DObject::OnGrabbedChanged() {
 void Draggable2DObject::OnDestroy() {
     Base2DActor::OnDestroy();
     hasBeenDestroyed = true;
+}
+
+
+// Save and load
+
+Engine::Promise<void> Draggable2DObject::Save(std::shared_ptr<StorageChunk> parentChunk, Engine::Component* caller,
+                                              OvistatContext parentContext) {
+    Engine::Promise<void> promise;
+    Engine::Component* owner = caller ? caller : this;
+    Engine::StartRoutine(owner, SaveRoutine(std::move(parentChunk), promise, owner, parentContext));
+    return promise;
+}
+
+Engine::Promise<void> Draggable2DObject::Load(std::shared_ptr<StorageChunk> parentChunk, Engine::Component* caller,
+                                              OvistatContext parentContext) {
+    Engine::Promise<void> promise;
+    Engine::Component* owner = caller ? caller : this;
+    Engine::StartRoutine(owner, LoadRoutine(std::move(parentChunk), promise, owner, parentContext));
+    return promise;
+}
+
+Engine::Routine Draggable2DObject::SaveRoutine(std::shared_ptr<StorageChunk> chunk, Engine::Promise<void> promise,
+                                               Engine::Weak<Engine::Component> caller, OvistatContext /*parentContext*/) {
+    Engine::Weak<Draggable2DObject> self = this;
+    co_await Engine::NextFrame();
+    if (!self || !chunk) {
+        Engine::Debug::LogWarning("[Draggable2DObject] object no longer exists, can not save.");
+        promise.Resolve();
+        co_return;
+    }
+    const OvistatContext context = Ovistat::OpenNewTimerContext("Draggable2DObject_SaveRoutine");
+    if (Area* area = self->CurrentArea()) {
+        const std::string areaId = area->RootScene().AssetGUID();
+        std::shared_ptr<StorageChunk> inArea = chunk->GetChunk(areaId);
+        chunk->SetString("previous_scene_id", self->PreviousSceneId);
+        // Not in mid-air: where it is about to come to rest.
+        WriteVector(*inArea->GetChunk("position"), self->RestingPosition());
+        WriteRotation(*inArea->GetChunk("rotation"), self->GetTransform()->Rotation());
+        chunk->SetString("last_area", areaId);
+        chunk->SetBool("rotation_animated_enabled", self->RotationAnimationEnabled());
+        chunk->SetBool("scale_animated_enabled", self->ScaleAnimationEnabled());
+        // Whether it is on, so that an override once saved does not come back on at every load.
+        const bool overriding = self->OverrideTargetRotationEnabled();
+        inArea->SetBool(kOverrideRotationEnabled, overriding);
+        if (overriding) WriteVector(*inArea->GetChunk(kOverrideRotation), self->OverrideDraggingRotation());
+    } else {
+        Engine::Debug::LogError("[Draggable2DObject] no active area found; cannot save area-specific actor data");
+    }
+
+    if (Engine::Weak<ActorStateMachine> machine = self->StateMachine()) {
+        if (const StateMachines::State* current = machine->CurrentState()) chunk->SetString("current_state", current->ID());
+        Engine::RoutineHandle states = Engine::StartRoutine(
+            caller.Get() ? caller.Get() : self.Get(), StoreStates(true, machine, chunk, caller, context, promise, 0, 1));
+        co_await states;
+        if (!self) {
+            Ovistat::CloseTimerContext(context);
+            promise.Resolve();
+            co_return;
+        }
+    }
+
+    std::string parentId;
+    Hoistel* draggable = self->Draggable();
+    if (draggable && draggable->Placed()) {
+        Hoistel* parentDraggable = draggable->MyParentHoistelComponent();
+        Actor* parent = parentDraggable ? parentDraggable->GetComponent<Actor>() : nullptr;
+        if (!parent) {
+            Engine::Debug::LogError("[Draggable2DObject] placed on non-actor draggable; cannot be saved");
+        } else if (!parent->GetComponent<ID::UniqueID>()) {
+            Engine::Debug::LogError("[Draggable2DObject] parent draggable \"" + parent->GetGameObject()->GetName() +
+                                    "\" missing UniqueID component; cannot be saved");
+        } else {
+            parentId = parent->ID();
+            Engine::Transform* transform = self->GetTransform();
+            WriteVector(*chunk->GetChunk("parent_local_position"), transform->LocalPosition());
+            WriteRotation(*chunk->GetChunk("parent_local_rotation"), transform->LocalRotation());
+        }
+    }
+    chunk->SetString("parent_draggable", parentId);
+    if (!self->_graphSaveEventName.empty())
+        Engine::CustomEvent::Trigger(self->GetGameObject(), self->_graphSaveEventName, chunk->ID());
+    Ovistat::CloseTimerContext(context);
+    promise.Resolve();
+}
+
+Engine::Routine Draggable2DObject::LoadRoutine(std::shared_ptr<StorageChunk> chunk, Engine::Promise<void> promise,
+                                               Engine::Weak<Engine::Component> caller, OvistatContext /*parentContext*/) {
+    Engine::Weak<Draggable2DObject> self = this;
+    co_await Engine::NextFrame();
+    if (!chunk) {
+        Engine::Debug::LogWarning("[Draggable2DObject] StorageChunk is null. This will probably result in problems!");
+        promise.Resolve();
+        co_return;
+    }
+    if (!self) {
+        promise.Resolve();
+        co_return;
+    }
+    const OvistatContext context = Ovistat::OpenNewTimerContext("Draggable2DObject_LoadRoutine");
+    SavedPose pose;
+    std::string placeError;
+    Engine::Weak<Area> area = self->CurrentArea();
+    if (area) {
+        std::shared_ptr<StorageChunk> inArea = chunk->GetChunk(area->RootScene().AssetGUID());
+        try {
+            self->PreviousSceneId = chunk->GetString("previous_scene_id", self->PreviousSceneId);
+        } catch (const StorageTypeError&) {
+            self->PreviousSceneId.clear();
+        }
+        try {
+            pose = ReadPose(*chunk, inArea.get());
+        } catch (const StorageTypeError& error) {
+            placeError = "[Draggable2DObject] could not read the place of " + chunk->ID() + ": " + error.what();
+            Engine::Debug::LogError(placeError);
+        }
+        self->SetRotationAnimationEnabled(ReadOrDefault(*chunk, "rotation_animated_enabled", true));
+        self->SetScaleAnimationEnabled(ReadOrDefault(*chunk, "scale_animated_enabled", true));
+        // A chunk saved without the flag: the override is on when its rotation is there.
+        const bool overriding = inArea->HasKey(kOverrideRotationEnabled)
+                                    ? ReadOrDefault(*inArea, kOverrideRotationEnabled, false)
+                                    : inArea->HasChunk(kOverrideRotation);
+        if (overriding && inArea->HasChunk(kOverrideRotation))
+            self->SetOverrideDraggingRotation(ReadVector(*inArea->GetChunk(kOverrideRotation)));
+        self->SetOverrideTargetRotationEnabled(overriding);
+    } else {
+        Engine::Debug::LogError("[Draggable2DObject] no active area found; cannot load area-specific actor data");
+    }
+
+    if (Engine::Weak<ActorStateMachine> machine = self->StateMachine()) {
+        Engine::Debug::Log("[Draggable2DObject] StateMachine is not null, restoring state");
+        const std::string current =
+            chunk->HasKey("current_state") ? ReadOrDefault(*chunk, "current_state", std::string()) : std::string();
+        Engine::RoutineHandle states = Engine::StartRoutine(
+            caller.Get() ? caller.Get() : self.Get(), StoreStates(false, machine, chunk, caller, context, promise, 0.5f, 0.5f));
+        co_await states;
+        if (machine && !current.empty()) machine->ChangeState(std::string_view(current));
+    }
+
+    if (self && self->Draggable()) {
+        co_await Engine::NextFrame();
+        if (self) {
+            auto placed = std::make_shared<bool>(false);
+            // The holder's hold step stays silent: nothing was put down.
+            Engine::RoutineHandle parenting = Engine::StartRoutine(
+                caller.Get() ? caller.Get() : self.Get(), PlaceOnSavedParent(self, chunk, area, true, true, placed));
+            co_await parenting;
+            // A place that could not be read leaves it where it is.
+            if (self && !*placed && placeError.empty()) MoveToLoadedPose(*self, area.Get(), pose.position, pose.rotation);
+        }
+    }
+    if (self && !self->hasBeenDestroyed) {
+        std::vector<Draggable2DObjectAttacher*> attachers;
+        self->GetGameObject()->GetComponents(attachers);
+        for (Draggable2DObjectAttacher* attacher : attachers) attacher->SetEnabled(false);
+    }
+    if (self && !self->_graphLoadEventName.empty())
+        Engine::CustomEvent::Trigger(self->GetGameObject(), self->_graphLoadEventName, chunk->ID());
+    Ovistat::CloseTimerContext(context);
+    if (!placeError.empty()) {
+        promise.Reject(placeError);
+        co_return;
+    }
+    promise.Resolve();
 }
 
 } // namespace Veltra

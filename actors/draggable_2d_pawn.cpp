@@ -1,6 +1,6 @@
 #include "actors/draggable_2d_pawn.h"
 
-#include "actors/characters/draggable_2d_character.h"
+#include "actors/draggable_2d_storage.h"
 #include "actors/drag/hoistel.h"
 #include "actors/states/actor_state_machine.h"
 #include "actors/vehicles/vehicle.h"
@@ -23,105 +23,15 @@ namespace Veltra {
 
 using Quillfen::Ovistat;
 using Quillfen::OvistatContext;
+using namespace Draggable2DStorage;
 
 namespace {
-
-void WriteVector(StorageChunk& chunk, Engine::Vector3 v) {
-    chunk.SetFloat("x", v.x);
-    chunk.SetFloat("y", v.y);
-    chunk.SetFloat("z", v.z);
-}
-
-void WriteRotation(StorageChunk& chunk, Engine::Quaternion q) {
-    chunk.SetFloat("w", q.w);
-    chunk.SetFloat("x", q.x);
-    chunk.SetFloat("y", q.y);
-    chunk.SetFloat("z", q.z);
-}
-
-Engine::Vector3 ReadVector(StorageChunk& chunk) {
-    return {ReadOrDefault(chunk, "x", 0.0f), ReadOrDefault(chunk, "y", 0.0f), ReadOrDefault(chunk, "z", 0.0f)};
-}
-
-Engine::Quaternion ReadRotation(StorageChunk& chunk) {
-    return {ReadOrDefault(chunk, "x", 0.0f), ReadOrDefault(chunk, "y", 0.0f), ReadOrDefault(chunk, "z", 0.0f),
-            ReadOrDefault(chunk, "w", 1.0f)};
-}
 
 constexpr const char* kPropertyTypeNames[] = {"Int", "Float", "Bool", "String", "Long", "Unknown"};
 
 const char* VariableTypeName(const Engine::VariableValue& value) {
     static constexpr const char* kNames[] = {"null", "int", "float", "bool", "string", "Color", "Object"};
     return kNames[value.index()];
-}
-
-// Saves or loads the machine's storable states one at a time into "state:" + id of `chunk`,
-// passing their progress on as base + scale × k × p / n.
-Engine::Routine StoreStates(bool saving, Engine::Weak<ActorStateMachine> machine, std::shared_ptr<StorageChunk> chunk,
-                            Engine::Weak<Engine::Component> caller, OvistatContext context, Engine::Promise<void> promise,
-                            float base, float scale) {
-    if (!machine) co_return;
-    const std::vector<Engine::Weak<StateMachines::State>> states(machine->States().begin(), machine->States().end());
-    const float count = static_cast<float>(states.size());
-    int number = 0;
-    for (const auto& slot : states) {
-        auto* state = dynamic_cast<IStorageObject*>(slot.Get());
-        if (!state) continue;
-        const float share = scale * static_cast<float>(++number) / count;
-        auto child = chunk->GetChunk("state:" + slot->ID());
-        Engine::Promise<void> stored = saving ? state->Save(child, caller.Get(), context) : state->Load(child, caller.Get(), context);
-        stored.Progress([promise, base, share](float p) { promise.ReportProgress(base + share * p); });
-        co_await stored;
-        if (stored.IsRejected()) Engine::Debug::Log(stored.Error());
-    }
-}
-
-// Puts the pawn back on the actor it was saved on: that actor is looked for once per fixed
-// step for up to 0.2 s of scene time, as it may still be loading. `placed` tells the caller.
-Engine::Routine PlaceOnSavedParent(Engine::Weak<Draggable2DPawn> pawn, std::shared_ptr<StorageChunk> chunk,
-                                   Engine::Weak<Area> area, std::shared_ptr<bool> placed) {
-    const std::string parentId = chunk->GetString("parent_draggable", "");
-    if (parentId.empty() || !pawn) co_return;
-    const Engine::Vector3 localPosition = ReadVector(*chunk->GetChunk("parent_local_position"));
-    const Engine::Quaternion localRotation = ReadRotation(*chunk->GetChunk("parent_local_rotation"));
-    const OvistatContext waiting = Ovistat::OpenNewTimerContext("Draggable2DPawn_LoadRoutine_Waiting");
-    const double until = Engine::Time::TimeSinceLevelLoad() + 0.2;
-    Base2DActor* parent = nullptr;
-    while (area && pawn) {
-        parent = area->FindActor(parentId, true);
-        if (parent || Engine::Time::TimeSinceLevelLoad() >= until) break;
-        co_await Engine::WaitFixedStep();
-    }
-    Ovistat::CloseTimerContext(waiting);
-    if (!pawn) co_return;
-    if (!parent) {
-        Engine::Debug::LogWarning("[Draggable2DObject] " + pawn->GetGameObject()->GetName() + " " + pawn->DisplayName() +
-                                  " saved parent uniqueid is " + parentId +
-                                  ", but unable to find an object with this id after timeout; Parenting will be skipped");
-        co_return;
-    }
-    // A character places what it holds itself.
-    if (dynamic_cast<Draggable2DCharacter*>(parent)) {
-        *placed = true;
-        co_return;
-    }
-    Base2DActor::Hoistel* parentDraggable = parent->Draggable();
-    Base2DActor::Hoistel* own = pawn->Draggable();
-    if (!parentDraggable || !own) {
-        Engine::Debug::LogError("[Draggable2DObject] parent actor is missing a Hoistel draggable component");
-        co_return;
-    }
-    Engine::Transform* parentTransform = parent->GetTransform();
-    const Engine::Vector3 point = parentTransform->TransformPoint(localPosition);
-    own->SetDesiredPosition({point.x, point.y});
-    pawn->GetTransform()->SetRotation(parentTransform->Rotation() * localRotation);
-    own->ImmediatelyUpdatePosition({point.x, point.y});
-    if (parentDraggable->TryPlace({0, 0, 0}, own, false)) {
-        *placed = true;
-        co_return;
-    }
-    Engine::Debug::LogError("[Draggable2DObject] Returned false for TryPlace, is this (" + pawn->GetGameObject()->GetName() +
-                            ") targeting the correct parent (" + parent->GetGameObject()->GetName() + ")?");
 }
 
 } // namespace
@@ -143,12 +53,15 @@ void Draggable2DPawn::ManageRememberedMovement() {
     Hoistel* draggable = Draggable();
     if (!draggable || !draggable->Grabbed()) {
         _velocity = {0, 0, 0};
+        _trackingDrag = false;
         _movementOverTime.clear();
         _oldestMovement = 0;
         return;
     }
     const Engine::Vector3 position = draggable->WorldPosition();
-    if (!WasGrabbed()) _lastPosition = position;
+    // The first grabbed frame measures from where this drag began, not where the last one ended.
+    if (!_trackingDrag) _lastPosition = position;
+    _trackingDrag = true;
     const float delta = TimeUtils::GetDeltaTime(_timeScaleType);
     if (delta > 0) _velocity = (position - _lastPosition) / delta;
     _lastPosition = position;
@@ -319,18 +232,12 @@ Engine::Routine Draggable2DPawn::LoadActorDataRoutine(std::shared_ptr<StorageChu
         co_await Engine::NextFrame();
         if (!self) co_return;
         auto placed = std::make_shared<bool>(false);
+        // The holder's hold step plays its own sounds.
         Engine::RoutineHandle parenting = Engine::StartRoutine(
-            caller.Get() ? caller.Get() : self.Get(), PlaceOnSavedParent(self, chunk, area, placed));
+            caller.Get() ? caller.Get() : self.Get(), PlaceOnSavedParent(self, chunk, area, false, false, placed));
         co_await parenting;
         if (!self) co_return;
-        if (!*placed) {
-            if (Hoistel* moved = self->Draggable()) {
-                moved->ImmediatelyUpdatePosition({position.x, position.y});
-                moved->SetParent(nullptr);
-            }
-            self->SetTargetRotation(rotation);
-            self->GetTransform()->SetRotation(rotation);
-        }
+        if (!*placed) MoveToLoadedPose(*self, self->CurrentArea(), position, rotation);
     }
     Ovistat::CloseTimerContext(context);
     if (auto* completed = self->_onLoadRoutineCompleted.Get()) completed->Raise(self.Get());

@@ -58,6 +58,8 @@ private:
     Veltra::TimeScaleType _timeScaleType = Veltra::TimeScaleType::Player;
     Engine::Vector3 _velocity{0, 0, 0};
     Engine::Vector3 _lastPosition{0, 0, 0};
+    // Whether the last memory update saw the pawn grabbed.
+    bool _trackingDrag = false;
     // Oldest first from _oldestMovement; the front is compacted away now and then.
     std::vector<RememberedMovement> _movementOverTime;
     std::size_t _oldestMovement = 0;

@@ -2,14 +2,17 @@
 
 #include "content/actor_building.h"
 #include "content/characters.h"
+#include "content/drag_states.h"
 #include "content/farm_animations.h"
 
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/characters/character_data_library.h"
 #include "actors/characters/draggable_2d_character.h"
 #include "actors/containers/container_2d_object.h"
+#include "actors/draggable_2d_object_attacher.h"
 #include "actors/presentation/needs_notification.h"
 #include "core/collections/sprite_collection.h"
+#include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider_2d.h"
@@ -296,6 +299,7 @@ void Cow(GameObject& object) {
     cow->_needsSpawnPoint = Anchor(root, "NeedsAt", {0.7f, 1.6f, 0});
     cow->_needsNotificationTemplate = Assets::Find<ObjectTemplate>(kNeedsBubble);
     cow->_needsNotificationSprites = Assets::Find<SpriteCollection>(kCowNeeds);
+    GiveDragStates(cow->_template.Get(), "cow");
 }
 
 // A crate that takes fruit and lines it up along its bottom.
@@ -319,6 +323,22 @@ void StrawHat(GameObject& object) {
     picture->SetSortingOrder(kActorSortingOrder + 2);
     // Worn over the character's own hat.
     hat->_hiddenCharacterSlots = {"hat"};
+}
+
+// Sets `object` on `target` when the area has finished loading, unless the save brought it back.
+void AttachWhenLoaded(PlayArea* area, GameObject& object, GameObject& target) {
+    if (!area->_onLoadFinished) {
+        ObjectGameEvent* loaded = Assets::Find<ObjectGameEvent>("FarmLoadFinished");
+        area->_onLoadFinished = loaded ? loaded : Assets::Create<ObjectGameEvent>("FarmLoadFinished");
+    }
+    auto* attacher = object.AddComponent<Draggable2DObjectAttacher>();
+    attacher->_draggable = object.GetComponent<Draggable2DObjectAttacher::Hoistel>();
+    attacher->_targetDraggable = target.GetComponent<Draggable2DObjectAttacher::Hoistel>();
+    auto* listener = object.AddComponent<GameEventListener<Object*>>();
+    listener->gameEvent = area->_onLoadFinished;
+    listener->response.Add([attacher = Weak<Draggable2DObjectAttacher>(attacher)](Object* const& source) {
+        if (attacher) attacher->OnAreaLoaded(source);
+    });
 }
 
 } // namespace
@@ -355,7 +375,9 @@ void BuildFarmCharacters(PlayArea* area) {
     for (auto [id, x] : {std::pair{"farmer", 5.0f}, std::pair{"vet", 6.6f}}) Villager(*Spot(area, id, {x, -3, 0}), id);
     Cow(*Spot(area, "Cow", {-4.4f, -3, 0}));
     Crate(*Spot(area, "FruitCrate", {8.0f, -3, 0}));
-    StrawHat(*Spot(area, "StrawHat", {4.0f, -3, 0}));
+    GameObject* hat = Spot(area, "StrawHat", {-7.4f, -1.65f, 0});
+    StrawHat(*hat);
+    if (GameObject* table = GameObject::Find("Table")) AttachWhenLoaded(area, *hat, *table);
 }
 
 } // namespace Farmyard::Content

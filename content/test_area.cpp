@@ -1,6 +1,7 @@
 #include "content/test_area.h"
 
 #include "content/actor_building.h"
+#include "content/drag_states.h"
 
 #include "actors/draggable_2d_object.h"
 #include "actors/drag/hoistel.h"
@@ -86,6 +87,7 @@ void Bucket(GameObject& object) {
     auto* bucket = Dress2D<Draggable2DObject>(&object, "Bucket", "test_area.Bucket", {0.7f, 0.8f}, "Thing.Box.Bucket");
     Block(&object, {0, 0}, {0.7f, 0.8f}, Color(0.55f, 0.6f, 0.68f, 1), 5);
     HoldOnTop(bucket, Accepting("Fruit", {"Thing.Fruit"}), 2);
+    GiveDragStates(bucket->_template.Get(), "bucket");
 }
 
 void Chick(GameObject& object) {

@@ -2,6 +2,7 @@
 
 #include "actors/actor_template.h"
 #include "actors/base_2d_actor.h"
+#include "actors/draggable_2d_object.h"
 #include "actors/drag/hoistel.h"
 #include "actors/factories/base_actor_factory.h"
 #include "actors/states/actor_state_machine.h"
@@ -109,8 +110,10 @@ bool WriteIdentity(Actor& actor, StorageChunk& chunk) {
     chunk.SetString("id", id);
     if (const ActorTemplate* kind = actor.Template(); kind && !kind->addressableLocation.empty())
         chunk.SetString("factory_key", kind->addressableLocation);
-    // Its area finds the scene object it was in the saved one, rather than lose it.
-    if (!actor.PreviousSceneId.empty()) chunk.SetString(StorageChunkHelper::PreviousSceneIdKey, actor.PreviousSceneId);
+    // Its area finds the scene object it was in the saved one, rather than lose it. An object
+    // writes it with its own keys.
+    if (!actor.PreviousSceneId.empty() && !dynamic_cast<Draggable2DObject*>(&actor))
+        chunk.SetString(StorageChunkHelper::PreviousSceneIdKey, actor.PreviousSceneId);
     return true;
 }
 
@@ -207,7 +210,8 @@ Engine::Routine Restore(Engine::Weak<Base2DActor> actor, std::shared_ptr<Storage
         Engine::Promise<void> loaded = storable->Load(chunk, caller.Get(), context);
         progress.Follow(loaded, 0.4f, 0.5f);
         co_await loaded;
-        if (loaded.IsRejected()) Debug::Log(loaded.Error());
+        // It logged why: a place it could not read, say.
+        if (loaded.IsRejected()) outcome->error = loaded.Error();
         outcome->finished = true;
         co_return;
     }

@@ -31,7 +31,9 @@ class StorageChunk;
 //     "state:" + id    chunk    what each storable state saves
 //     "__blackboard"   chunk    what a storable blackboard saves
 //
-// An actor that is an IStorageObject gets "id" and "factory_key" and writes the rest itself.
+// An actor that is an IStorageObject gets "id" and "factory_key" and writes the rest itself
+// (objects and pawns keep their place in a child chunk per area). Its rejected load rejects
+// the actor's restore.
 // Start either on `caller` (which runs the nested saves too); each settles on every error, so
 // that a loop over many actors goes on. Progress goes through the promise.
 struct StorageChunkHelper {

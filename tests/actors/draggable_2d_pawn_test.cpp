@@ -49,6 +49,30 @@ TEST_F(PawnTest, ItRemembersHowFastItWasDraggedOverTheLastMoments) {
     EXPECT_EQ(pawn->RememberedMovementCount(), 0u);
 }
 
+// A second drag that begins elsewhere measures its first frame from where it began, not from
+// where the first drag ended.
+TEST_F(PawnTest, TheFirstFrameOfASecondDragMeasuresFromWhereItBegan) {
+    auto* pawn = Actor<Draggable2DPawn>("pawn", {0, 0, 0});
+    runtime.StepFrames(2);
+    pawn->Draggable()->SetPositionUpdatesEnabled(false);
+    pawn->Draggable()->SetGrabbed(true);
+    for (int frame = 0; frame < 10; ++frame) {
+        pawn->GetTransform()->Translate({0.05f, 0, 0});
+        runtime.Step();
+    }
+    pawn->Draggable()->SetGrabbed(false);
+    runtime.Step();
+    pawn->GetTransform()->SetPosition({-4, 0, 0});
+    runtime.Step();
+
+    pawn->Draggable()->SetGrabbed(true);
+    runtime.Step();
+    EXPECT_EQ(pawn->Velocity(), Vector3(0, 0, 0));
+    pawn->GetTransform()->Translate({0.05f, 0, 0});
+    runtime.Step();
+    EXPECT_NEAR(pawn->Velocity().x, 3, 1e-3f);
+}
+
 // Saved on a crate in the eating state with its graph variables, then moved, changed and loaded
 // back: it is on the crate again, eating, with its whole-number and text variables.
 TEST_F(PawnTest, SavedAndLoadedItComesBackOnItsParentWithItsStateAndVariables) {

@@ -104,7 +104,8 @@ void FlipKind(StorageContainer& slot, const std::vector<std::string>& path, cons
 }
 
 Vector2 SavedPlace(StorageContainer& slot, const std::string& id) {
-    std::shared_ptr<StorageChunk> position = slot.GetChunk("actor:" + id)->GetChunk("position");
+    std::shared_ptr<StorageChunk> actor = slot.GetChunk("actor:" + id);
+    std::shared_ptr<StorageChunk> position = actor->GetChunk(actor->GetString("last_area"))->GetChunk("position");
     return {position->GetFloat("x"), position->GetFloat("y")};
 }
 
@@ -150,7 +151,7 @@ TEST(FarmDamagedSlotTest, OneFlippedKindTagNeverCostsTheFarm) {
         {{"actor:" + farmer}, "selection_index", false},
         {{"actor:" + cow}, "in_selection", false},
         {{"actor:" + cow}, "direction", false},
-        {{"actor:" + chick, "position"}, "x", true},
+        {{"actor:" + chick, area, "position"}, "x", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chunk.front() + " " + c.key);

@@ -103,7 +103,8 @@ TEST_P(FarmDropsTest, TheChickIsSavedWhereItComesToRest) {
     Veltra::StorageContainer slot;
     ASSERT_EQ(Veltra::SlotFile::Read(slot, data.PathOf("slot0.dat")), Veltra::SlotFile::ReadResult::Loaded);
     ASSERT_TRUE(slot.HasChunk("actor:so:test_area.Chick"));
-    const std::shared_ptr<Veltra::StorageChunk> saved = slot.GetChunk("actor:so:test_area.Chick")->GetChunk("position");
+    const std::shared_ptr<Veltra::StorageChunk> chick = slot.GetChunk("actor:so:test_area.Chick");
+    const std::shared_ptr<Veltra::StorageChunk> saved = chick->GetChunk(chick->GetString("last_area"))->GetChunk("position");
     ExpectNear({saved->GetFloat("x"), saved->GetFloat("y")}, move.rest, "in the slot file");
 
     Runtime second(On(data));

@@ -119,10 +119,10 @@ const char* SlotKey(ObjectPlacement slot) {
     return slot == ObjectPlacement::Head ? "held_head" : slot == ObjectPlacement::Left ? "held_left" : "held_right";
 }
 
-// Where things start: the apple on the ground, the straw hat beside the farmer, the farmer's
+// Where things start: the apple on the ground, the straw hat on the table's left end, the farmer's
 // right hand 0.38 right of him and 0.6 up, the vet's head anchor 1.5 up.
 const Move kAppleToTheFarmer{{-1.2f, -2.75f}, {5.43f, -2.4f}};
-const Move kHatToTheVet{{4, -2.85f}, {6.6f, -1.45f}};
+const Move kHatToTheVet{{-7.4f, -1.5f}, {6.6f, -1.45f}};
 
 struct GivingCase {
     const char* name;

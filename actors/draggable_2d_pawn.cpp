@@ -13,6 +13,7 @@
 #include "engine/scripting/object_variables.h"
 #include "flow/areas/area.h"
 #include "flow/save/storage_chunk.h"
+#include "flow/save/storage_chunk_helper.h"
 #include "flow/save/storage_value.h"
 
 #include <cmath>
@@ -84,6 +85,12 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Draggable2DPawn> pawn, std::shar
     if (parentId.empty() || !pawn) co_return;
     const Engine::Vector3 localPosition = ReadVector(*chunk->GetChunk("parent_local_position"));
     const Engine::Quaternion localRotation = ReadRotation(*chunk->GetChunk("parent_local_rotation"));
+    // Near its parent, as it was saved: a place off in the distance is not one on it.
+    if (!StorageChunkHelper::IsPlaceInWorld(nullptr, localPosition) || !StorageChunkHelper::IsRotation(localRotation)) {
+        Engine::Debug::LogWarning("[Draggable2DObject] the saved place of " + chunk->ID() +
+                                  " on its parent is not one; it keeps its own");
+        co_return;
+    }
     const OvistatContext waiting = Ovistat::OpenNewTimerContext("Draggable2DPawn_LoadRoutine_Waiting");
     const double until = Engine::Time::TimeSinceLevelLoad() + 0.2;
     Base2DActor* parent = nullptr;
@@ -100,6 +107,13 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Draggable2DPawn> pawn, std::shar
                                   ", but unable to find an object with this id after timeout; Parenting will be skipped");
         co_return;
     }
+    // A saved parent that is the pawn itself, or rests on it, would take it out of the world.
+    for (const Engine::Transform* up = parent->GetTransform(); up; up = up->Parent())
+        if (up == pawn->GetTransform()) {
+            Engine::Debug::LogWarning("[Draggable2DObject] " + pawn->ID() + " is not put on " + parentId +
+                                      " saved under parent_draggable: it is the pawn itself or rests on it");
+            co_return;
+        }
     // A character places what it holds itself.
     if (dynamic_cast<Draggable2DCharacter*>(parent)) {
         *placed = true;
@@ -279,8 +293,14 @@ Engine::Routine Draggable2DPawn::LoadActorDataRoutine(std::shared_ptr<StorageChu
     Engine::Quaternion rotation = Engine::Quaternion::Identity();
     std::shared_ptr<StorageChunk> inArea = chunk->GetChunk(area->RootScene().AssetGUID());
     Hoistel* draggable = self->Draggable();
-    if (inArea->HasChunk("position")) {
-        position = ReadVector(*inArea->GetChunk("position"));
+    const bool hasPosition = inArea->HasChunk("position");
+    if (hasPosition) position = ReadVector(*inArea->GetChunk("position"));
+    if (hasPosition && !StorageChunkHelper::IsPlaceInWorld(area, position)) {
+        Engine::Debug::LogWarning(Engine::format("[Draggable2DPawn] the saved position ({}, {}, {}) of {} is not in the "
+                                                 "world; it keeps the scene's place",
+                                                 position.x, position.y, position.z, chunk->ID()));
+        position = self->GetTransform()->Position();
+    } else if (hasPosition) {
         // The desired position first agrees with the transform, before the pawn is moved.
         if (draggable) {
             const Engine::Vector3 at = self->GetTransform()->Position();
@@ -288,6 +308,10 @@ Engine::Routine Draggable2DPawn::LoadActorDataRoutine(std::shared_ptr<StorageChu
         }
     }
     if (inArea->HasChunk("rotation")) rotation = ReadRotation(*inArea->GetChunk("rotation"));
+    if (!StorageChunkHelper::IsRotation(rotation)) {
+        Engine::Debug::LogWarning("[Draggable2DPawn] the saved rotation of " + chunk->ID() + " is not a rotation; it keeps the scene's");
+        rotation = self->GetTransform()->Rotation();
+    }
     if (draggable) draggable->SetIsInSelection(ReadOrDefault(*chunk, "in_selection", draggable->IsInSelection()));
 
     if (Engine::Weak<ActorStateMachine> machine = self->StateMachine()) {

@@ -41,8 +41,8 @@ std::string Indexed(std::string_view key, int index) { return Engine::format("{}
 
 // Why the saved link of `holder` to `held` cannot be applied; empty when it can. A save may
 // link anything to anything: a character that held itself, or one of its own holders, would
-// take itself out of the world, one held already is another's, and what cannot be carried is
-// a part of the scene that a child never gives.
+// take itself out of the world, one held already is another's, and what cannot be carried, or
+// what the character's hands and head do not take, is nothing a child could have given it.
 std::string RefusedHold(Draggable2DCharacter& holder, Base2DActor& held) {
     if (&held == &holder) return "it is the holder itself";
     for (const Engine::Transform* up = holder.GetTransform()->Parent(); up; up = up->Parent())
@@ -54,6 +54,7 @@ std::string RefusedHold(Draggable2DCharacter& holder, Base2DActor& held) {
     if (held.HoldingVehicle()) return "it rides in a vehicle";
     const Base2DActor::Hoistel* draggable = held.Draggable();
     if (!draggable || draggable->isStationery || draggable->isDropOnly) return "it cannot be carried";
+    if (!holder.CanPlace(&held)) return "it is not a thing this character holds";
     return {};
 }
 

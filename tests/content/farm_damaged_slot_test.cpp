@@ -205,18 +205,18 @@ TEST(FarmDamagedSlotTest, OneFlippedKindTagNeverCostsTheFarm) {
 TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
     Farmyard::Testing::TempFolder first("farmyard_hostile");
     int actors = 0;
-    Vector2 chickAt;
+    Vector2 chickAt, farmerAt;
     std::string area;
     {
         FarmRun run(first.Path().string());
         ASSERT_TRUE(run.arrived);
         actors = static_cast<int>(FindObjectsOfType<Base2DActor>().size());
         chickAt = FarmRun::Where("Chick");
+        farmerAt = FarmRun::Where("farmer");
         area = FindObjectOfType<PlayArea>()->RootScene().AssetGUID();
         ASSERT_EQ(FarmRun::Find("farmer")->ID(), "so:farmer");
         ASSERT_EQ(FarmRun::Find("Table")->ID(), "so:test_area.Table");
         ASSERT_TRUE(run.Leave());
-        EXPECT_EQ(run.log.Count("Tried to add an actor already present"), 0) << "a scene character registers once";
     }
     const std::vector<std::uint8_t> saved = Bytes(first.PathOf("slot0.dat"));
     ASSERT_FALSE(saved.empty());
@@ -308,6 +308,11 @@ TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
          "'templates/save_manager' does not name an actor template"},
         {"the chick is not a number away", [&](StorageContainer& slot) { chickPlace(slot, "x", nan); }, "is not in the world"},
         {"the chick is far above", [&](StorageContainer& slot) { chickPlace(slot, "y", 1e30f); }, "is not in the world"},
+        {"the farmer is infinitely far",
+         [&](StorageContainer& slot) {
+             slot.GetChunk(farmer)->GetChunk(area)->GetChunk("position")->SetFloat("x", std::numeric_limits<float>::infinity());
+         },
+         "[Draggable2DPawn] the saved position (inf"},
         {"the chick is turned by nothing",
          [&](StorageContainer& slot) { slot.GetChunk(chick)->GetChunk("rotation")->SetFloat("w", nan); },
          "is not a rotation"},
@@ -341,9 +346,11 @@ TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
             for (const char* name : {"farmer", "vet", "Table", "Pear", "Chick"})
                 EXPECT_NE(GameObject::Find(name), nullptr) << name;
             EXPECT_EQ(FindObjectsOfType<SaveManager>().size(), 1u);
+            EXPECT_EQ(run.log.Count("Tried to add an actor already present"), 0) << "a restored character registers once";
             const Vector2 at = FarmRun::Where("Chick");
             ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
             if (std::string(c.name).starts_with("the chick")) ExpectNear(at, chickAt, "the chick in the scene's place");
+            if (std::string(c.name).starts_with("the farmer is")) ExpectNear(FarmRun::Where("farmer"), farmerAt, "the farmer in the scene's place");
             if (visit == 1 && !c.logged.empty()) {
                 EXPECT_TRUE(run.log.Contains(c.logged)) << c.logged;
             }

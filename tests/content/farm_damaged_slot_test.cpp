@@ -206,13 +206,14 @@ TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
     Farmyard::Testing::TempFolder first("farmyard_hostile");
     int actors = 0;
     Vector2 chickAt, farmerAt;
-    std::string area;
+    std::string area, cow;
     {
         FarmRun run(first.Path().string());
         ASSERT_TRUE(run.arrived);
         actors = static_cast<int>(FindObjectsOfType<Base2DActor>().size());
         chickAt = FarmRun::Where("Chick");
         farmerAt = FarmRun::Where("farmer");
+        cow = FarmRun::Find("Cow")->ID();
         area = FindObjectOfType<PlayArea>()->RootScene().AssetGUID();
         ASSERT_EQ(FarmRun::Find("farmer")->ID(), "so:farmer");
         ASSERT_EQ(FarmRun::Find("Table")->ID(), "so:test_area.Table");
@@ -278,9 +279,9 @@ TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
              holds(slot, vet, "held_left", pear);
          },
          "failed to find held actor so:test_area.Pear"},
-        {"the pear rests on itself",
-         [&](StorageContainer& slot) { slot.GetChunk("actor:" + pear)->SetString("parent_draggable", pear); },
-         ""},
+        {"the cow rests on itself",
+         [&](StorageContainer& slot) { slot.GetChunk("actor:" + cow)->SetString("parent_draggable", cow); },
+         "saved under parent_draggable"},
         {"the table's entry is a number",
          [&](StorageContainer& slot) { slot.GetChunk(areaChunk)->SetInt(sceneEntry(slot, table), 7); },
          "cannot be read; no scene actor is deleted"},
@@ -343,7 +344,7 @@ TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
             ASSERT_TRUE(run.arrived);
             run.runtime.StepFrames(60);
             EXPECT_EQ(static_cast<int>(FindObjectsOfType<Base2DActor>().size()), actors) << "the actors of the farm";
-            for (const char* name : {"farmer", "vet", "Table", "Pear", "Chick"})
+            for (const char* name : {"farmer", "vet", "Cow", "Table", "Pear", "Chick"})
                 EXPECT_NE(GameObject::Find(name), nullptr) << name;
             EXPECT_EQ(FindObjectsOfType<SaveManager>().size(), 1u);
             EXPECT_EQ(run.log.Count("Tried to add an actor already present"), 0) << "a restored character registers once";

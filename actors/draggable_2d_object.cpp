@@ -188,6 +188,7 @@ Engine::Routine Draggable2DObject::LoadRoutine(std::shared_ptr<StorageChunk> chu
     const OvistatContext context = Ovistat::OpenNewTimerContext("Draggable2DObject_LoadRoutine");
     SavedPose pose;
     std::string placeError;
+    bool keepScenePlace = false;
     Engine::Weak<Area> area = self->CurrentArea();
     if (area) {
         std::shared_ptr<StorageChunk> inArea = chunk->GetChunk(area->RootScene().AssetGUID());
@@ -198,6 +199,12 @@ Engine::Routine Draggable2DObject::LoadRoutine(std::shared_ptr<StorageChunk> chu
         }
         try {
             pose = ReadPose(*chunk, inArea.get());
+            if (!StorageChunkHelper::IsPlaceInWorld(area.Get(), pose.position) ||
+                !StorageChunkHelper::IsRotation(pose.rotation)) {
+                Engine::Debug::LogWarning("[Draggable2DObject] the saved place of " + chunk->ID() +
+                                          " is not in the world; it keeps the scene's");
+                keepScenePlace = true;
+            }
         } catch (const StorageTypeError& error) {
             placeError = "[Draggable2DObject] could not read the place of " + chunk->ID() + ": " + error.what();
             Engine::Debug::LogError(placeError);
@@ -234,7 +241,7 @@ Engine::Routine Draggable2DObject::LoadRoutine(std::shared_ptr<StorageChunk> chu
                 caller.Get() ? caller.Get() : self.Get(), PlaceOnSavedParent(self, chunk, area, true, true, placed));
             co_await parenting;
             // A place that could not be read leaves it where it is.
-            if (self && !*placed && placeError.empty()) MoveToLoadedPose(*self, area.Get(), pose.position, pose.rotation);
+            if (self && !*placed && placeError.empty() && !keepScenePlace) MoveToLoadedPose(*self, area.Get(), pose.position, pose.rotation);
         }
     }
     if (self && !self->hasBeenDestroyed) {

@@ -13,6 +13,7 @@
 #include "engine/scripting/object_variables.h"
 #include "flow/areas/area.h"
 #include "flow/save/storage_chunk.h"
+#include "flow/save/storage_chunk_helper.h"
 #include "flow/save/storage_value.h"
 
 #include <cmath>
@@ -192,8 +193,14 @@ Engine::Routine Draggable2DPawn::LoadActorDataRoutine(std::shared_ptr<StorageChu
     Engine::Quaternion rotation = Engine::Quaternion::Identity();
     std::shared_ptr<StorageChunk> inArea = chunk->GetChunk(area->RootScene().AssetGUID());
     Hoistel* draggable = self->Draggable();
-    if (inArea->HasChunk("position")) {
-        position = ReadVector(*inArea->GetChunk("position"));
+    const bool hasPosition = inArea->HasChunk("position");
+    if (hasPosition) position = ReadVector(*inArea->GetChunk("position"));
+    if (hasPosition && !StorageChunkHelper::IsPlaceInWorld(area, position)) {
+        Engine::Debug::LogWarning(Engine::format("[Draggable2DPawn] the saved position ({}, {}, {}) of {} is not in the "
+                                                 "world; it keeps the scene's place",
+                                                 position.x, position.y, position.z, chunk->ID()));
+        position = self->GetTransform()->Position();
+    } else if (hasPosition) {
         // The desired position first agrees with the transform, before the pawn is moved.
         if (draggable) {
             const Engine::Vector3 at = self->GetTransform()->Position();
@@ -201,6 +208,10 @@ Engine::Routine Draggable2DPawn::LoadActorDataRoutine(std::shared_ptr<StorageChu
         }
     }
     if (inArea->HasChunk("rotation")) rotation = ReadRotation(*inArea->GetChunk("rotation"));
+    if (!StorageChunkHelper::IsRotation(rotation)) {
+        Engine::Debug::LogWarning("[Draggable2DPawn] the saved rotation of " + chunk->ID() + " is not a rotation; it keeps the scene's");
+        rotation = self->GetTransform()->Rotation();
+    }
     if (draggable) draggable->SetIsInSelection(ReadOrDefault(*chunk, "in_selection", draggable->IsInSelection()));
 
     if (Engine::Weak<ActorStateMachine> machine = self->StateMachine()) {

@@ -67,6 +67,12 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Base2DActor> actor, std::shared_
     if (parentId.empty() || !actor) co_return;
     const Engine::Vector3 localPosition = ReadVector(*chunk->GetChunk("parent_local_position"));
     const Engine::Quaternion localRotation = ReadRotation(*chunk->GetChunk("parent_local_rotation"));
+    // Near its parent, as it was saved: a place off in the distance is not one on it.
+    if (!StorageChunkHelper::IsPlaceInWorld(nullptr, localPosition) || !StorageChunkHelper::IsRotation(localRotation)) {
+        Engine::Debug::LogWarning("[Draggable2DObject] the saved place of " + chunk->ID() +
+                                  " on its parent is not one; it keeps its own");
+        co_return;
+    }
     const OvistatContext waiting = Ovistat::OpenNewTimerContext("Draggable2DObject_LoadRoutine_Waiting");
     const double until = Engine::Time::TimeSinceLevelLoad() + 0.2;
     Base2DActor* parent = nullptr;
@@ -83,6 +89,13 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Base2DActor> actor, std::shared_
                                   ", but unable to find an object with this id after timeout; Parenting will be skipped");
         co_return;
     }
+    // A saved parent that is the actor itself, or rests on it, would take it out of the world.
+    for (const Engine::Transform* up = parent->GetTransform(); up; up = up->Parent())
+        if (up == actor->GetTransform()) {
+            Engine::Debug::LogWarning("[Draggable2DObject] " + actor->ID() + " is not put on " + parentId +
+                                      " saved under parent_draggable: it is the actor itself or rests on it");
+            co_return;
+        }
     // A character places what it holds itself.
     if (dynamic_cast<Draggable2DCharacter*>(parent)) {
         *placed = true;

@@ -1,6 +1,7 @@
 #include "content/actor_building.h"
 
 #include "actors/drag/hoistel_constants.h"
+#include "actors/factories/addressable_actor_factory.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/object_template.h"
 #include "engine/assets/resources.h"
@@ -37,11 +38,11 @@ GameObject* Spot(PlayArea* area, const std::string& name, Vector3 at, Transform*
 }
 
 void RegisterKind(const std::string& name, const std::string& id, std::function<void(GameObject&)> dress) {
-    Addressables::RegisterAsset(FactoryKey(id), ObjectTemplate::Create(name, [dress = std::move(dress)](GameObject& root) {
-                                    dress(root);
-                                    // Made at run time: never the scene's own object.
-                                    if (auto* uniqueId = root.GetComponent<ID::UniqueID>()) uniqueId->Randomize();
-                                }));
+    AddressableActorFactory::RegisterTemplate(FactoryKey(id), ObjectTemplate::Create(name, [dress = std::move(dress)](GameObject& root) {
+                                                  dress(root);
+                                                  // Made at run time: never the scene's own object.
+                                                  if (auto* uniqueId = root.GetComponent<ID::UniqueID>()) uniqueId->Randomize();
+                                              }));
 }
 
 } // namespace Farmyard::Content

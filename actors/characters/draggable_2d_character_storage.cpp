@@ -39,13 +39,23 @@ constexpr std::int32_t kDefaultSelectionIndex = 100;
 
 std::string Indexed(std::string_view key, int index) { return Engine::format("{}{}", key, index); }
 
-// A count read from the save, bounded by what the chunk can hold: every counted entry needs a
-// key of its own, so a count beyond the chunk's values cannot be met, and a broken or hostile
-// count (negative, huge, of another kind) never drives a long loop.
-int BoundedCount(const StorageChunk& chunk, std::string_view key) {
-    if (chunk.GetPropertyType(key) != StorageChunk::PropertyType::Int) return 0;
-    const std::int64_t count = chunk.GetInt(key);
-    return static_cast<int>(std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(chunk.Values().size())));
+// Why the saved link of `holder` to `held` cannot be applied; empty when it can. A save may
+// link anything to anything: a character that held itself, or one of its own holders, would
+// take itself out of the world, one held already is another's, and what cannot be carried, or
+// what the character's hands and head do not take, is nothing a child could have given it.
+std::string RefusedHold(Draggable2DCharacter& holder, Base2DActor& held) {
+    if (&held == &holder) return "it is the holder itself";
+    for (const Engine::Transform* up = holder.GetTransform()->Parent(); up; up = up->Parent())
+        if (up == held.GetTransform()) return "it holds the holder";
+    for (const Base2DActor* up = holder.HoldingCharacter(); up; up = up->HoldingCharacter())
+        if (up == &held) return "it holds the holder";
+    if (Draggable2DCharacter* other = held.HoldingCharacter(); other && other != &holder)
+        return "it is held by " + other->ID();
+    if (held.HoldingVehicle()) return "it rides in a vehicle";
+    const Base2DActor::Hoistel* draggable = held.Draggable();
+    if (!draggable || draggable->isStationery || draggable->isDropOnly) return "it cannot be carried";
+    if (!holder.CanPlace(&held)) return "it is not a thing this character holds";
+    return {};
 }
 
 // The actors on the drag components of each held object and below it, each once, in the order
@@ -126,7 +136,7 @@ Engine::Routine Draggable2DCharacter::LoadActorDataRoutine(std::shared_ptr<Stora
 
     _activeParts.clear();
     const CharacterDataLibrary* library = _characterLibrary.Get();
-    const int partCount = BoundedCount(*chunk, "active_part_count");
+    const int partCount = ReadCount(*chunk, "active_part_count");
     for (int i = 0; i < partCount; ++i) {
         const std::string name = chunk->GetString(Indexed("active_part_", i));
         CharacterPartData* part = library ? library->FindPartData(name) : nullptr;
@@ -138,7 +148,8 @@ Engine::Routine Draggable2DCharacter::LoadActorDataRoutine(std::shared_ptr<Stora
     }
     UpdateSkeletonSkin();
     UpdateHiddenSlots();
-    if (Area* area = CurrentArea()) area->AddActor(this);
+    // A scene character is registered already; asking again only warns of a duplicate.
+    if (Area* area = CurrentArea(); area && area->FindActor(ID(), true) != this) area->AddActor(this);
     if (Hoistel* draggable = Draggable()) draggable->SelectionIndex = ReadOrDefault(*chunk, "selection_index", draggable->SelectionIndex);
     if (_disableLoadingHeldActors) {
         Ovistat::CloseTimerContext(context);
@@ -147,7 +158,7 @@ Engine::Routine Draggable2DCharacter::LoadActorDataRoutine(std::shared_ptr<Stora
 
     // All held actors load at once; they are put back only when every one has settled.
     std::vector<Engine::Promise<Actor*>> loading;
-    const int heldCount = BoundedCount(*chunk, "held_object_count");
+    const int heldCount = ReadCount(*chunk, "held_object_count");
     for (int i = 0; i < heldCount; ++i) {
         const std::string id = chunk->GetString(Indexed("held_object_", i));
         if (id.empty()) continue;
@@ -158,11 +169,30 @@ Engine::Routine Draggable2DCharacter::LoadActorDataRoutine(std::shared_ptr<Stora
         co_await Engine::NextFrame();
     }
     if (!self) co_return;
-    if (const std::string left = chunk->GetString("held_left"); !left.empty())
+    // Each link is checked before it is applied; a refused one leaves both actors where the
+    // scene or their own restore put them.
+    const auto checked = [this, &chunk](const char* key) {
+        const std::string id = chunk->GetString(key);
+        Area* area = CurrentArea();
+        Base2DActor* held = id.empty() || !area ? nullptr : area->FindActor(id, true);
+        if (!held) return id;
+        if (const std::string why = RefusedHold(*this, *held); !why.empty()) {
+            Debug::LogWarning("[Draggable2DCharacter] " + ID() + " does not take " + id + " saved under " + key + ": " + why);
+            return std::string();
+        }
+        for (Base2DActor* other : {HeldObjectLeft(), HeldObjectRight(), HeldObjectHead()})
+            if (other == held && !held->isHeldInBothHands) {
+                Debug::LogWarning("[Draggable2DCharacter] " + ID() + " does not take " + id + " saved under " + key +
+                                  ": it is held in another place already");
+                return std::string();
+            }
+        return id;
+    };
+    if (const std::string left = checked("held_left"); !left.empty())
         PlaceHeldActor(left, ObjectPlacement::Left, true, chunk->GetString("held_left_previous_scene_id"));
-    if (const std::string right = chunk->GetString("held_right"); !right.empty())
+    if (const std::string right = checked("held_right"); !right.empty())
         PlaceHeldActor(right, ObjectPlacement::Right, true, chunk->GetString("held_right_previous_scene_id"));
-    if (const std::string head = chunk->GetString("held_head"); !head.empty())
+    if (const std::string head = checked("held_head"); !head.empty())
         PlaceHeldActor(head, ObjectPlacement::Head, true, std::string());
     Ovistat::CloseTimerContext(context);
 }
@@ -206,8 +236,9 @@ Engine::Routine Draggable2DCharacter::LoadHeldActorRoutine(Engine::Promise<Actor
     if (!found) {
         context = Ovistat::OpenNewTimerContext("Draggable2DCharacter_LoadHeldActorRoutine_Spawn");
         Debug::Log("[Draggable2DCharacter] held actor " + id + " is not in the scene, creating the object dynamically...");
-        // Its own chunk in the same save, written when it was saved last.
-        if (const std::shared_ptr<StorageContainer> storage = chunk->Parent()) {
+        // Its own chunk in the same save, written when it was saved last; none is made for an
+        // id the save does not have.
+        if (const std::shared_ptr<StorageContainer> storage = chunk->Parent(); storage && storage->HasChunk("actor:" + id)) {
             Engine::Promise<Base2DActor*> loaded = area->LoadActor(storage->GetChunk("actor:" + id), false, GetTransform());
             co_await loaded;
             if (loaded.IsResolved() && loaded.Value() && area) {

@@ -2,6 +2,8 @@
 
 #include "actors/base_2d_actor.h"
 #include "engine/assets/addressables.h"
+#include "engine/assets/object_template.h"
+#include "engine/core/game_object.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
@@ -15,6 +17,7 @@ namespace {
 constexpr std::string_view kKeyRequired = "addressable key required as an argument";
 constexpr std::string_view kKeyNotFound = "addressable key not found";
 constexpr std::string_view kNotCreated = "failed to create instance";
+constexpr std::string_view kNotAnActor = "addressable key does not name an actor template";
 
 struct Placement {
     Engine::InstantiateOptions options;
@@ -42,6 +45,10 @@ Placement ReadPlacement(const ActorFactoryArguments& args) {
 
 } // namespace
 
+void AddressableActorFactory::RegisterTemplate(std::string_view key, Engine::ObjectTemplate* objectTemplate) {
+    Engine::Addressables::RegisterAsset(key, objectTemplate, {std::string(kActorTemplateLabel)});
+}
+
 Engine::Promise<Base2DActor*> AddressableActorFactory::CreateActor(const ActorFactoryArguments& args) {
     Engine::Promise<Base2DActor*> promise;
     const std::string* key = args.empty() ? nullptr : std::get_if<std::string>(&args.front());
@@ -54,7 +61,16 @@ Engine::Promise<Base2DActor*> AddressableActorFactory::CreateActor(const ActorFa
     auto context = Ovistat::OpenNewTimerContext("AddressableActorFactory_CreateActor", false, false,
                                                 placement.context);
 
-    // The catalogue is asked first, so that an unknown key is refused before anything is made.
+    // The catalogue is asked first, so that an unknown key, or one of anything but an actor's
+    // template, is refused before anything is made.
+    if (Engine::Addressables::HasKey(*key) && !Engine::Addressables::HasLabel(*key, kActorTemplateLabel)) {
+        Debug::LogError(Engine::format(
+            "[AddressableActorFactory.CreateActor] addressable key '{}' does not name an actor template; nothing is made",
+            *key));
+        Ovistat::CloseTimerContext(context);
+        promise.Reject(std::string(kNotAnActor));
+        return promise;
+    }
     auto operation = Engine::Addressables::HasKey(*key)
                          ? Engine::Addressables::InstantiateAsync(*key, placement.options)
                          : Engine::AsyncOperationHandle<Engine::GameObject*>();
@@ -66,9 +82,18 @@ Engine::Promise<Base2DActor*> AddressableActorFactory::CreateActor(const ActorFa
         return promise;
     }
     operation.Task()
-        .Then([promise, context](Engine::GameObject* made) {
+        .Then([promise, context, key = *key](Engine::GameObject* made) {
             Ovistat::CloseTimerContext(context);
-            promise.Resolve(made ? made->GetComponent<Base2DActor>() : nullptr);
+            Base2DActor* actor = made ? made->GetComponent<Base2DActor>() : nullptr;
+            if (made && !actor) {
+                // Not left in the world, where nothing would ever find it again.
+                Debug::LogError(Engine::format(
+                    "[AddressableActorFactory.CreateActor] the template of '{}' made no Base2DActor", key));
+                Engine::Object::Destroy(made);
+                promise.Reject(std::string(kNotAnActor));
+                return;
+            }
+            promise.Resolve(actor);
         })
         .Catch([promise, context](const std::string&) {
             Ovistat::CloseTimerContext(context);

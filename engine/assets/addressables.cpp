@@ -101,6 +101,11 @@ void Addressables::RegisterScene(std::string_view key, std::string_view sceneNam
 
 bool Addressables::HasKey(std::string_view key) { return Service().Find(key) != nullptr; }
 
+bool Addressables::HasLabel(std::string_view key, std::string_view label) {
+    const Entry* entry = Service().Find(key);
+    return entry && std::find(entry->labels.begin(), entry->labels.end(), label) != entry->labels.end();
+}
+
 void Addressables::SetLoadFrames(int frames) { Service().loadFrames = std::max(1, frames); }
 
 Asset* Addressables::Lookup(std::string_view key) {

@@ -91,6 +91,8 @@ struct Addressables {
     static void RegisterAsset(std::string_view key, Asset* asset, std::vector<std::string> labels = {});
     static void RegisterScene(std::string_view key, std::string_view sceneName, std::vector<std::string> labels = {});
     static bool HasKey(std::string_view key);
+    // Whether the entry of `key` carries `label`; false for an unknown key.
+    static bool HasLabel(std::string_view key, std::string_view label);
     // Frames a load takes (1 unless a test wants slower loads).
     static void SetLoadFrames(int frames);
 

@@ -22,6 +22,7 @@
 #include "ui/selection/object_selection.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -57,6 +58,20 @@ int ListedCount(StorageChunk& areaChunk, const char* countKey, const std::string
     Debug::LogWarning(Engine::format("[PlayArea] {} of chunk {} is not an Int; taking {} from the listed ids", countKey,
                                      areaChunk.ID(), count));
     return count;
+}
+
+// The id an entry of the area's lists names; none for an entry that cannot be read (missing,
+// empty, or a value of another kind, which would read as the text of a number).
+std::optional<std::string> ListedId(const StorageChunk& areaChunk, const std::string& key) {
+    if (areaChunk.GetPropertyType(key) != StorageChunk::PropertyType::String) return std::nullopt;
+    std::string id = areaChunk.GetString(key);
+    if (id.empty()) return std::nullopt;
+    return id;
+}
+
+// A flag of an actor's chunk; a value of another kind there is no flag.
+bool Flagged(const StorageChunk& chunk, const std::string& key) {
+    return chunk.GetPropertyType(key) == StorageChunk::PropertyType::Bool && chunk.GetBool(key);
 }
 
 template <typename T> bool AllSettled(std::vector<Engine::Promise<T>>& promises) {
@@ -296,17 +311,28 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
     const int count = ListedCount(areaChunk, kSceneActorCount, "scene_actor_", -1);
     if (count < 0) return;
     auto context = Ovistat::OpenNewTimerContext("PlayArea_GetSceneActorsPromises");
+    // Listed ids, each with its chunk; none for an id listed without one, whose actor then
+    // stays as the scene made it (no empty chunk is made for it, to be written back).
     std::unordered_map<std::string, std::shared_ptr<StorageChunk>> saved;
+    // An entry that cannot be read may have named any scene actor: then none is deleted for
+    // lack of an entry.
+    bool unreadable = false;
     for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
-        std::string id = areaChunk.GetString(Engine::format("scene_actor_{0}", n));
-        if (id.empty()) continue;
-        if (saved.contains(id)) {
-            Debug::LogWarning("[PlayArea] More than one actor with id " + id +
+        const std::string key = Engine::format("scene_actor_{0}", n);
+        std::optional<std::string> id = ListedId(areaChunk, key);
+        if (!id) {
+            Debug::LogWarning("[PlayArea] " + key + " of chunk " + areaChunk.ID() +
+                              " cannot be read; no scene actor is deleted for lack of save data");
+            unreadable = true;
+            continue;
+        }
+        if (saved.contains(*id)) {
+            Debug::LogWarning("[PlayArea] More than one actor with id " + *id +
                               " present in scene. Ignoring; should only save an actor once per scene.");
             continue;
         }
-        std::shared_ptr<StorageChunk> chunk = storage.GetChunk("actor:" + id);
-        saved.emplace(std::move(id), std::move(chunk));
+        const std::string chunkId = "actor:" + *id;
+        saved.emplace(std::move(*id), storage.HasChunk(chunkId) ? storage.GetChunk(chunkId) : nullptr);
     }
 
     const std::unordered_map<std::string, std::string> taken = TakenSceneObjects(areaChunk, storage);
@@ -327,10 +353,13 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
             continue;
         }
         if (auto found = saved.find(id); found != saved.end()) {
-            toRestore.emplace_back(actor, found->second);
+            if (found->second)
+                toRestore.emplace_back(actor, found->second);
+            else
+                Debug::LogWarning("[PlayArea] scene actor " + id + " is listed without save data; it stays as the scene made it");
             continue;
         }
-        if (neverSaved) continue;
+        if (neverSaved || unreadable) continue;
         if (actor->DontDestroyFromLackOfSaveData()) {
             Debug::Log("[PlayArea] Don't delete " + id + "(" + actor->GetGameObject()->GetName() +
                        " (because it's a vehicle or attachment)");
@@ -369,9 +398,12 @@ std::unordered_map<std::string, std::string> PlayArea::TakenSceneObjects(Storage
     std::unordered_map<std::string, std::string> taken;
     const int count = ListedCount(areaChunk, kDynamicActorCount, "actor_", 0);
     for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
-        const std::string id = areaChunk.GetString(Engine::format("actor_{0}", n));
-        if (id.empty() || !storage.HasChunk("actor:" + id)) continue;
-        const std::string previous = storage.GetChunk("actor:" + id)->GetString(StorageChunkHelper::PreviousSceneIdKey);
+        const std::optional<std::string> listed = ListedId(areaChunk, Engine::format("actor_{0}", n));
+        if (!listed || !storage.HasChunk("actor:" + *listed)) continue;
+        const std::string& id = *listed;
+        const std::shared_ptr<StorageChunk> chunk = storage.GetChunk("actor:" + id);
+        if (chunk->GetPropertyType(StorageChunkHelper::PreviousSceneIdKey) != StorageChunk::PropertyType::String) continue;
+        const std::string previous = chunk->GetString(StorageChunkHelper::PreviousSceneIdKey);
         if (previous.starts_with(ID::UniqueID::SceneObjectPrefix)) taken.emplace(previous, id);
     }
     return taken;
@@ -399,20 +431,32 @@ void PlayArea::RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& s
     const std::string vehicleKey = _isVehicleKey.Value();
     for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
         const std::string key = Engine::format("actor_{0}", n);
-        const std::string id = areaChunk.GetString(key);
-        if (id.empty()) {
+        const std::optional<std::string> listed = ListedId(areaChunk, key);
+        if (!listed) {
             Debug::LogWarning("[PlayArea] Tried to get " + key +
                               " from the dynamicActors, but areaChunk.GetString returned empty. Was this object saved "
                               "correctly? Ignoring and continuing.");
             continue;
         }
-        std::shared_ptr<StorageChunk> chunk = storage.GetChunk("actor:" + id);
-        if (!_loadDynamicCharacters && chunk->GetBool(characterKey)) continue;
-        if (!_loadDynamicVehicles && chunk->GetBool(vehicleKey)) continue;
+        const std::string chunkId = "actor:" + *listed;
+        if (!storage.HasChunk(chunkId)) {
+            // Asking for it would make an empty chunk, written back with every save.
+            Debug::LogWarning("[PlayArea] " + key + " names " + *listed + ", which has no save data; ignoring it");
+            continue;
+        }
+        std::shared_ptr<StorageChunk> chunk = storage.GetChunk(chunkId);
+        if (!_loadDynamicCharacters && Flagged(*chunk, characterKey)) continue;
+        if (!_loadDynamicVehicles && Flagged(*chunk, vehicleKey)) continue;
         Engine::Promise<Base2DActor*> restore = LoadActor(std::move(chunk), false);
-        restore.Then([self = Engine::Weak<PlayArea>(this)](Base2DActor* actor) {
+        restore.Then([self = Engine::Weak<PlayArea>(this), storage = storage.shared_from_this(), chunkId](Base2DActor* actor) {
+            // An actor that could not be made leaves its chunk behind with no list naming it:
+            // it is not written back.
+            if (!actor) {
+                storage->RemoveChunk(chunkId);
+                return;
+            }
             // A scene object that became this actor, or one the restore made, is registered already.
-            if (self && actor && self->FindActor(actor->ID(), true) != actor) self->AddActor(actor);
+            if (self && self->FindActor(actor->ID(), true) != actor) self->AddActor(actor);
         });
         restores.push_back(restore);
         Ovistat::CountInstance("PlayArea_DynamicActorLoading");

@@ -7,12 +7,16 @@
 #include "actors/factories/base_actor_factory.h"
 #include "actors/states/actor_state_machine.h"
 #include "core/id/unique_id.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
+#include "engine/render/camera.h"
 #include "flow/areas/area.h"
+#include "flow/areas/play_area.h"
 #include "flow/save/i_storage_object.h"
 #include "flow/save/storage_chunk.h"
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -136,8 +140,9 @@ void WritePlacement(Actor& actor, StorageChunk& chunk) {
 }
 
 // Missing values read as 0; a rotation that is all zeros reads as none. A value of another
-// kind throws StorageTypeError before anything is moved.
-void ReadPlacement(Actor& actor, StorageChunk& chunk) {
+// kind throws StorageTypeError before anything is moved; a place outside the world, or a
+// rotation that is none, keeps the scene's with a warning.
+void ReadPlacement(Actor& actor, StorageChunk& chunk, const Area* area) {
     if (AsStationary(&actor)) return;
     Engine::Transform* transform = actor.GetTransform();
     std::optional<Engine::Vector3> p;
@@ -149,6 +154,17 @@ void ReadPlacement(Actor& actor, StorageChunk& chunk) {
     if (chunk.HasChunk("rotation")) {
         auto rotation = chunk.GetChunk("rotation");
         r.emplace(rotation->GetFloat("x"), rotation->GetFloat("y"), rotation->GetFloat("z"), rotation->GetFloat("w"));
+    }
+    if (p && !StorageChunkHelper::IsPlaceInWorld(area, *p)) {
+        Debug::LogWarning(Engine::format("[StorageChunkHelper] the saved position ({}, {}, {}) of {} is not in the world; "
+                                         "it keeps the scene's place",
+                                         p->x, p->y, p->z, chunk.ID()));
+        p.reset();
+    }
+    if (r && !Engine::Mathf::Approximately(r->x * r->x + r->y * r->y + r->z * r->z + r->w * r->w, 0) &&
+        !StorageChunkHelper::IsRotation(*r)) {
+        Debug::LogWarning("[StorageChunkHelper] the saved rotation of " + chunk.ID() + " is not a rotation; it keeps the scene's");
+        r.reset();
     }
     if (p) {
         transform->SetPosition(*p);
@@ -203,7 +219,7 @@ struct RestoreOutcome {
 
 // Restores what the save holds of a found or made actor: everything through its own load
 // when it is a storage object, else its place and its machine, entering the saved state last.
-Engine::Routine Restore(Engine::Weak<Base2DActor> actor, std::shared_ptr<StorageChunk> chunk,
+Engine::Routine Restore(Engine::Weak<Base2DActor> actor, std::shared_ptr<StorageChunk> chunk, Engine::Weak<Area> area,
                         Engine::Weak<Engine::Component> caller, OvistatContext context, ProgressRelay progress,
                         std::shared_ptr<RestoreOutcome> outcome) {
     if (auto* storable = dynamic_cast<IStorageObject*>(actor.Get())) {
@@ -216,7 +232,7 @@ Engine::Routine Restore(Engine::Weak<Base2DActor> actor, std::shared_ptr<Storage
         co_return;
     }
     try {
-        ReadPlacement(*actor, *chunk);
+        ReadPlacement(*actor, *chunk, area.Get());
     } catch (const StorageTypeError& error) {
         outcome->error = "[StorageChunkHelper] could not read the place of " + chunk->ID() + ": " + error.what();
         Debug::LogError(outcome->error);
@@ -233,6 +249,26 @@ Engine::Routine Restore(Engine::Weak<Base2DActor> actor, std::shared_ptr<Storage
 }
 
 } // namespace
+
+bool StorageChunkHelper::IsPlaceInWorld(const Area* area, const Engine::Vector3& place) {
+    for (float v : {place.x, place.y, place.z})
+        if (!std::isfinite(v) || std::abs(v) > WorldExtent) return false;
+    const auto* playArea = dynamic_cast<const PlayArea*>(area);
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!playArea || !camera || !camera->Orthographic() || playArea->CameraLimit() == PlayArea::CameraLimitType::None)
+        return true;
+    // What the camera can show, and half a view more on every side.
+    const float height = 2 * camera->OrthographicSize();
+    const Engine::Vector2 view(height * camera->Aspect(), height);
+    const Engine::Vector2 low = playArea->MinCameraPosition() - view;
+    const Engine::Vector2 high = playArea->MaxCameraPosition() + view;
+    return place.x >= low.x && place.x <= high.x && place.y >= low.y && place.y <= high.y;
+}
+
+bool StorageChunkHelper::IsRotation(const Engine::Quaternion& rotation) {
+    const float length = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
+    return std::isfinite(length) && length > 1e-12f;
+}
 
 Engine::Routine StorageChunkHelper::SaveActorRoutine(Engine::Weak<Engine::Component> caller,
                                                      std::shared_ptr<StorageChunk> chunk, Engine::Weak<Actor> actor,
@@ -306,7 +342,7 @@ Engine::Routine StorageChunkHelper::LoadActorRoutine(Engine::Weak<Engine::Compon
     // States and blackboard are restored before the saved state is entered.
     auto outcome = std::make_shared<RestoreOutcome>();
     Engine::RoutineHandle restoring =
-        Engine::StartRoutine(caller.Get(), Restore(actor, chunk, caller, context, progress, outcome));
+        Engine::StartRoutine(caller.Get(), Restore(actor, chunk, activeArea, caller, context, progress, outcome));
     co_await restoring;
     if (!actor) {
         Debug::LogWarning("[StorageChunkHelper] the actor of " + chunk->ID() + " was gone before it was restored");

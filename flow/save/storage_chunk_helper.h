@@ -3,6 +3,8 @@
 #include "engine/async/promise.h"
 #include "engine/async/routine.h"
 #include "engine/core/object.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
 
 #include <memory>
 
@@ -38,6 +40,15 @@ class StorageChunk;
 // that a loop over many actors goes on. Progress goes through the promise.
 struct StorageChunkHelper {
     static constexpr const char* PreviousSceneIdKey = "previous_scene_id";
+    // How far from the origin a saved place may lie on each axis in any area: near enough for
+    // the physics and for a float's steps to stay fine.
+    static constexpr float WorldExtent = 10000.0f;
+
+    // Whether a place read from a save lies in the world: finite, and inside the world's bounds,
+    // which in a play area are what its camera can show and half a view more on every side.
+    static bool IsPlaceInWorld(const Area* area, const Engine::Vector3& place);
+    // Whether a rotation read from a save is one: finite, and not all zeros.
+    static bool IsRotation(const Engine::Quaternion& rotation);
 
     static Engine::Routine SaveActorRoutine(Engine::Weak<Engine::Component> caller, std::shared_ptr<StorageChunk> chunk,
                                             Engine::Weak<Actor> actor, Engine::Promise<void> promise);

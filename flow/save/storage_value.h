@@ -5,6 +5,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -173,6 +174,15 @@ V ReadOrDefault(StorageChunk& chunk, const std::string& key, V defaultValue) {
             Engine::format("[StorageChunk] {} of chunk {} reads as its default: {}", key, chunk.ID(), error.what()));
         return defaultValue;
     }
+}
+
+// A count of entries read from the save, each of which has a key of its own in `chunk`: bounded
+// by the values the chunk holds, so that a damaged or planted count (negative, huge, of another
+// kind) never drives a long loop. A missing count reads as 0 and is not stored.
+inline int ReadCount(StorageChunk& chunk, const std::string& key) {
+    if (!chunk.HasKey(key)) return 0;
+    const std::int64_t count = ReadOrDefault<std::int32_t>(chunk, key, 0);
+    return static_cast<int>(std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(chunk.Values().size())));
 }
 
 // The stored members of one class, listed once in declaration order. A class offers it as

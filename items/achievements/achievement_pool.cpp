@@ -5,6 +5,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "flow/save/save_manager.h"
+#include "flow/save/storage_value.h"
 
 #include <algorithm>
 
@@ -50,13 +51,13 @@ int AchievementPool::Initialize(AddressableActorFactory* actorFactory, bool load
     StorageContainer* storage = ActiveStorage();
     if (!storage || !storage->HasChunk(kChunk)) return 0;
     auto chunk = storage->GetChunk(kChunk);
-    if (!chunk->HasKey(kCount) || !chunk->HasKey(kDay) || chunk->GetString(kDay) != Today()) return 0;
-    int count = chunk->GetInt(kCount);
+    if (!chunk->HasKey(kCount) || !chunk->HasKey(kDay) || ReadOrDefault(*chunk, kDay, std::string()) != Today()) return 0;
+    const int count = ReadCount(*chunk, kCount);
     int activated = 0;
     for (int i = 0; i < count; ++i) {
         std::string key = Engine::format("{}{}", kEntry, i);
         if (!chunk->HasKey(key)) continue;
-        std::string id = chunk->GetString(key);
+        std::string id = ReadOrDefault(*chunk, key, std::string());
         for (auto& weak : achievements)
             if (AchievementTemplate* a = weak.Get(); a && a->id == id) {
                 Activate(a);

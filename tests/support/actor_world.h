@@ -108,7 +108,7 @@ struct ActorKind {
             actor->_template = weakKind;
             actor->_priority = priority;
         });
-        Engine::Addressables::RegisterAsset(made.key, made.objectTemplate);
+        Veltra::AddressableActorFactory::RegisterTemplate(made.key, made.objectTemplate);
         return made;
     }
 

@@ -186,7 +186,7 @@ protected:
             actor->_template = weakKind;
             actor->WireDragEvents(actor->Draggable());
         });
-        Engine::Addressables::RegisterAsset(key, made);
+        Veltra::AddressableActorFactory::RegisterTemplate(key, made);
         heldKinds[name] = made;
         return made;
     }

@@ -75,6 +75,10 @@ TEST_F(AddressableActorFactoryTest, MissingOrUnknownKeyIsRefusedAtOnce) {
     auto* label = Assets::Create<TextAsset>("actors/cow");
     const std::string required = "addressable key required as an argument";
     const std::string notFound = "addressable key not found";
+    const std::string notAnActor = "addressable key does not name an actor template";
+    // An entry of the catalogue that is not an actor's template is never built.
+    bool built = false;
+    Addressables::RegisterAsset("templates/manager", ObjectTemplate::Create("Manager", [&built](GameObject&) { built = true; }));
     struct Case {
         const char* name;
         ActorFactoryArguments args;
@@ -90,7 +94,8 @@ TEST_F(AddressableActorFactoryTest, MissingOrUnknownKeyIsRefusedAtOnce) {
         {"an empty key", {std::string()}, notFound},
         {"a file path", {existingFile}, notFound},
         {"a parent folder", {std::string("../actors/cow")}, notFound},
-        {"a scene", {std::string("scenes/meadow")}, notFound},
+        {"a scene", {std::string("scenes/meadow")}, notAnActor},
+        {"another kind of template", {std::string("templates/manager")}, notAnActor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,15 +107,19 @@ TEST_F(AddressableActorFactoryTest, MissingOrUnknownKeyIsRefusedAtOnce) {
     }
     runtime.StepFrames(3);
     EXPECT_EQ(FindObjectOfType<Base2DActor>(), nullptr);
+    EXPECT_FALSE(built);
 }
 
 TEST_F(AddressableActorFactoryTest, WhatTheInstantiationGivesSettlesThePromise) {
-    Addressables::RegisterAsset("props/fence", ObjectTemplate::Create("Fence", [](GameObject&) {}));
+    // Registered as an actor's template, it makes no actor: what it made does not stay.
+    AddressableActorFactory::RegisterTemplate("props/fence", ObjectTemplate::Create("Fence", [](GameObject&) {}));
     Promise<Base2DActor*> fence = factory->CreateActor("props/fence");
     ASSERT_TRUE(StepUntil(runtime, [&] { return !fence.IsPending(); }));
-    EXPECT_TRUE(fence.IsResolved());
-    EXPECT_EQ(fence.Value(), nullptr);
-    EXPECT_NE(GameObject::Find("Fence(Clone)"), nullptr);
+    EXPECT_TRUE(fence.IsRejected());
+    EXPECT_EQ(fence.Error(), "addressable key does not name an actor template");
+    EXPECT_TRUE(log.Contains("'props/fence' made no Base2DActor", LogLevel::Error));
+    runtime.Step();
+    EXPECT_EQ(GameObject::Find("Fence(Clone)"), nullptr);
 
     // A parent gone before the instance is made.
     Promise<Base2DActor*> orphan = factory->CreateActor("actors/cow", pen);

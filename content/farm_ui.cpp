@@ -41,6 +41,11 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
         if (ask) ask->Show();
     });
 
+    // A panel at the bottom middle that nothing let go may rest on: a thing released over it
+    // is lifted above it first.
+    GameObject* noDrop = UIRect("NoDrop", hud->GetTransform(), {0.5f, 0}, {0.5f, 0}, {400, 110}, {0, 55});
+    hudLayer->_blockPlacementRects.emplace_back(RectTransform::Ensure(noDrop));
+
     auto* layers = ui->AddComponent<LayeredUIController>();
     layers->_rootCanvas = canvas;
     layers->_defaultLayers.emplace_back(hudLayer);

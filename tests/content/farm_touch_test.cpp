@@ -11,7 +11,11 @@
 #include "actors/drag/hoistel_config.h"
 #include "content/actor_building.h"
 #include "content/player_controller.h"
+#include "content/ui_building.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "ui/root/root_ui.h"
+#include "ui/selection/edge_panning_controller.h"
 
 #include <cmath>
 #include <vector>
@@ -226,6 +230,45 @@ TEST_F(FarmTouchTest, AStateEnteredAgainGrabsNothingWithNoFingerDown) {
     runtime.StepFrames(3);
     EXPECT_TRUE(ChickGrabbed());
     Release(onChick);
+}
+
+// The viewport limit keeps the view's edges, not its centre, inside the farm: with an aspect of
+// 2 the camera stops half a view (10 units) short of the ground's end.
+TEST_F(FarmTouchTest, TheViewStaysOverTheGroundWhateverTheAspect) {
+    Camera::Main()->SetAspect(2);
+    Press(sky);
+    InputInjector::MouseMove(sky - Vector2(1000, 0));
+    runtime.StepFrames(3);
+    EXPECT_FLOAT_EQ(CameraX(), Farmyard::Content::kFarmHalfWidth - 10);
+    Release(sky - Vector2(1000, 0));
+}
+
+// A chick held more than 100 px to the right of where it was taken, over the right edge, pans
+// the camera right at 1 world unit per second; back over the middle it stops.
+TEST_F(FarmTouchTest, AChickHeldAtTheRightEdgePansTheCamera) {
+    Veltra::UI::RootUI* root = Veltra::UI::RootUI::Instance();
+    auto* panning = root->GetGameObject()->AddComponent<Veltra::UI::EdgePanningController>();
+    panning->_right = RectTransform::Ensure(
+        Farmyard::Content::UIRect("RightEdge", root->GetTransform(), {1, 0}, {1, 1}, {200, 0}, {-100, 0}));
+    // Found on entry.
+    auto* elsewhere = Assets::Create<Veltra::ControllerState>("Elsewhere");
+    elsewhere->SetID("elsewhere");
+    controller->StateMachine()->AddState(elsewhere);
+    controller->ChangeState("elsewhere");
+    controller->ChangeState(Farmyard::Content::kDefaultTouchStateID);
+
+    const Vector2 start = OnChick();
+    Press(start);
+    InputInjector::MouseMove({1200, start.y + 100});
+    runtime.StepSeconds(1);
+    ASSERT_TRUE(ChickGrabbed());
+    EXPECT_NEAR(CameraX(), 1.0f, 0.05f);
+    InputInjector::MouseMove({640, start.y + 100});
+    runtime.Step();
+    const float stopped = CameraX();
+    runtime.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(CameraX(), stopped);
+    Release({640, start.y + 100});
 }
 
 } // namespace

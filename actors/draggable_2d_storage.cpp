@@ -9,6 +9,7 @@
 #include "flow/areas/area.h"
 #include "flow/save/i_storage_object.h"
 #include "flow/save/storage_chunk.h"
+#include "flow/save/storage_chunk_helper.h"
 #include "flow/save/storage_value.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 // How content builds the objects of the play world's actors: the shared drag configuration,
 // tag queries, and the body, drag component, id and kind every 2D actor of an area starts with.
 
+#include "content/player_controller.h"
 #include "content/sounds.h"
 
 #include "actors/actor_template.h"
@@ -28,6 +29,8 @@ namespace Farmyard::Content {
 // Object layers of the ground and of what actors are placed on.
 inline constexpr int kGroundLayer = 8;
 inline constexpr int kPlacementLayer = 9;
+// World units from the farm's middle to either end of its ground.
+inline constexpr float kFarmHalfWidth = 20;
 // Collections the areas' actors share.
 inline constexpr const char* kAreas = "Areas";
 inline constexpr const char* kDraggingActors = "DraggingActors";
@@ -52,7 +55,7 @@ Engine::GameObject* Spot(Veltra::PlayArea* area, const std::string& name, Engine
 void RegisterKind(const std::string& name, const std::string& id, std::function<void(Engine::GameObject&)> dress);
 
 // An actor on `object`: its body (a kinematic box of `size` standing on its origin), its drag
-// component driving itself, the scene id "so:" + `id`, its kind with `tag` and the factory key
+// component (driven by the touch controller), the scene id "so:" + `id`, its kind with `tag` and the factory key
 // of `id`, its centre halfway up, and its drag events wired to it.
 template <typename T>
 T* Dress2D(Engine::GameObject* object, const std::string& name, const std::string& id, Engine::Vector2 size,
@@ -69,8 +72,10 @@ T* Dress2D(Engine::GameObject* object, const std::string& name, const std::strin
 
     auto* draggable = object->AddComponent<Studio::Brackwell::Hoistel::Components::Hoistel>();
     draggable->_config = DragConfig();
-    // Self-driven even where the play area leaves dragging to the touch controller.
-    draggable->OverrideSelectionDisableSelfUpdates = true;
+    // The touch controller hears these.
+    draggable->_grabbedEvent = Assets::Find<VoidGameEvent>(kHoistelGrabbed);
+    draggable->_releasedEvent = Assets::Find<VoidGameEvent>(kHoistelReleased);
+    draggable->_placedEvent = Assets::Find<ObjectGameEvent>(kHoistelPlaced);
     draggable->_placedSounds = Assets::Find<Veltra::SoundSet>(kPlacedSounds);
 
     // One kind for the scene's actor and for every one the factory makes of it.

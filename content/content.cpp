@@ -6,6 +6,7 @@
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
+#include "content/player_controller.h"
 #include "content/popups.h"
 #include "content/props.h"
 #include "content/scenes.h"
@@ -13,6 +14,7 @@
 #include "content/splash_video.h"
 #include "content/test_area.h"
 #include "content/ui_input.h"
+#include "content/actor_building.h"
 
 #include "actors/factories/actor_factory_controller.h"
 #include "actors/drag/hoistel.h"
@@ -182,6 +184,11 @@ void RegisterScenes() {
                           auto* farm = GameObject::Create("Farm")->AddComponent<PlayArea>();
                           farm->_rootScene = kFarmScene;
                           farm->_actorFactories = Assets::Find<ActorFactoryCollection>(kActorFactories);
+                          farm->_dragConfig = DragConfig();
+                          // The camera slides sideways only, its view kept over the ground.
+                          farm->_cameraLimit = PlayArea::CameraLimitType::ViewportX;
+                          farm->_minCameraPosition = {-kFarmHalfWidth, 0};
+                          farm->_maxCameraPosition = {kFarmHalfWidth, 0};
                           GameSettings* settings = AreaSettings();
                           AreaCamera(Color(0.55f, 0.8f, 0.95f, 1));
                           // Far hills drift at half the camera's pace.
@@ -190,8 +197,8 @@ void RegisterScenes() {
                           auto* parallax = hills->AddComponent<ParallaxLayer>();
                           parallax->_scrollScale = {0.5f, 0.5f};
                           parallax->_mainCameras = Assets::Find<MainCameraCollection>(kMainCameras);
-                          Band("Far hills", hills->GetTransform(), {0, -2.6f, 0}, {30, 2}, Color(0.5f, 0.75f, 0.45f, 1), -10);
-                          Band("Ground", nullptr, {0, -4, 0}, {20, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
+                          Band("Far hills", hills->GetTransform(), {0, -2.6f, 0}, {2 * kFarmHalfWidth, 2}, Color(0.5f, 0.75f, 0.45f, 1), -10);
+                          Band("Ground", nullptr, {0, -4, 0}, {2 * kFarmHalfWidth, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
                           Ambience(kFarmAmbience);
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
@@ -206,6 +213,7 @@ void RegisterAll() {
     RegisterCharacters();
     RegisterFarmCharacterAssets();
     RegisterAssets();
+    RegisterPlayerController();
     RegisterGameModes();
     RegisterScenes();
     RegisterMenuArea();

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/areas/load_area.h"
 #include "ui/layers/layered_ui_controller.h"
@@ -40,6 +41,15 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     home->onClick.Add([ask = Weak<ExitGameButton>(ask)] {
         if (ask) ask->Show();
     });
+
+    // A panel at the bottom middle that nothing let go may rest on: a thing released over it
+    // is lifted above it first.
+    GameObject* noDrop = UIRect("NoDrop", hud->GetTransform(), {0.5f, 0}, {0.5f, 0}, {400, 110}, {0, 55});
+    auto* shade = noDrop->AddComponent<Image>();
+    shade->SetColor(Color(1, 1, 1, 0.25f));
+    // Seen, never pressed: touches go through it to the world.
+    shade->SetRaycastTarget(false);
+    hudLayer->_blockPlacementRects.emplace_back(RectTransform::Ensure(noDrop));
 
     auto* layers = ui->AddComponent<LayeredUIController>();
     layers->_rootCanvas = canvas;

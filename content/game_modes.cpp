@@ -1,6 +1,7 @@
 #include "content/game_modes.h"
 
 #include "content/actor_building.h"
+#include "content/player_controller.h"
 
 #include "actors/actor_template.h"
 #include "core/tags/tag.h"
@@ -66,6 +67,7 @@ void RegisterGameModes() {
                                     mode->_loadingTag = loadingTag;
                                     mode->_inventoryTemplate = counts;
                                     mode->_achievements = Assets::Find<AchievementPool>("AchievementPool");
+                                    mode->_defaultPlayerController = PlayerControllerTemplate();
                                 }));
 }
 

@@ -138,7 +138,7 @@ void BuildTestArea(PlayArea* area, GameSettings* settings) {
     GameObject* ground = GameObject::Create("Ground collider", area->GetTransform());
     ground->SetLayer(kGroundLayer);
     ground->GetTransform()->SetPosition({0, -4, 0});
-    ground->AddComponent<BoxCollider2D>()->SetSize({20, 2});
+    ground->AddComponent<BoxCollider2D>()->SetSize({2 * kFarmHalfWidth, 2});
 
     GameObject* table = Spot(area, "Table", {-6.5f, -1.9f, 0});
     Table(*table);

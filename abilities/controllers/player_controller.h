@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abilities/controllers/controller.h"
+#include "engine/assets/value_reference.h"
 
 namespace Engine {
 class InputPlayer;
@@ -11,8 +12,12 @@ namespace Veltra {
 // The controller of a person at the device, reading one player of the input actions.
 class PlayerController : public Controller {
 public:
+    // The id of the state the machine starts in.
+    Engine::StringReference _defaultStateID;
     // Which player of the input actions this controller reads.
     int _playerIndex = 0;
+
+    std::string DefaultStateID() const override { return _defaultStateID.Value(); }
 
     // Binds the controller to its player: the one at `_playerIndex`, or the system player when
     // there is no such player. Does nothing while the input actions are not ready.

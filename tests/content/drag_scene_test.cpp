@@ -1,10 +1,12 @@
 #include "actors/drag/hoistel.h"
+#include "content/actor_building.h"
 #include "content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_session.h"
 #include "engine/input/input_session_player.h"
+#include "engine/render/camera.h"
 #include "flow/sound/sound_manager.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ struct Outcome {
     std::vector<Vector3> chickPath; // where the chick was at the end of each frame
     std::string chickParent;
     int soundsPlayed = 0;
+    float cameraX = 0;
 };
 
 // The whole program's content, fed one session file frame by frame, as `--input` does.
@@ -45,14 +48,18 @@ Outcome Play(const std::string& sessionFile, int frames) {
         }
         run.soundsPlayed = std::max(run.soundsPlayed, Veltra::SoundManager::ActiveSourceCount());
     }
+    if (const Camera* camera = Camera::Main()) run.cameraX = camera->GetTransform()->Position().x;
     return run;
 }
 
-TEST(DragSceneTest, ASessionCarriesTheChickOntoTheCrateTheSameWayEveryRun) {
+std::string Seed(const char* name) {
     const char* sourceDir = std::getenv("FARMYARD_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr) << "ctest sets FARMYARD_SOURCE_DIR";
-    const std::string session =
-        (std::filesystem::path(sourceDir) / "fuzz" / "seeds" / "input_session" / "drag_onto_crate.txt").string();
+    EXPECT_NE(sourceDir, nullptr) << "ctest sets FARMYARD_SOURCE_DIR";
+    return (std::filesystem::path(sourceDir ? sourceDir : ".") / "fuzz" / "seeds" / "input_session" / name).string();
+}
+
+TEST(DragSceneTest, ASessionCarriesTheChickOntoTheCrateTheSameWayEveryRun) {
+    const std::string session = Seed("drag_onto_crate.txt");
     const Outcome first = Play(session, 660);
     ASSERT_FALSE(first.chickPath.empty());
     EXPECT_NEAR(first.chickPath.front().x, -3, 1e-4);
@@ -63,6 +70,16 @@ TEST(DragSceneTest, ASessionCarriesTheChickOntoTheCrateTheSameWayEveryRun) {
     const Outcome second = Play(session, 660);
     EXPECT_EQ(second.chickPath, first.chickPath);
     EXPECT_EQ(second.chickParent, first.chickParent);
+}
+
+// The README's session: the chick onto the crate through the touch controller, then a swipe on
+// the sky that glides the view to the farm's right end (a 1280 x 720 screen: 5 units high,
+// 8.9 wide either side of the centre).
+TEST(DragSceneTest, ASwipeOnTheSkyAfterTheCarryGlidesTheViewToTheFarmsEnd) {
+    const Outcome run = Play(Seed("drag_then_swipe.txt"), 760);
+    EXPECT_EQ(run.chickParent, "Crate");
+    EXPECT_NEAR(run.chickPath.back().x, 3, 0.05);
+    EXPECT_NEAR(run.cameraX, Farmyard::Content::kFarmHalfWidth - 5.0f * 1280 / 720, 0.05f);
 }
 
 } // namespace

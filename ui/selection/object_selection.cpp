@@ -43,6 +43,16 @@ void ObjectSelection::SettleItems() {
     }
 }
 
+void ObjectSelection::DragSelection(float dx) {
+    Engine::Transform* content = _content ? _content.Get() : GetTransform();
+    Engine::Vector3 local = content->LocalPosition();
+    const float x = local.x + dx;
+    if (x < _minContentPosition || x > _maxContentPosition) return;
+    local.x = x;
+    content->SetLocalPosition(local);
+    _onSelectionDragged.Invoke(dx);
+}
+
 Engine::Routine ObjectSelection::Initialize(SaveSlot* /*slot*/, Area* /*area*/) { co_return; }
 
 Engine::Routine ObjectSelection::SaveRoutine(SaveSlot* /*slot*/, Area* /*area*/) { co_return; }

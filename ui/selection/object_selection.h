@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/async/routine.h"
+#include "engine/assets/wired_event.h"
 #include "engine/core/component.h"
 
 #include <vector>
@@ -22,6 +23,13 @@ public:
     float _spacing = 0.25f;
     // True while the tray's content is being scrolled by a drag.
     bool _isDragging = false;
+    // Set by the touch controller each frame a held actor is over a tray.
+    bool IsItemDragging = false;
+    // Local x positions of the content that scrolling keeps to, in world units.
+    float _minContentPosition = 0;
+    float _maxContentPosition = 0;
+    // Raised with dx after each scroll by DragSelection.
+    Engine::WiredEvent<float> _onSelectionDragged;
 
     bool IsDragging() const { return _isDragging; }
     // The tray's items in row order; gone ones are dropped first.
@@ -32,6 +40,9 @@ public:
     virtual void AddActorIntoTray(Base2DActor* actor);
     // Lays the items out left to right by their visual width.
     void SettleItems();
+    // Scrolls the content by dx world units when it stays within its minimum and maximum
+    // positions; no move otherwise.
+    void DragSelection(float dx);
 
     // Fills the tray from the slot.
     virtual Engine::Routine Initialize(SaveSlot* slot, Area* area);

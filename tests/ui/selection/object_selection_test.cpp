@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace Engine;
@@ -67,6 +69,24 @@ TEST_F(ObjectSelectionTest, AnActorFromTheTrayLeftOverNothingGoesBack) {
     EXPECT_TRUE(apple->Draggable()->IsInSelection());
     EXPECT_EQ(apple->GetTransform()->Parent(), tray->_content.Get());
     EXPECT_EQ(tray->Items().size(), 1u);
+}
+
+// Scrolling keeps the content between its minimum and maximum positions: a step that would
+// leave them does not move it at all.
+TEST_F(ObjectSelectionTest, DragSelectionScrollsOnlyWithinTheContentBounds) {
+    tray->_minContentPosition = -5;
+    tray->_maxContentPosition = -3;
+    std::vector<float> reported;
+    tray->_onSelectionDragged.Add([&reported](float dx) { reported.push_back(dx); });
+    Transform* content = tray->_content.Get();
+
+    tray->DragSelection(0.5f);
+    EXPECT_FLOAT_EQ(content->LocalPosition().x, -3.5f);
+    tray->DragSelection(1);
+    EXPECT_FLOAT_EQ(content->LocalPosition().x, -3.5f);
+    tray->DragSelection(-1.5f);
+    EXPECT_FLOAT_EQ(content->LocalPosition().x, -5);
+    EXPECT_EQ(reported, (std::vector<float>{0.5f, -1.5f}));
 }
 
 } // namespace

@@ -1,0 +1,549 @@
+#include "abilities/controllers/default_touch_player_controller_state.h"
+
+#include "abilities/controllers/touch_player_controller.h"
+#include "actors/accessories/accessory.h"
+#include "actors/base_2d_actor.h"
+#include "actors/drag/hoistel.h"
+#include "actors/drag/hoistel_config.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "flow/areas/area_collection.h"
+#include "flow/areas/play_area.h"
+#include "flow/game_modes/game_mode.h"
+#include "core/time/time_utils.h"
+#include "ui/root/root_ui.h"
+#include "ui/selection/edge_panning_controller.h"
+#include "ui/selection/location_hud_ui.h"
+#include "ui/selection/object_selection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Veltra {
+
+using Engine::Vector2;
+using Engine::Vector3;
+using UI::EdgePanningController;
+
+namespace {
+
+constexpr std::size_t kTouchCapacity = 10;
+// Screen pixels a release is lifted per no-drop rectangle it lies in.
+constexpr float kBlockedRectLift = 100;
+
+bool OverUI(Vector3 position, int touchId) {
+    Engine::EventSystem* events = Engine::EventSystem::Current();
+    if (!events) return false;
+    Engine::PointerEventData press(events);
+    press.pointerId = touchId;
+    press.position = {position.x, position.y};
+    // Touch starts are rare; the list is the event system's own type.
+    std::vector<Engine::RaycastResult> hits;
+    events->RaycastAll(press, hits);
+    return !hits.empty();
+}
+
+void Clamp(float& value, float min, float max) {
+    if (value < min)
+        value = min;
+    else if (value > max)
+        value = max;
+}
+
+template <typename F> void ForTrays(UI::LocationHUDUI* hud, F&& apply) {
+    if (!hud) return;
+    if (ObjectSelection* vehicles = hud->_vehicleSelection.Get()) apply(*vehicles);
+    if (ObjectSelection* characters = hud->_characterSelection.Get())
+        apply(*characters);
+}
+
+} // namespace
+
+float DefaultTouchPlayerControllerState::Now() { return static_cast<float>(Engine::Time::RealtimeSinceStartup()); }
+
+// Entry and exit
+
+void DefaultTouchPlayerControllerState::Enter() {
+    TouchPlayerControllerState::Enter();
+    _touches.reserve(kTouchCapacity);
+    // The draggable stays: the next touch that reuses the record releases it.
+    for (TouchInstance& record : _touches) {
+        record.startTime = 0;
+        record.startDown = false;
+        record.active = false;
+    }
+    // A camera drag whose touch ended while another state was current has no end to wait for.
+    _draggingCameraTouchId = -1;
+    _panningController = nullptr;
+    _locationHUD = nullptr;
+    if (UI::RootUI::Exists())
+        if (UI::RootUI* root = UI::RootUI::Instance()) {
+            _panningController = root->GetComponentInChildren<EdgePanningController>(true);
+            _locationHUD = root->GetComponentInChildren<UI::LocationHUDUI>(true);
+        }
+    ShortTermSwipeMemory = TouchPositionUtility(shortTermSwipeMemoryInSeconds);
+    RefreshCaches();
+    UpdateCameraPan(EdgePanningController::None);
+}
+
+void DefaultTouchPlayerControllerState::Exit(bool forceExit) {
+    _panningController = nullptr;
+    _locationHUD = nullptr;
+    ShortTermSwipeMemory.Clear();
+    TouchPlayerControllerState::Exit(forceExit);
+}
+
+// Per frame
+
+void DefaultTouchPlayerControllerState::Update() {
+    TouchPlayerControllerState::Update();
+    ForTrays(_locationHUD.Get(), [](ObjectSelection& tray) { tray.IsItemDragging = false; });
+    if (const GameMode* mode = GameMode::CurrentGameMode(); mode && mode->Paused()) return;
+    RefreshCaches();
+    HandleTouchEvents();
+    if (!_touches.empty() && _touches.front().active && _touches.front().draggable)
+        UpdateGrab(_touches.front());
+    else if (_draggingCameraTouchId >= 0)
+        UpdateCameraDrag();
+}
+
+void DefaultTouchPlayerControllerState::RefreshCaches() {
+    _mainCamera = CurrentCamera();
+    AreaCollection* areas = _areas.Get();
+    _playArea = areas ? dynamic_cast<PlayArea*>(areas->FirstActiveAndEnabled()) : nullptr;
+}
+
+Engine::Transform* DefaultTouchPlayerControllerState::CameraTransform() const {
+    const Engine::Camera* camera = _mainCamera.Get();
+    return camera ? camera->GetTransform() : nullptr;
+}
+
+void DefaultTouchPlayerControllerState::HandleTouchEvents() {
+    if (Engine::Input::TouchSupported()) {
+        for (int i = 0; i < Engine::Input::TouchCount(); ++i) {
+            const Engine::Touch touch = Engine::Input::GetTouch(i);
+            const Vector3 at(touch.position.x, touch.position.y, 0);
+            if (touch.phase == Engine::TouchPhase::Began) {
+                StartTouch(touch.fingerId, at, false);
+            } else if (touch.phase == Engine::TouchPhase::Ended || touch.phase == Engine::TouchPhase::Canceled) {
+                EndTouch(touch.fingerId, at, false);
+                UpdateInventoryButton();
+            }
+        }
+        return;
+    }
+    const Vector2 mouse = MousePosition();
+    if (Engine::Input::GetMouseButtonDown(0)) {
+        StartTouch(0, {mouse.x, mouse.y, 0}, false);
+    } else if (Engine::Input::GetMouseButtonUp(0)) {
+        EndTouch(0, {mouse.x, mouse.y, 0}, false);
+        UpdateInventoryButton();
+    }
+}
+
+// Touch records
+
+TouchInstance& DefaultTouchPlayerControllerState::GetTouchInstance(int fingerId) {
+    for (TouchInstance& record : _touches)
+        if (record.id == fingerId && record.active) return record;
+    const HoistelConfig* config = _dragConfig.Get();
+    auto thresholds = config ? config->GrabThresholdLevels() : std::vector<HoistelConfig::GrabThreshold>{};
+    for (TouchInstance& record : _touches)
+        if (!record.active) {
+            record.startDown = false;
+            record.id = fingerId;
+            record.Evaluator = TouchDistanceThresholdEvaluator(std::move(thresholds));
+            return record;
+        }
+    TouchInstance& added = _touches.emplace_back();
+    added.id = fingerId;
+    added.Evaluator = TouchDistanceThresholdEvaluator(std::move(thresholds));
+    return added;
+}
+
+TouchInstance* DefaultTouchPlayerControllerState::TryGetTouchInstance(int fingerId) {
+    for (TouchInstance& record : _touches)
+        if (record.id == fingerId) return &record;
+    return nullptr;
+}
+
+// Touch start
+
+void DefaultTouchPlayerControllerState::StartTouch(int touchId, Vector3 position, bool setDraggableSelfUpdate) {
+    const Engine::Camera* camera = CurrentCamera();
+    if (!camera) {
+        Engine::Debug::LogWarning("No active main camera!");
+        return;
+    }
+    if (OverUI(position, touchId)) {
+        Engine::Debug::Log("Touch over UI!");
+        return;
+    }
+    const bool overSelection = IsTouchOverSelection(position, camera);
+
+    TouchInstance& record = GetTouchInstance(touchId);
+    if (Hoistel* leftover = record.draggable.Get())
+        leftover->UpdateSelection(touchId, position, false, false, DragState::Released);
+    record.draggable = nullptr;
+    record.startPosition = position;
+    record.currentPosition = position;
+    record.startTime = Now();
+    record.startDown = true;
+    record.active = true;
+
+    if (const HoistelConfig* config = _dragConfig.Get()) {
+        CastThrough(*camera, position, config->GrabMask());
+        if (Hoistel* found = FindDraggable(overSelection)) {
+            record.draggable = found;
+            if (setDraggableSelfUpdate) found->OverrideSelectionDisableSelfUpdates = true;
+        }
+    }
+    const bool grabbable = static_cast<bool>(record.draggable);
+
+    Veltra::TouchPlayerController* owner = TouchPlayerController();
+    TriggerInteractions(position, owner ? owner->DownInteractionTag() : nullptr, overSelection);
+
+    if (KineticCameraMovementCoroutine.IsRunning()) Engine::StopRoutine(KineticCameraMovementCoroutine);
+    KineticCameraMovementCoroutine = {};
+
+    if (_draggingCameraTouchId < 0) {
+        if (const Engine::Transform* cameraTransform = CameraTransform())
+            _startCameraPosition = cameraTransform->Position();
+        const PlayArea* area = _playArea.Get();
+        if (!grabbable && area && area->CanDragCamera() && !area->IsAnySelectionDragged())
+            _draggingCameraTouchId = touchId;
+    }
+    ShortTermSwipeMemory.AddPosition(_startCameraPosition.x);
+}
+
+DefaultTouchPlayerControllerState::Hoistel* DefaultTouchPlayerControllerState::FindDraggable(bool touchIsOverSelection) {
+    for (const bool takeTriggers : {false, true})
+        for (const Engine::RaycastHit2D& hit : _rayHits) {
+            if (!takeTriggers && hit.collider && hit.collider->IsTrigger()) continue;
+            Hoistel* found = hit.rigidbody ? hit.rigidbody->GetComponent<Hoistel>() : nullptr;
+            if (!found || found->isDropOnly) continue;
+            if (touchIsOverSelection && !found->IsInSelection()) continue;
+            return found;
+        }
+    return nullptr;
+}
+
+void DefaultTouchPlayerControllerState::OnActorSpawned(Actor* newActor) {
+    if (Engine::Input::TouchSupported()) {
+        for (int i = 0; i < Engine::Input::TouchCount(); ++i) {
+            const Engine::Touch touch = Engine::Input::GetTouch(i);
+            if (touch.phase == Engine::TouchPhase::Began)
+                StartTouchOnActor(touch.fingerId, {touch.position.x, touch.position.y, 0}, newActor);
+        }
+    } else if (Engine::Input::GetMouseButtonDown(0)) {
+        const Vector2 mouse = MousePosition();
+        StartTouchOnActor(0, {mouse.x, mouse.y, 0}, newActor);
+    }
+}
+
+void DefaultTouchPlayerControllerState::StartTouchOnActor(int touchId, Vector3 position, Actor* newActor) {
+    Engine::Debug::Log("[DefaultTouchPlayerControllerState] Controller state is calling StartTouchOnActor");
+    const Engine::Camera* camera = CurrentCamera();
+    const HoistelConfig* config = _dragConfig.Get();
+    if (!camera || !config || !newActor) return;
+    CastThrough(*camera, position, config->GrabMask());
+    Hoistel* found = nullptr;
+    for (const Engine::RaycastHit2D& hit : _rayHits) {
+        if (!hit.rigidbody || hit.rigidbody->GetComponent<Actor>() != newActor) continue;
+        auto* actor2D = dynamic_cast<Base2DActor*>(newActor);
+        Hoistel* candidate = actor2D ? actor2D->Draggable() : hit.rigidbody->GetComponent<Hoistel>();
+        if (candidate && !candidate->isDropOnly) {
+            found = candidate;
+            break;
+        }
+    }
+    if (!found) return;
+    TouchInstance& record = GetTouchInstance(touchId);
+    if (Hoistel* leftover = record.draggable.Get())
+        leftover->UpdateSelection(touchId, position, false, false, DragState::Released);
+    record.draggable = found;
+    record.startPosition = position;
+    record.startTime = Now();
+    record.startDown = true;
+    record.active = true;
+}
+
+// Grab gate and grabbed phase
+
+void DefaultTouchPlayerControllerState::UpdateGrab(TouchInstance& record) {
+    Hoistel* draggable = record.draggable.Get();
+    const Engine::Camera* camera = _mainCamera.Get();
+    if (!draggable || !camera) return;
+    const Vector2 mouse = MousePosition();
+    const Vector3 pointer(mouse.x, mouse.y, 0);
+    const float elapsed = Now() - record.startTime;
+    const float distance = Vector3::Distance(pointer, record.startPosition);
+
+    draggable->StartTouch();
+    if (elapsed < _dragStartDelay && distance < _dragStartDeadZone) return;
+
+    if (!draggable->Grabbed()) {
+        bool breakGrab = false, accept = false;
+        record.Evaluator.UpdateTimes(elapsed, distance, breakGrab, accept);
+        if (breakGrab) {
+            if (PointerOnObjectOf(*draggable, *camera)) return;
+            draggable->EndTouch();
+            draggable->UpdateSelection(record.id, pointer, false, false, DragState::RetroactivelyNeverGrabbed);
+            record = record.GetWithoutDraggable();
+            _draggingCameraTouchId = record.id;
+            UpdateCameraDrag();
+            return;
+        }
+        if (accept) {
+            draggable->TryGrab(pointer);
+            draggable->UpdateSelection(record.id, record.startPosition, true, false, DragState::Held);
+        }
+    }
+    if (!draggable->Grabbed()) return;
+
+    record.currentPosition = pointer;
+    draggable->UpdateSelection(0, pointer, true, record.startDown, DragState::Held);
+    record.startDown = false;
+    _draggingAccessory = dynamic_cast<Accessory*>(draggable->Actor());
+    if (IsTouchOverSelection(pointer, camera)) SetTraysDragging();
+    UpdateEdgePanning(record);
+    UpdateInventoryButton();
+}
+
+bool DefaultTouchPlayerControllerState::PointerOnObjectOf(const Hoistel& draggable, const Engine::Camera& camera) {
+    const HoistelConfig* config = _dragConfig.Get();
+    const Vector2 mouse = MousePosition();
+    CastThrough(camera, {mouse.x, mouse.y, 0}, config ? config->GrabMask() : 0);
+    return std::any_of(_rayHits.begin(), _rayHits.end(), [&draggable](const Engine::RaycastHit2D& hit) {
+        return hit.rigidbody && hit.rigidbody->GetGameObject() == draggable.GetGameObject();
+    });
+}
+
+void DefaultTouchPlayerControllerState::SetTraysDragging() {
+    ForTrays(_locationHUD.Get(), [](ObjectSelection& tray) { tray.IsItemDragging = true; });
+}
+
+// Touch end
+
+void DefaultTouchPlayerControllerState::EndTouch(int touchId, Vector3 position, bool unsetDraggableSelfUpdate) {
+    _draggingAccessory = nullptr;
+    TouchInstance* record = TryGetTouchInstance(touchId);
+    Hoistel* draggable = record ? record->draggable.Get() : nullptr;
+    if (draggable) draggable->EndTouch();
+    Vector3 point = position;
+    bool tap = false;
+    if (record) {
+        const bool grabbed = draggable && draggable->Grabbed();
+        tap = !grabbed;
+        if (draggable) {
+            if (grabbed) LiftOffBlockedRects(*draggable, point);
+            draggable->UpdateSelection(touchId, point, false, false, DragState::Released);
+            if (unsetDraggableSelfUpdate) draggable->OverrideSelectionDisableSelfUpdates = false;
+            if (!grabbed && _draggingCameraTouchId < 0) _draggingCameraTouchId = touchId;
+        }
+    }
+    if (touchId == _draggingCameraTouchId) EndCameraDrag();
+    ShortTermSwipeMemory.Clear();
+    if (tap) {
+        Veltra::TouchPlayerController* owner = TouchPlayerController();
+        TriggerInteractions(point, owner ? owner->PressedInteractionTag() : nullptr,
+                            IsTouchOverSelection(point, CurrentCamera()));
+    }
+    if (record) {
+        record->draggable = nullptr;
+        record->active = false;
+    }
+}
+
+void DefaultTouchPlayerControllerState::LiftOffBlockedRects(Hoistel& draggable, Vector3& point) {
+    const UI::LocationHUDUI* hud = _locationHUD.Get();
+    const Engine::Camera* camera = _mainCamera.Get();
+    if (!hud || !camera) return;
+    for (const auto& rect : hud->_blockPlacementRects) {
+        if (!rect || !Engine::RectTransformUtility::RectangleContainsScreenPoint(rect.Get(), {point.x, point.y}))
+            continue;
+        point.y += kBlockedRectLift;
+        const Engine::Ray ray = camera->ScreenPointToRay(point);
+        float enter = 0;
+        if (!draggable.DragPlane().Raycast(ray, enter)) continue;
+        const Vector3 onPlane = ray.GetPoint(enter);
+        Vector2 centreOffset{0, 0};
+        if (Base2DActor* actor = draggable.Actor()) {
+            const Vector3 at = draggable.WorldPosition();
+            const Vector2 centre = actor->Center();
+            centreOffset = {centre.x - at.x, centre.y - at.y};
+        }
+        draggable.ImmediatelyUpdatePosition({onPlane.x - centreOffset.x, onPlane.y - centreOffset.y});
+    }
+}
+
+// Pointer
+
+Vector2 DefaultTouchPlayerControllerState::MousePosition() const {
+    if (overrideMousePosition) return *overrideMousePosition;
+    const Vector3 mouse = Engine::Input::MousePosition();
+    return {mouse.x, mouse.y};
+}
+
+void DefaultTouchPlayerControllerState::MockStartTouch(float x, float y) {
+    overrideMousePosition = Vector2(x, y);
+    StartTouch(0, {x, y, 0}, true);
+}
+
+void DefaultTouchPlayerControllerState::MockMoveTouch(float x, float y) { overrideMousePosition = Vector2(x, y); }
+
+void DefaultTouchPlayerControllerState::MockEndTouch() {
+    const Vector2 at = MousePosition();
+    EndTouch(0, {at.x, at.y, 0}, true);
+    overrideMousePosition.reset();
+}
+
+Studio::Brackwell::Hoistel::Components::Hoistel* DefaultTouchPlayerControllerState::HeldHoistel() const {
+    for (const TouchInstance& record : _touches)
+        if (Hoistel* draggable = record.draggable.Get()) return draggable;
+    return nullptr;
+}
+
+bool DefaultTouchPlayerControllerState::IsDraggingObject() const {
+    if (_touches.empty()) return false;
+    const Hoistel* draggable = _touches.front().draggable.Get();
+    return draggable && draggable->Grabbed();
+}
+
+bool DefaultTouchPlayerControllerState::IsTouchOverSelection(Vector3 screenPosition, const Engine::Camera* camera) {
+    if (!camera || _selectionLayer == 0) return false;
+    return CastThrough(*camera, screenPosition, _selectionLayer) > 0;
+}
+
+// Camera
+
+void DefaultTouchPlayerControllerState::AdjustCameraDimensions(Vector2& min, Vector2& max) const {
+    const PlayArea* area = _playArea.Get();
+    const Engine::Camera* camera = _mainCamera.Get();
+    if (!area || !camera) return;
+    const float halfHeight = camera->OrthographicSize(), halfWidth = halfHeight * camera->Aspect();
+    const PlayArea::CameraLimitType limit = area->CameraLimit();
+    if (limit == PlayArea::CameraLimitType::ViewportY || limit == PlayArea::CameraLimitType::ViewportBoth) {
+        min.y += halfHeight;
+        max.y -= halfHeight;
+    }
+    if (limit == PlayArea::CameraLimitType::ViewportX || limit == PlayArea::CameraLimitType::ViewportBoth) {
+        min.x += halfWidth;
+        max.x -= halfWidth;
+    }
+}
+
+void DefaultTouchPlayerControllerState::UpdateCameraDrag() {
+    const Engine::Camera* camera = _mainCamera.Get();
+    PlayArea* area = _playArea.Get();
+    Engine::Transform* cameraTransform = CameraTransform();
+    if (!camera || !area || !cameraTransform || !area->CanDragCamera()) return;
+    if (area->IsAnySelectionDragged()) {
+        _draggingCameraTouchId = -1;
+        return;
+    }
+    const TouchInstance* record = TryGetTouchInstance(_draggingCameraTouchId);
+    if (!record) return;
+    const Vector2 mouse = MousePosition();
+    const Vector3 startWorld = camera->ScreenToWorldPoint(record->startPosition);
+    const Vector3 nowWorld = camera->ScreenToWorldPoint({mouse.x, mouse.y, 0});
+    float x = _startCameraPosition.x + (startWorld.x - nowWorld.x);
+    float y = _startCameraPosition.y + (startWorld.y - nowWorld.y);
+    if (area->CameraLimit() != PlayArea::CameraLimitType::None) {
+        Vector2 min = area->MinCameraPosition(), max = area->MaxCameraPosition();
+        AdjustCameraDimensions(min, max);
+        Clamp(x, min.x, max.x);
+        Clamp(y, min.y, max.y);
+    }
+    cameraTransform->SetPosition({x, y, _startCameraPosition.z});
+    ShortTermSwipeMemory.AddPosition(x);
+}
+
+void DefaultTouchPlayerControllerState::EndCameraDrag() {
+    _draggingCameraTouchId = -1;
+    const Engine::Transform* cameraTransform = CameraTransform();
+    const float delta = ShortTermSwipeMemory.GetPositionDelta();
+    Veltra::TouchPlayerController* owner = TouchPlayerController();
+    if (std::abs(delta) > dragDistanceMinimum && owner && cameraTransform) {
+        const float distance = delta * kineticInputToOutputCoefficient;
+        const float time = kineticMotionSecondsPerMeterCoefficient * std::abs(distance);
+        KineticCameraMovementCoroutine = Engine::StartRoutine(owner, KineticCameraMovement(this, distance, time));
+    } else if (cameraTransform) {
+        KineticEndPositionPrediction = cameraTransform->Position().x;
+    }
+}
+
+Engine::Routine DefaultTouchPlayerControllerState::KineticCameraMovement(
+    Engine::Weak<DefaultTouchPlayerControllerState> self, float distance, float time) {
+    Engine::Transform* cameraTransform = self ? self->CameraTransform() : nullptr;
+    const PlayArea* area = self ? self->_playArea.Get() : nullptr;
+    if (!cameraTransform || !area) co_return;
+    Vector2 min = area->MinCameraPosition(), max = area->MaxCameraPosition();
+    self->AdjustCameraDimensions(min, max);
+    const Vector3 kept = cameraTransform->Position();
+    const float start = kept.x;
+    float target = start + distance;
+    Clamp(target, min.x, max.x);
+    self->KineticEndPositionPrediction = target;
+    Engine::Weak<Engine::Transform> camera = cameraTransform;
+    float t = 0;
+    while (t < time) {
+        if (!camera) co_return;
+        const float remaining = 1 - t / time;
+        const float f = std::clamp(1 - remaining * remaining * remaining, 0.0f, 1.0f);
+        camera->SetPosition({start + f * (target - start), kept.y, kept.z});
+        t += Engine::Time::DeltaTime();
+        co_await Engine::NextFrame();
+    }
+    if (self) self->KineticCameraMovementCoroutine = {};
+}
+
+void DefaultTouchPlayerControllerState::UpdateCameraPan(int panningState) {
+    const PlayArea* area = _playArea.Get();
+    Engine::Transform* cameraTransform = CameraTransform();
+    if (!area || !cameraTransform || area->CameraLimit() == PlayArea::CameraLimitType::None) return;
+    Vector2 direction{0, 0};
+    if (panningState & EdgePanningController::Left) direction.x -= 1;
+    if (panningState & EdgePanningController::Right) direction.x += 1;
+    if (panningState & EdgePanningController::Top) direction.y += 1;
+    if (panningState & EdgePanningController::Bottom) direction.y -= 1;
+    const float step = _cameraPanSpeed * TimeUtils::GetDeltaTime(TimeScaleType::Menu);
+    Vector3 at = cameraTransform->Position();
+    at.x += direction.x * step;
+    at.y += direction.y * step;
+    Vector2 min = area->MinCameraPosition(), max = area->MaxCameraPosition();
+    AdjustCameraDimensions(min, max);
+    // The minimum wins when the bounds cross.
+    at.x = std::max(min.x, std::min(max.x, at.x));
+    Clamp(at.y, min.y, max.y);
+    cameraTransform->SetPosition(at);
+}
+
+void DefaultTouchPlayerControllerState::UpdateEdgePanning(const TouchInstance& record) {
+    const Vector2 mouse = MousePosition();
+    const float dx = mouse.x - record.startPosition.x;
+    const EdgePanningController* panning = _panningController.Get();
+    if (std::abs(dx) <= _horizontalMoveBeforeDrag || !panning) return;
+    const int state = panning->GetPanningState(mouse, dx > _horizontalMoveBeforeDrag);
+    if (state == EdgePanningController::None) return;
+    if (!IsTouchOverSelection({mouse.x, mouse.y, 0}, _mainCamera.Get())) {
+        UpdateCameraPan(state);
+        return;
+    }
+    if (!(state & (EdgePanningController::Left | EdgePanningController::Right))) return;
+    const float speed = (state & EdgePanningController::Left) ? _cameraPanSpeed : -_cameraPanSpeed;
+    const float dxTray = speed * Engine::Time::DeltaTime();
+    ForTrays(_locationHUD.Get(), [dxTray](ObjectSelection& tray) {
+        if (tray.IsActiveAndEnabled()) tray.DragSelection(dxTray);
+    });
+}
+
+} // namespace Veltra

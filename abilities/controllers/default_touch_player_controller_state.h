@@ -1,0 +1,151 @@
+#pragma once
+
+// The state the touch controller spends almost all play in. Each frame it reads the touches
+// (the mouse where there is no touch screen) and, for a touch that began on a drag component,
+// waits at the grab gate (0.3 s of real time held, or a move of 1 pixel), walks the grab
+// thresholds and then grabs through the drag component and feeds it the pointer:
+//
+//     StartTouch         a record per finger; the draggable under it, non-trigger colliders first
+//     gate, thresholds   Hoistel::StartTouch every frame; TryGrab + UpdateSelection(Held) on accept
+//     grabbed            UpdateSelection(Held) every frame, edge panning near the screen's edges
+//     EndTouch           lifted off the HUD's no-drop rectangles, UpdateSelection(Released)
+//
+// A touch on nothing grabbable, or one whose grab a threshold broke off the object, drags the
+// camera within the play area's limits instead, and a fast swipe glides on after the finger
+// lifts. Pointers are screen pixels (z 0), camera positions world units.
+
+#include "abilities/controllers/touch_instance.h"
+#include "abilities/controllers/touch_player_controller_state.h"
+#include "core/input/touch_position_utility.h"
+#include "engine/assets/value_reference.h"
+#include "engine/async/routine.h"
+#include "engine/math/vector2.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Transform;
+}
+
+namespace Veltra {
+
+class Accessory;
+class PlayArea;
+namespace Tags {
+class Tag;
+class TagQuery;
+} // namespace Tags
+namespace UI {
+class EdgePanningController;
+class LocationHUDUI;
+} // namespace UI
+
+class DefaultTouchPlayerControllerState
+    : public Engine::AssetType<DefaultTouchPlayerControllerState, TouchPlayerControllerState> {
+public:
+    // Set in the editor.
+    // Real seconds a still finger waits before the gate opens.
+    float _dragStartDelay = 0.3f;
+    // Screen pixels a finger moves to open the gate at once.
+    float _dragStartDeadZone = 1;
+    // Screen pixels a held actor moves sideways before edge panning starts.
+    float _horizontalMoveBeforeDrag = 100;
+    // World units per second of the edge pan (Menu time).
+    float _cameraPanSpeed = 1;
+    Engine::StringReference _modalInteractionStateID;
+    Engine::Weak<Tags::Tag> _draggingAbilityTag;
+    Engine::StringReference _normalInventoryButtonColorStateID;
+    Engine::StringReference _draggingInventoryButtonColorStateID;
+    // Layers of the selection trays' colliders.
+    int _selectionLayer = 0;
+    Engine::Weak<Tags::TagQuery> _inventoriableItemTagQuery;
+    // Replaces the engine's pointer while set (scripted sequences).
+    std::optional<Engine::Vector2> overrideMousePosition;
+    // Seconds of camera positions the glide measures the swipe over.
+    float shortTermSwipeMemoryInSeconds = 0.2f;
+    // World units the camera must have moved in that window to glide.
+    float dragDistanceMinimum = 1;
+    // Seconds of glide per world unit.
+    float kineticMotionSecondsPerMeterCoefficient = 0.03f;
+    // Glide distance per world unit of the swipe.
+    float kineticInputToOutputCoefficient = 2;
+
+    // Camera x where the last camera drag comes to rest: the glide's clamped target, or the
+    // camera's x at a touch end without glide.
+    float KineticEndPositionPrediction = 0;
+    TouchPositionUtility ShortTermSwipeMemory{0.2f};
+    Engine::RoutineHandle KineticCameraMovementCoroutine;
+
+    void Enter() override;
+    void Exit(bool forceExit) override;
+    void Update() override;
+
+    virtual void StartTouch(int touchId, Engine::Vector3 position, bool setDraggableSelfUpdate);
+    virtual void StartTouchOnActor(int touchId, Engine::Vector3 position, Actor* newActor);
+    virtual void EndTouch(int touchId, Engine::Vector3 position, bool unsetDraggableSelfUpdate);
+    virtual void UpdateCameraDrag();
+    // `panningState`: EdgePanningController::PanningState flags; none only pulls the camera
+    // back inside its limits.
+    virtual void UpdateCameraPan(int panningState);
+    // The inventory button's feedback; nothing yet.
+    virtual void UpdateInventoryButton() {}
+    // The down and pressed interactions of the actors under the point; nothing yet.
+    virtual void TriggerInteractions(Engine::Vector3 /*position*/, Tags::Tag* /*interactionTag*/,
+                                     bool /*touchIsOverSelection*/) {}
+    void OnActorSpawned(Actor* newActor) override;
+
+    // A finger with id 0 for scripted sequences.
+    void MockStartTouch(float x, float y);
+    void MockMoveTouch(float x, float y);
+    void MockEndTouch();
+
+    Engine::Vector2 MousePosition() const;
+    // The draggable of the first record that has one, grabbed or not.
+    Hoistel* HeldHoistel() const;
+    bool IsDraggingObject() const;
+    // A camera drag (not an object drag) is running.
+    bool IsDragging() const { return _draggingCameraTouchId >= 0; }
+    bool IsKineticCameraMotionPlaying() const { return KineticCameraMovementCoroutine.IsRunning(); }
+    bool IsTouchOverSelection(Engine::Vector3 screenPosition, const Engine::Camera* camera);
+    Accessory* DraggingAccessory() const { return _draggingAccessory.Get(); }
+    // Keeps the visible view, not only the centre, inside for the viewport limit types.
+    void AdjustCameraDimensions(Engine::Vector2& min, Engine::Vector2& max) const;
+    void ClearKineticTouchPositionData() { ShortTermSwipeMemory.Clear(); }
+    void RecordKineticTouchPosition(float x) { ShortTermSwipeMemory.AddPosition(x); }
+    const std::vector<TouchInstance>& Touches() const { return _touches; }
+
+private:
+    // The glide, run on the controller: eases the camera out to `distance` further in x over
+    // `time` seconds.
+    static Engine::Routine KineticCameraMovement(Engine::Weak<DefaultTouchPlayerControllerState> self, float distance,
+                                                 float time);
+
+    void RefreshCaches();
+    Engine::Transform* CameraTransform() const;
+    void HandleTouchEvents();
+    void UpdateGrab(TouchInstance& record);
+    void UpdateEdgePanning(const TouchInstance& record);
+    void LiftOffBlockedRects(Hoistel& draggable, Engine::Vector3& point);
+    void EndCameraDrag();
+    void SetTraysDragging();
+    TouchInstance& GetTouchInstance(int fingerId);
+    TouchInstance* TryGetTouchInstance(int fingerId);
+    // The first drag component hit, non-trigger colliders first, not drop-only, and in a tray
+    // when the touch is over one.
+    Hoistel* FindDraggable(bool touchIsOverSelection);
+    bool PointerOnObjectOf(const Hoistel& draggable, const Engine::Camera& camera);
+    static float Now();
+
+    std::vector<TouchInstance> _touches;
+    int _draggingCameraTouchId = -1;
+    Engine::Vector3 _startCameraPosition;
+    Engine::Weak<Accessory> _draggingAccessory;
+    Engine::Weak<UI::EdgePanningController> _panningController;
+    Engine::Weak<UI::LocationHUDUI> _locationHUD;
+    Engine::Weak<Engine::Camera> _mainCamera;
+    Engine::Weak<PlayArea> _playArea;
+};
+
+} // namespace Veltra

@@ -110,10 +110,10 @@ TEST_F(LayoutImportTest, APlaceholderTakesTheLayersPlaceAndSize) {
     EXPECT_EQ(static_cast<std::uint32_t>(placeholder->Hashcode), expected);
     EXPECT_EQ(static_cast<std::uint32_t>(placeholder->Hashcode), PINNED_PLACEHOLDER_HASH);
 
-    // Not promotable while its sprite draws, nor once hidden while it has no other child.
+    // Not promotable while its sprite draws; once hidden, any child (here the sprite's own object) makes it so.
     EXPECT_FALSE(placeholder->HasPromoteable());
     placeholder->HidePlaceholder();
-    EXPECT_TRUE(placeholder->HasPromoteable()); // the sprite's own object is a child
+    EXPECT_TRUE(placeholder->HasPromoteable());
 }
 
 } // namespace

@@ -38,6 +38,14 @@ protected:
     Engine::Runtime runtime;
 };
 
+TEST_F(SceneManagementTest, ASetupIsValidWhenEveryPathIsInTheBuild) {
+    Scenes::Register({"Sketch", -1, [](Engine::Scene) {}});
+    EXPECT_TRUE(RuntimeSceneSetup().IsValid());
+    EXPECT_TRUE(RuntimeSceneSetup({"Hills", "Pond"}, "").IsValid());
+    EXPECT_FALSE(RuntimeSceneSetup({"Hills", "Sketch"}, "").IsValid());
+    EXPECT_FALSE(RuntimeSceneSetup({"Nowhere"}, "").IsValid());
+}
+
 TEST_F(SceneManagementTest, SingleLoadKeepsAPlaceholderWhileTheLastSceneGoes) {
     ASSERT_EQ(OpenScenes(), (std::vector<std::string>{"Untitled"}));
     SceneManagement::LoadSceneSetup(RuntimeSceneSetup({"Hills", "Pond"}, "Pond"));

@@ -54,6 +54,11 @@ public:
     int Order() const override { return 2000; }
 
     void Add(Job job) { _jobs.push_back(std::move(job)); }
+    bool IsLoading(std::string_view name) const {
+        for (const auto& job : _jobs)
+            if (job.kind == Kind::Load && job.name == name && !job.operation.IsDone()) return true;
+        return false;
+    }
 
 private:
     void Advance();
@@ -154,6 +159,27 @@ AsyncOperation AsyncScenes::UnloadAsync(Scene scene) {
     Runtime::Service<internal::SceneLoadSystem>().Add(
         {operation, internal::SceneLoadSystem::Kind::Unload, scene.Name(), LoadSceneMode::Single, scene.Handle(), 0});
     return operation;
+}
+
+AsyncOperation AsyncScenes::UnloadAsync(std::string_view name) {
+    const Scene scene = Scenes::GetByName(name);
+    if (!scene.IsValid()) {
+        std::string message = format("[Scenes] cannot unload '{}': no open scene has that name", name);
+        Debug::LogError(message);
+        AsyncOperation operation;
+        operation.Fail(std::move(message));
+        return operation;
+    }
+    return UnloadAsync(scene);
+}
+
+bool AsyncScenes::IsLoading(std::string_view name) {
+    auto* state = internal::TryState();
+    if (!state) return false;
+    for (const auto& operation : state->sceneOperations)
+        if (operation.kind == internal::SceneOperation::Load && operation.name == name) return true;
+    auto* system = Runtime::TryService<internal::SceneLoadSystem>();
+    return system && system->IsLoading(name);
 }
 
 } // namespace Engine

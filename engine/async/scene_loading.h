@@ -18,6 +18,10 @@ struct AsyncScenes {
     // Done at the start of the next frame, once the scene is gone; a scene that cannot be
     // unloaded logs an error and gives a failed operation.
     static AsyncOperation UnloadAsync(Scene scene);
+    static AsyncOperation UnloadAsync(std::string_view name);
+    // Whether a load of the named scene has been asked for and has not built it yet (a
+    // synchronous load waiting for the next frame, or an asynchronous one under way).
+    static bool IsLoading(std::string_view name);
 };
 
 } // namespace Engine

@@ -107,6 +107,24 @@ bool Scenes::Unload(Scene scene) {
 
 bool Scenes::Unload(std::string_view name) { return Unload(GetByName(name)); }
 
+Scene Scenes::CreateScene(std::string_view name) {
+    auto& state = internal::State();
+    if (name.empty()) {
+        Debug::LogError("[Scenes] a scene made at run time needs a name");
+        return Scene();
+    }
+    if (GetByName(name).IsValid()) {
+        Debug::LogError(format("[Scenes] cannot make scene '{}': a scene of that name is open", name));
+        return Scene();
+    }
+    auto data = std::make_unique<internal::SceneData>();
+    data->handle = state.nextSceneHandle++;
+    data->name = std::string(name);
+    const int handle = data->handle;
+    state.scenes.push_back(std::move(data));
+    return Scene(handle);
+}
+
 Scene Scenes::GetActive() {
     auto* state = TryState();
     return Scene(state ? state->activeScene : 0);
@@ -168,6 +186,12 @@ std::string Scenes::NameOfBuildIndex(int buildIndex) {
     auto* state = TryState();
     const SceneDefinition* definition = state ? state->FindDefinition(buildIndex) : nullptr;
     return definition ? definition->name : std::string();
+}
+
+int Scenes::BuildIndexOf(std::string_view name) {
+    auto* state = TryState();
+    const SceneDefinition* definition = state ? state->FindDefinition(name) : nullptr;
+    return definition && definition->buildIndex >= 0 ? definition->buildIndex : -1;
 }
 
 CallbackList<Scene, Scene>& Scenes::ActiveSceneChanged() { return internal::State().activeSceneChanged; }

@@ -52,6 +52,9 @@ struct Scenes {
     static bool Load(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static bool Unload(Scene scene);
     static bool Unload(std::string_view name);
+    // An empty scene made now, added beside the open ones (not made active, no loaded
+    // callback); none, and an error, for an empty name or one already open.
+    static Scene CreateScene(std::string_view name);
 
     static Scene GetActive();
     static bool SetActive(Scene scene);
@@ -62,6 +65,8 @@ struct Scenes {
     static Scene GetAt(int index);
     static int CountInBuildSettings();
     static std::string NameOfBuildIndex(int buildIndex);
+    // -1 for a name that is not registered or is loadable by name only.
+    static int BuildIndexOf(std::string_view name);
 
     static CallbackList<Scene, Scene>& ActiveSceneChanged();
     static CallbackList<Scene, LoadSceneMode>& SceneLoaded();

@@ -121,3 +121,43 @@ TEST_F(SceneLoadingTest, UnloadIsDoneOnceTheSceneIsGone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneLoadingTest, EmptySceneMadeAtRunTimeIsOpenAtOnce) {
+    Scene made = Scenes::CreateScene("Holder");
+    EXPECT_TRUE(made.IsLoaded());
+    EXPECT_EQ(Scenes::Count(), 2);
+    EXPECT_EQ(made.RootCount(), 0);
+    EXPECT_NE(Scenes::GetActive(), made);
+    EXPECT_FALSE(Scenes::CreateScene("Holder").IsValid());
+    EXPECT_FALSE(Scenes::CreateScene("").IsValid());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 2);
+
+    AsyncOperation unload = AsyncScenes::UnloadAsync("Holder");
+    EXPECT_FALSE(unload.IsDone());
+    runtime.Step();
+    EXPECT_TRUE(unload.IsDone());
+    EXPECT_FALSE(made.IsValid());
+    EXPECT_TRUE(AsyncScenes::UnloadAsync("Holder").Failed());
+}
+
+TEST_F(SceneLoadingTest, LoadsAskedForCountAsLoadingUntilBuilt) {
+    Scenes::Register({"Field", -1, [](Scene) {}});
+    EXPECT_EQ(Scenes::BuildIndexOf("Barn"), 1);
+    EXPECT_EQ(Scenes::BuildIndexOf("Field"), -1);
+    EXPECT_EQ(Scenes::BuildIndexOf("Pigsty"), -1);
+
+    Scenes::Load("Field", LoadSceneMode::Additive);
+    AsyncOperation barn = AsyncScenes::LoadAsync("Barn", LoadSceneMode::Additive);
+    EXPECT_TRUE(AsyncScenes::IsLoading("Field"));
+    EXPECT_TRUE(AsyncScenes::IsLoading("Barn"));
+    runtime.Step();
+    EXPECT_FALSE(AsyncScenes::IsLoading("Field"));
+    EXPECT_TRUE(AsyncScenes::IsLoading("Barn"));
+    runtime.StepFrames(2);
+    EXPECT_TRUE(barn.IsDone());
+    EXPECT_FALSE(AsyncScenes::IsLoading("Barn"));
+}
+
+} // namespace

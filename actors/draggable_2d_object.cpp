@@ -11,6 +11,7 @@
 #include "engine/scripting/custom_event.h"
 #include "flow/areas/area.h"
 #include "flow/save/storage_chunk.h"
+#include "flow/save/storage_chunk_helper.h"
 #include "flow/save/storage_value.h"
 
 #include <vector>
@@ -199,10 +200,14 @@ Engine::Routine Draggable2DObject::LoadRoutine(std::shared_ptr<StorageChunk> chu
         }
         try {
             pose = ReadPose(*chunk, inArea.get());
-            if (!StorageChunkHelper::IsPlaceInWorld(area.Get(), pose.position) ||
-                !StorageChunkHelper::IsRotation(pose.rotation)) {
-                Engine::Debug::LogWarning("[Draggable2DObject] the saved place of " + chunk->ID() +
-                                          " is not in the world; it keeps the scene's");
+            if (!StorageChunkHelper::IsPlaceInWorld(area.Get(), pose.position)) {
+                Engine::Debug::LogWarning("[Draggable2DObject] the saved position of " + chunk->ID() +
+                                          " is not in the world; it keeps the scene's place");
+                keepScenePlace = true;
+            }
+            if (!StorageChunkHelper::IsRotation(pose.rotation)) {
+                Engine::Debug::LogWarning("[Draggable2DObject] the saved rotation of " + chunk->ID() +
+                                          " is not a rotation; it keeps the scene's place");
                 keepScenePlace = true;
             }
         } catch (const StorageTypeError& error) {

@@ -254,7 +254,7 @@ TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
         list->SetInt("dynamic_actor_count", count + 1);
     };
     const auto chickPlace = [&](StorageContainer& slot, const char* key, float value) {
-        slot.GetChunk(chick)->GetChunk("position")->SetFloat(key, value);
+        slot.GetChunk(chick)->GetChunk(area)->GetChunk("position")->SetFloat(key, value);
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
 
@@ -316,7 +316,7 @@ TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
          },
          "[Draggable2DPawn] the saved position (inf"},
         {"the chick is turned by nothing",
-         [&](StorageContainer& slot) { slot.GetChunk(chick)->GetChunk("rotation")->SetFloat("w", nan); },
+         [&](StorageContainer& slot) { slot.GetChunk(chick)->GetChunk(area)->GetChunk("rotation")->SetFloat("w", nan); },
          "is not a rotation"},
         {"ids the scene does not have",
          [&](StorageContainer& slot) {

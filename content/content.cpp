@@ -6,6 +6,7 @@
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
+#include "content/minigames.h"
 #include "content/popups.h"
 #include "content/props.h"
 #include "content/scenes.h"
@@ -87,6 +88,7 @@ void RegisterAssets() {
     Resources::Register(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName,
                         HoistelConfig::Create(static_cast<const HoistelConfig*>(nullptr)));
     RegisterTestAreaAssets();
+    RegisterToyBoxAssets();
 
     // Built-in resources of the persistent services.
     Resources::Register("UpdateController", ObjectTemplate::Create("UpdateController", [](GameObject& root) {
@@ -104,8 +106,10 @@ void RegisterAssets() {
                                 {kSaveManagerLabel});
     Addressables::RegisterAsset("templates/popups",
                                 ObjectTemplate::Create("PopupTemplateUI",
-                                                       [fill = PopupTemplates()](GameObject& root) {
-                                                           fill(*root.AddComponent<Veltra::UI::PopupTemplateUI>());
+                                                       [fill = PopupTemplates(), games = MiniGamePopupTemplates()](GameObject& root) {
+                                                           auto* popups = root.AddComponent<Veltra::UI::PopupTemplateUI>();
+                                                           fill(*popups);
+                                                           games(*popups);
                                                        }),
                                 {kSingletonLabel});
     // The process's actor factory, which the areas' factory collection also offers.
@@ -199,6 +203,7 @@ void RegisterScenes() {
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
                           FurnishFarm(farm);
+                          BuildToyBox(farm);
                       }});
 }
 

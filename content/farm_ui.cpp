@@ -1,6 +1,7 @@
 #include "content/farm_ui.h"
 
 #include "content/exit_game_popup.h"
+#include "content/minigames.h"
 #include "content/ui_building.h"
 
 #include "engine/core/game_object.h"
@@ -40,6 +41,8 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     home->onClick.Add([ask = Weak<ExitGameButton>(ask)] {
         if (ask) ask->Show();
     });
+
+    BuildMiniGameControls(hud->GetTransform());
 
     auto* layers = ui->AddComponent<LayeredUIController>();
     layers->_rootCanvas = canvas;

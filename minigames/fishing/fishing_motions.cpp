@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "minigames/drawing/ui_line_renderer.h"
@@ -100,12 +101,18 @@ void FishingLine::OnCreate() {
 
 void FishingLine::OnUpdate() {
     if (!start || !end || !uiLineRenderer || !canvas) return;
-    const Camera* camera = Camera::Main();
+    // An overlay canvas's world space is the screen's pixels; a camera canvas maps through the
+    // main camera.
+    const bool overlay = !canvas->EventCamera();
+    const Camera* camera = overlay ? nullptr : Camera::Main();
     const auto* canvasRect = canvas->GetComponent<RectTransform>();
-    if (!camera || !canvasRect) return;
+    if ((!overlay && !camera) || !canvasRect || Screen::Width() <= 0 || Screen::Height() <= 0) return;
     const Rect size = canvasRect->GetRect();
     const auto toLine = [&](const RectTransform& at) {
-        const Vector3 viewport = camera->WorldToViewportPoint(at.GetTransform()->Position());
+        const Vector3 world = at.GetTransform()->Position();
+        const Vector3 viewport = overlay ? Vector3(world.x / static_cast<float>(Screen::Width()),
+                                                   world.y / static_cast<float>(Screen::Height()), 0)
+                                         : camera->WorldToViewportPoint(world);
         return Vector2(viewport.x * size.width - size.width / 2, viewport.y * size.height - size.height / 2);
     };
     uiLineRenderer->points = {toLine(*start), toLine(*end)};

@@ -37,6 +37,8 @@ void ToyBoxMiniGame::OnStart() {
         }));
     }
     BuildToyList();
+    // A box that is already open (its machine's first state) plays from the start.
+    StateChanged();
 }
 
 void ToyBoxMiniGame::OnDestroy() {

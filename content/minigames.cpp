@@ -181,8 +181,11 @@ ObjectTemplate* FishingPopup() {
         GameObject* panel = nullptr;
         GameFrame<::UI::Popups::FishingMinigamePopupUI>(root, panel);
         Transform* at = panel->GetTransform();
-        Picture("Sky", at, {1000, 200}, {0, 190}, Color(0.7f, 0.88f, 1, 1));
-        Image* water = Picture("Water", at, {1000, 360}, {0, -100}, Color(0.2f, 0.45f, 0.8f, 1), true);
+        // Sky and water behind everything, the close button over them.
+        Picture("Sky", at, {1000, 200}, {0, 190}, Color(0.7f, 0.88f, 1, 1))->GetTransform()->SetAsFirstSibling();
+        Picture("Water", at, {1000, 360}, {0, -100}, Color(0.2f, 0.45f, 0.8f, 1))->GetTransform()->SetSiblingIndex(1);
+        // The zone that takes the cast hides once the lure is out; the water stays.
+        Image* water = Picture("CastZone", at, {1000, 360}, {0, -100}, Color(1, 1, 1, 0.01f), true);
         auto* cast = water->GetGameObject()->AddComponent<CastZone>();
         GameObject* castHint = UIRect("CastHint", water->GetTransform(), {0, 0}, {1, 1});
         UILabel(castHint, "Tap the water", 44, Color::White());

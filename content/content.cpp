@@ -7,6 +7,7 @@
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
 #include "content/player_controller.h"
+#include "content/minigames.h"
 #include "content/popups.h"
 #include "content/props.h"
 #include "content/scenes.h"
@@ -89,6 +90,7 @@ void RegisterAssets() {
     Resources::Register(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName,
                         HoistelConfig::Create(static_cast<const HoistelConfig*>(nullptr)));
     RegisterTestAreaAssets();
+    RegisterToyBoxAssets();
 
     // Built-in resources of the persistent services.
     Resources::Register("UpdateController", ObjectTemplate::Create("UpdateController", [](GameObject& root) {
@@ -106,8 +108,10 @@ void RegisterAssets() {
                                 {kSaveManagerLabel});
     Addressables::RegisterAsset("templates/popups",
                                 ObjectTemplate::Create("PopupTemplateUI",
-                                                       [fill = PopupTemplates()](GameObject& root) {
-                                                           fill(*root.AddComponent<Veltra::UI::PopupTemplateUI>());
+                                                       [fill = PopupTemplates(), games = MiniGamePopupTemplates()](GameObject& root) {
+                                                           auto* popups = root.AddComponent<Veltra::UI::PopupTemplateUI>();
+                                                           fill(*popups);
+                                                           games(*popups);
                                                        }),
                                 {kSingletonLabel});
     // The process's actor factory, which the areas' factory collection also offers.
@@ -203,6 +207,7 @@ void RegisterScenes() {
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
                           FurnishFarm(farm);
+                          BuildToyBox(farm);
                       }});
 }
 

@@ -1,6 +1,7 @@
 #include "content/farm_ui.h"
 
 #include "content/exit_game_popup.h"
+#include "content/minigames.h"
 #include "content/ui_building.h"
 
 #include "engine/core/game_object.h"
@@ -50,6 +51,8 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     // Seen, never pressed: touches go through it to the world.
     shade->SetRaycastTarget(false);
     hudLayer->_blockPlacementRects.emplace_back(RectTransform::Ensure(noDrop));
+
+    BuildMiniGameControls(hud->GetTransform());
 
     auto* layers = ui->AddComponent<LayeredUIController>();
     layers->_rootCanvas = canvas;

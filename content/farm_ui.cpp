@@ -1,6 +1,7 @@
 #include "content/farm_ui.h"
 
 #include "content/exit_game_popup.h"
+#include "content/recording_ui.h"
 #include "content/ui_building.h"
 
 #include "engine/core/game_object.h"
@@ -40,6 +41,7 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     home->onClick.Add([ask = Weak<ExitGameButton>(ask)] {
         if (ask) ask->Show();
     });
+    BuildRecordingUI(hud->GetTransform(), toMenu);
 
     auto* layers = ui->AddComponent<LayeredUIController>();
     layers->_rootCanvas = canvas;

@@ -2,6 +2,7 @@
 
 #include "content/exit_game_popup.h"
 #include "content/minigames.h"
+#include "content/recording_ui.h"
 #include "content/ui_building.h"
 
 #include "engine/core/game_object.h"
@@ -42,6 +43,7 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     home->onClick.Add([ask = Weak<ExitGameButton>(ask)] {
         if (ask) ask->Show();
     });
+    BuildRecordingUI(hud->GetTransform(), toMenu);
 
     // A panel at the bottom middle that nothing let go may rest on: a thing released over it
     // is lifted above it first.

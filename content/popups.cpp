@@ -1,6 +1,7 @@
 #include "content/popups.h"
 
 #include "content/exit_game_popup.h"
+#include "content/recording_ui.h"
 #include "content/ui_building.h"
 
 #include "engine/assets/object_template.h"
@@ -144,6 +145,8 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
     Weak<ObjectTemplate> result = ResultPicture();
     Weak<ObjectTemplate> waiting = Spinner();
     Weak<ObjectTemplate> switchTouchToPlay = Notice();
+    Weak<ObjectTemplate> recordingSaved = RecordingSaveSuccessPopup();
+    Weak<ObjectTemplate> recordingsFull = RecordingsFullPopup();
     return [=](PopupTemplateUI& popups) {
         popups._exitGamePopup = exitGame;
         popups._exitWhileRecordingPopup = exitWhileRecording;
@@ -153,6 +156,8 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
         popups._resultPopup = result;
         popups._waitingPopup = waiting;
         popups._switchTouchToPlayPopup = switchTouchToPlay;
+        popups._recordingSaveSuccessPopup = recordingSaved;
+        popups._recordingsFullPopup = recordingsFull;
     };
 }
 

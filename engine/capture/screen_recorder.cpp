@@ -323,7 +323,10 @@ public:
             if (session->state == RecordingSession::State::Preparing && Time::FrameCount() > session->preparedFrame) {
                 session->state = RecordingSession::State::Prepared;
                 session->preparing.Resolve();
-            } else if (session->state == RecordingSession::State::Finishing && session->IsDone()) {
+            } else if (session->state == RecordingSession::State::Finishing &&
+                       (session->IsDone() || Application::IsHeadless())) {
+                // Headless, the next frame waits for the encoder: a session replayed twice gets
+                // its file at the same frame however fast the machine encodes.
                 session->Complete();
             }
         }

@@ -54,8 +54,8 @@ public:
     // prepared or when the file cannot be made.
     Promise<void> Start();
     // Ends the recording. The file is completed in the background; the promise resolves with its
-    // path at a later frame, or is rejected, with an error, when nothing was recording or
-    // writing failed. The recorder can then be prepared again.
+    // path at a later frame (headless: always the next one), or is rejected, with an error, when
+    // nothing was recording or writing failed. The recorder can then be prepared again.
     Promise<std::string> Stop();
     // The file of the last recording that finished; empty until one has.
     const std::string& RecordingPath() const;

@@ -37,7 +37,7 @@ std::string SunAndMoonFor(Actor* sunAndMoon) {
 }
 
 bool IsRecording(const SceneRecording* recorder) {
-    return recorder && recorder->CurrentState() == SceneRecording::State::Recording;
+    return recorder && recorder->State() == RecordingStates::Recording;
 }
 
 } // namespace
@@ -93,7 +93,7 @@ Engine::Routine LoadArea::StopRecordingStep(Engine::Weak<LoadArea> self, std::sh
     Engine::Weak<SceneRecording> recorder = self->sceneRecording;
     if (!recorder) co_return;
     recorder->CheckIfNeedToSave();
-    auto stored = Engine::WaitUntil([recorder] { return !recorder || recorder->CurrentState() == SceneRecording::State::Standby; });
+    auto stored = Engine::WaitUntil([recorder] { return !recorder || recorder->State() == RecordingStates::Standby; });
     co_await stored;
 }
 

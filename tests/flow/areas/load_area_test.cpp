@@ -3,6 +3,7 @@
 
 #include "actors/actor.h"
 #include "core/state_machines/state.h"
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -11,6 +12,7 @@
 #include "flow/loading/loading_controller.h"
 #include "flow/startup/bootstrap.h"
 #include "media/recording/scene_recording.h"
+#include "tests/support/fake_recording_service.h"
 #include "tests/support/manual_command.h"
 #include "tests/support/play_area_world.h"
 #include "ui/layers/layered_ui_controller.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -32,10 +35,6 @@ using Farmyard::Testing::StepUntil;
 using Veltra::UI::ExitWhileRecordingUI;
 using Veltra::UI::PopupTemplateUI;
 
-class TestRecorder : public SceneRecording {
-public:
-    void StartRecording() { _state = State::Recording; }
-};
 
 const AssetReference kMeadow{"5d4c3b2a-1f0e-4d9c-8b7a-6f5e4d3c2b1a", "scenes/meadow"};
 
@@ -54,13 +53,21 @@ protected:
             popup.AddComponent<ExitWhileRecordingUI>();
         });
         screen = GameObject::Create("LoadingScreen")->AddComponent<Loading::LoadingUI>();
-        recorder = GameObject::Create("Recorder")->AddComponent<TestRecorder>();
+        recorder = GameObject::Create("Recorder")->AddComponent<SceneRecording>();
+        const std::string preview = Application::PersistentDataPath() + "/preview.mp4";
+        std::ofstream(preview) << "video";
+        recorder->SetRecordingService(std::make_unique<Farmyard::Testing::FakeRecordingService>(preview));
         leave = world.area->GetGameObject()->AddComponent<LoadArea>();
         leave->areaScene = kMeadow;
         leave->sceneRecording = recorder;
     }
     std::shared_ptr<Loading::BaseAreaLoadingCommand> Pending() const {
         return std::dynamic_pointer_cast<Loading::BaseAreaLoadingCommand>(Bootstrap::loadingCommand());
+    }
+    void StartRecording() {
+        runtime.Step(); // the recorder has started
+        recorder->StartRecording();
+        ASSERT_TRUE(StepUntil(runtime, [&] { return recorder->State() == RecordingStates::Recording; }));
     }
     ExitWhileRecordingUI* Question() const { return FindObjectOfType<ExitWhileRecordingUI>(); }
 
@@ -69,7 +76,7 @@ protected:
     PlayAreaWorld world = PlayAreaWorld::Build();
     PopupTemplateUI* popups = nullptr;
     Loading::LoadingUI* screen = nullptr;
-    TestRecorder* recorder = nullptr;
+    SceneRecording* recorder = nullptr;
     LoadArea* leave = nullptr;
 };
 
@@ -128,7 +135,7 @@ TEST_F(LoadAreaTest, ALoadingScreenAlreadyUpMeansNoFreezeAndAMissingSaveGameOnly
 }
 
 TEST_F(LoadAreaTest, WhileRecordingTheChildIsAskedAndCanStay) {
-    recorder->StartRecording();
+    StartRecording();
     leave->Load();
     ASSERT_TRUE(StepUntil(runtime, [&] { return Question() != nullptr; }));
     leave->Load(); // while the question waits: ignored
@@ -138,21 +145,21 @@ TEST_F(LoadAreaTest, WhileRecordingTheChildIsAskedAndCanStay) {
     Question()->OnCloseClicked(); // declined
     runtime.StepFrames(3);
     EXPECT_FALSE(leave->CurrentlyLoading());
-    EXPECT_EQ(recorder->CurrentState(), SceneRecording::State::Recording);
+    EXPECT_EQ(recorder->State(), RecordingStates::Recording);
 
     // Free again: this time the child confirms; the video is stored and the switch goes on.
     leave->Load();
     ASSERT_TRUE(StepUntil(runtime, [&] { return Question() && Question()->IsActiveAndEnabled(); }));
     Question()->OnDefaultButtonClicked();
     ASSERT_TRUE(StepUntil(runtime, [&] { return leave->CurrentlyLoading(); }));
-    EXPECT_EQ(recorder->CurrentState(), SceneRecording::State::Standby);
+    EXPECT_EQ(recorder->State(), RecordingStates::Standby);
 }
 
 TEST_F(LoadAreaTest, AQuestionThatStaysVisibleWhenClosedStillEndsTheWait) {
     popups->_exitWhileRecordingPopup = ObjectTemplate::Create("StaysVisible", [](GameObject& popup) {
         popup.AddComponent<ExitWhileRecordingUI>()->_hideOnDeactivate = false;
     });
-    recorder->StartRecording();
+    StartRecording();
     leave->Load();
     ASSERT_TRUE(StepUntil(runtime, [&] { return Question() && Question()->Parent(); }));
     Question()->OnCloseClicked();
@@ -166,10 +173,10 @@ TEST_F(LoadAreaTest, AQuestionThatStaysVisibleWhenClosedStillEndsTheWait) {
 
 TEST_F(LoadAreaTest, WithoutThePopupTheRecordingIsStoredAndTheSwitchGoesOn) {
     popups->_exitWhileRecordingPopup = nullptr;
-    recorder->StartRecording();
+    StartRecording();
     leave->Load();
     ASSERT_TRUE(StepUntil(runtime, [&] { return leave->CurrentlyLoading(); }));
-    EXPECT_EQ(recorder->CurrentState(), SceneRecording::State::Standby);
+    EXPECT_EQ(recorder->State(), RecordingStates::Standby);
     EXPECT_TRUE(log.Contains("[LoadArea] Farm found no exit-while-recording popup", LogLevel::Error));
 }
 

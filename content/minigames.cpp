@@ -472,14 +472,15 @@ void BuildMiniGameControls(Transform* hud) {
     const Control controls[] = {{"DrawingControl", "Draw", PopupTemplateUI::TemplateType::DrawingMinigame},
                                 {"FishingControl", "Fish", PopupTemplateUI::TemplateType::FishingMinigame},
                                 {"DishesControl", "Dishes", PopupTemplateUI::TemplateType::DishesMinigame}};
-    float y = -60;
+    // Along the top beside the home button; the right edge holds the record control and its panel.
+    float x = 260;
     for (const Control& control : controls) {
         Button* button = UIButton(control.name, hud, control.label, {150, 80}, {0, 0}, kButton);
         RectTransform* rect = RectTransform::Ensure(button->GetGameObject());
-        rect->SetAnchorMin({1, 1});
-        rect->SetAnchorMax({1, 1});
-        rect->SetAnchoredPosition({-95, y});
-        y -= 95;
+        rect->SetAnchorMin({0, 1});
+        rect->SetAnchorMax({0, 1});
+        rect->SetAnchoredPosition({x, -60});
+        x += 165;
         auto* show = button->GetGameObject()->AddComponent<Veltra::UI::ShowPopup>();
         show->popupType = control.type;
         button->onClick.Add([show = Weak<Veltra::UI::ShowPopup>(show)] {
@@ -489,9 +490,9 @@ void BuildMiniGameControls(Transform* hud) {
     // Until taps on the box open and close it, this control does.
     Button* box = UIButton("ToyBoxControl", hud, "Box", {150, 80}, {0, 0}, kButton);
     RectTransform* rect = RectTransform::Ensure(box->GetGameObject());
-    rect->SetAnchorMin({1, 1});
-    rect->SetAnchorMax({1, 1});
-    rect->SetAnchoredPosition({-95, y});
+    rect->SetAnchorMin({0, 1});
+    rect->SetAnchorMax({0, 1});
+    rect->SetAnchoredPosition({x, -60});
     box->onClick.Add([] {
         for (auto* game : FindObjectsOfType<Abilities::ToyBoxMiniGame>()) {
             ActorStateMachine* machine = game->toyBoxActor ? game->toyBoxActor->StateMachine() : nullptr;

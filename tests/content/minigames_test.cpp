@@ -20,9 +20,9 @@ using Farmyard::Testing::FarmWorld;
 using Veltra::UI::RootUI;
 
 // Screen points of the HUD's mini-game controls.
-constexpr Vector2 kDraw{1185, 660};
-constexpr Vector2 kFish{1185, 565};
-constexpr Vector2 kDishes{1185, 470};
+constexpr Vector2 kDraw{260, 660};
+constexpr Vector2 kFish{425, 660};
+constexpr Vector2 kDishes{590, 660};
 
 class FarmMiniGamesTest : public FarmWorld {
 protected:

@@ -12,15 +12,39 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "flow/areas/load_area.h"
 #include "ui/layers/layered_ui_controller.h"
 #include "ui/root/root_ui.h"
+#include "tools/debug/fps_counter.h"
 #include "ui/selection/location_hud_ui.h"
 
 namespace Farmyard::Content {
 
 using namespace Engine;
 using namespace Veltra::UI;
+
+namespace {
+
+// The developers' frame-rate counter; off in the shipped game.
+constexpr bool kShowFrameRate = false;
+
+// At the top right: the current and lowest rate, and below them the camera's place at the
+// lowest, on a panel that starts hidden.
+GameObject* BuildFrameRateCounter(Transform* parent) {
+    const Color ink(0.15f, 0.1f, 0.05f, 1);
+    GameObject* counter = UIRect("FPS_Counter", parent, {1, 1}, {1, 1}, {300, 90}, {-170, -55});
+    auto* fps = counter->AddComponent<Veltra::FPS_Counter>();
+    fps->m_TextAvg = UILabel(UIRect("Average", counter->GetTransform(), {0, 0.5f}, {1, 1}), "", 28, ink);
+    fps->m_TextLow = UILabel(UIRect("Lowest", counter->GetTransform(), {0, 0}, {1, 0.5f}), "", 28, ink);
+    GameObject* panel = UIRect("CameraInfo", counter->GetTransform(), {0, 0}, {1, 0}, {0, 45}, {0, -25});
+    fps->extraInfo = UILabel(panel, "", 22, ink);
+    fps->extraInfoPanel = panel;
+    panel->SetActive(false);
+    return counter;
+}
+
+} // namespace
 
 void BuildFarmUI(Veltra::LoadArea* toMenu) {
     GameObject* ui = GameObject::Create("RootUI");
@@ -60,7 +84,11 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     layers->_rootCanvas = canvas;
     layers->_defaultLayers.emplace_back(hudLayer);
     layers->_defaultActiveLayer = hudLayer;
-    ui->AddComponent<RootUI>()->_layeredController = layers;
+    auto* root = ui->AddComponent<RootUI>();
+    root->_layeredController = layers;
+    root->fpsCounter = BuildFrameRateCounter(ui->GetTransform());
+    root->isActiveFPS = kShowFrameRate;
+    root->OnValidate();
 }
 
 } // namespace Farmyard::Content

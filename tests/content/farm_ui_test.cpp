@@ -2,9 +2,12 @@
 
 #include "abilities/controllers/touch_player_controller_state.h"
 #include "content/exit_game_popup.h"
+#include "engine/core/game_object.h"
 #include "engine/input/input_injector.h"
+#include "engine/ui/text.h"
 #include "flow/save/save_manager.h"
 #include "ui/layers/layered_ui_controller.h"
+#include "tools/debug/fps_counter.h"
 #include "ui/root/root_ui.h"
 
 #include <filesystem>
@@ -78,6 +81,23 @@ TEST_F(FarmUITest, WhileTheQuestionIsUpNothingBehindItIsPickedUp) {
     Press(KeyCode::Escape);
     Carry(apple, before + Vector2(2, 1));
     EXPECT_GT(Vector2::Distance(apple->Center(), before), 1.0f);
+}
+
+TEST_F(FarmUITest, FrameRateCounterIsHiddenUntilSwitchedOn) {
+    ASSERT_TRUE(InFarm());
+    RootUI* root = RootUI::Instance();
+    GameObject* counter = root->fpsCounter.Get();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_FALSE(root->isActiveFPS);
+    EXPECT_FALSE(counter->ActiveSelf());
+
+    root->isActiveFPS = true;
+    root->OnValidate();
+    runtime.StepSeconds(1.5);
+    const auto* fps = counter->GetComponent<Veltra::FPS_Counter>();
+    ASSERT_NE(fps, nullptr);
+    EXPECT_EQ(fps->m_TextAvg->GetText(), "FPS: " + std::to_string(fps->CurrentFps()));
+    EXPECT_GT(fps->LowestFPS(), 0);
 }
 
 } // namespace

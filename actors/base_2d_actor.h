@@ -272,8 +272,12 @@ public:
     // Starts the turn toward `rotation`.
     void SetTargetRotation(const Engine::Quaternion& rotation);
     std::optional<float> ForcedZRotation() const { return _forcedZRotation; }
-    // Degrees about z; while set it replaces TargetRotation.
-    void SetForcedZRotation(std::optional<float> degrees) { _forcedZRotation = degrees; }
+    // Degrees about z; while set it replaces TargetRotation. Starts the turn toward the angle
+    // (or, when cleared, back toward TargetRotation).
+    void SetForcedZRotation(std::optional<float> degrees) {
+        _forcedZRotation = degrees;
+        _shouldBeAdjustingRotation = true;
+    }
     bool ShouldBeAdjustingRotation() const { return _shouldBeAdjustingRotation; }
     void SetShouldBeAdjustingRotation(bool adjusting) { _shouldBeAdjustingRotation = adjusting; }
     virtual float GetLocalZPositionForChild(Hoistel* childDraggable);
@@ -304,6 +308,10 @@ public:
                                                   float time);
     virtual void CancelAllTweens();
     bool IsFallRunning() const { return _fallRunning; }
+    // Where the actor comes to rest, in world space, as a save keeps it: while a finger holds it,
+    // where it was picked up; while it falls or moves, the end of the movement; while it rides on
+    // another actor, its place there once that one rests; else where it is.
+    Engine::Vector3 RestingPosition();
 
 protected:
     void OnCreate() override;
@@ -354,6 +362,7 @@ private:
     Engine::TweenHandle _movementTween;
     // Settled when the remembered movement ends: resolved on arrival, rejected when cancelled.
     std::optional<Engine::Promise<void>> _movementDone;
+    std::optional<Engine::Vector2> _movementTarget;
     std::uint64_t _movementNumber = 0;
     bool _fallRunning = false;
     Engine::Weak<Veltra::Controller> _controller;

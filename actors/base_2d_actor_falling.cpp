@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace Veltra {
@@ -37,6 +38,22 @@ bool Approximately(float a, float b) {
 
 Engine::GameObject* HitObject(const Engine::RaycastHit2D& hit) {
     return hit.rigidbody ? hit.rigidbody->GetGameObject() : hit.collider->GetGameObject();
+}
+
+// The top of `collider` straight above (x, y) when that point lies inside it: a thing let go
+// below the ground's top rests on the top, where a cast or ray starting inside reports where it
+// starts.
+std::optional<float> TopAbove(const Engine::Collider2D* collider, float x, float y) {
+    if (!collider || !collider->OverlapPoint({x, y})) return std::nullopt;
+    const float from = collider->Bounds().Max().y + 1.0f;
+    Engine::ContactFilter2D filter;
+    filter.SetLayerMask(1 << collider->GetGameObject()->GetLayer());
+    static std::vector<Engine::RaycastHit2D> hits;
+    hits.clear();
+    Engine::Physics2D::Raycast({x, from}, Engine::Vector2::Down(), filter, hits, from - y);
+    for (const Engine::RaycastHit2D& hit : hits)
+        if (hit.collider == collider) return hit.point.y;
+    return std::nullopt;
 }
 
 Engine::Vector3 CurrentPointer() {
@@ -265,22 +282,31 @@ GroundwardsPoint Base2DActor::GetNearestSurfaceBelow(bool forceOnlyGround, bool 
         if (!Engine::LayerMask::Contains(groundMask, layer)) continue;
         if (forcedStartPosition) return GroundwardsPoint::Hit(ownTransform, hit, true);
         // A wide actor rests on the lower of its two edges.
-        Engine::Vector2 contact = hit.point;
+        const float ownX = ownTransform->Position().x;
+        const std::optional<float> buriedAt = TopAbove(hit.collider, ownX, ownY);
+        Engine::Vector2 contact = buriedAt ? Engine::Vector2(ownX, *buriedAt) : hit.point;
+        bool buried = buriedAt.has_value();
         float left = 0, right = 0;
         GetLeftAndRightBounds(left, right);
         if (left <= right) {
             Engine::ContactFilter2D ground;
             ground.SetLayerMask(groundMask);
             static std::vector<Engine::RaycastHit2D> edge;
-            edge.clear();
-            Engine::Physics2D::Raycast({left, ownY}, Engine::Vector2::Down(), ground, edge, config->MaxDistance());
-            const bool leftHit = !edge.empty();
-            const float leftY = leftHit ? edge.front().point.y : 0;
-            edge.clear();
-            Engine::Physics2D::Raycast({right, ownY}, Engine::Vector2::Down(), ground, edge, config->MaxDistance());
-            if (leftHit && !edge.empty()) contact.y = std::min(leftY, edge.front().point.y);
+            // The edge's contact height: the ground's top where the ray starts inside it.
+            auto edgeHeight = [&](float x, float& y) {
+                edge.clear();
+                Engine::Physics2D::Raycast({x, ownY}, Engine::Vector2::Down(), ground, edge, config->MaxDistance());
+                if (edge.empty()) return false;
+                const std::optional<float> top = TopAbove(edge.front().collider, x, ownY);
+                y = top ? *top : edge.front().point.y;
+                buried = buried || top.has_value();
+                return true;
+            };
+            float leftY = 0, rightY = 0;
+            if (edgeHeight(left, leftY) && edgeHeight(right, rightY)) contact.y = std::min(leftY, rightY);
         }
-        return GroundwardsPoint::Hit(ownTransform, hit, contact, true);
+        // Below the ground's top the point may lie above the actor: it rises onto the top.
+        return GroundwardsPoint::Hit(ownTransform, hit, contact, !buried);
     }
     Engine::Debug::LogWarning("[Base2DActor] Actor named " + GetGameObject()->GetName() +
                               " GetDistanceFromGround determined that there is a collider in range, but nothing "

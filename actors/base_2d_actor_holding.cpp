@@ -217,9 +217,11 @@ Base2DActor* Base2DActor::GetImmediatePlacementOverlapActor() {
         body->OverlapCollider(filter, colliders);
     }
 
-    // The lowest surface first; equal tops keep the order the colliders came in.
+    // The lowest surface first; equal tops keep the order the colliders came in, told apart by
+    // their index (a small step added to the top is lost in a float's rounding far up).
     struct Candidate {
         float key;
+        std::size_t index;
         Base2DActor* actor;
     };
     static std::vector<Candidate> candidates;
@@ -230,13 +232,12 @@ Base2DActor* Base2DActor::GetImmediatePlacementOverlapActor() {
         auto* candidate = (body ? body->GetGameObject() : collider->GetGameObject())->GetComponent<Base2DActor>();
         if (!candidate || candidate->BlockChildrenOverride || !candidate->CanPlace(this)) continue;
         const Engine::Collider2D* snap = candidate->DropSnapCollider();
-        float key = snap ? snap->Bounds().Max().y : 0.0f;
-        while (std::any_of(candidates.begin(), candidates.end(), [key](const Candidate& c) { return c.key == key; }))
-            key += 0.0001f;
-        candidates.push_back({key, candidate});
+        const float top = snap ? snap->Bounds().Max().y : 0.0f;
+        candidates.push_back({std::isfinite(top) ? top : 0.0f, candidates.size(), candidate});
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    });
 
     const float ownY = GetTransform()->Position().y;
     for (const Candidate& entry : candidates) {

@@ -273,6 +273,7 @@ Engine::Promise<void> Base2DActor::StartMovement(Engine::Vector2 targetPosition,
     const std::uint64_t movement = ++_movementNumber;
     Engine::Weak<Base2DActor> self = this;
     _movementDone = done;
+    _movementTarget = targetPosition;
     _movementTween = Engine::Tween::Float(0, 1, duration,
                                           [self, start, targetPosition, fraction, depthAtTarget](float value) {
                                               Base2DActor* actor = self.Get();
@@ -300,6 +301,7 @@ Engine::Promise<void> Base2DActor::StartMovement(Engine::Vector2 targetPosition,
                              }
                              const Engine::Promise<void> finished = *actor->_movementDone;
                              actor->_movementDone.reset();
+                             actor->_movementTarget.reset();
                              actor->_movementTween = {};
                              finished.Resolve();
                          });
@@ -314,7 +316,27 @@ void Base2DActor::CancelAllTweens() {
     _fallRunning = false;
     const Engine::Promise<void> cancelled = *_movementDone;
     _movementDone.reset();
+    _movementTarget.reset();
     cancelled.Reject("[Base2DActor] the movement of " + GetGameObject()->GetName() + " was cancelled");
+}
+
+Engine::Vector3 Base2DActor::RestingPosition() {
+    Engine::Transform* transform = GetTransform();
+    const Engine::Vector3 at = transform->Position();
+    if (Hoistel* draggable = Draggable()) {
+        // A grab starts the history afresh at the place the finger took it from.
+        if (draggable->Grabbed() && !draggable->TransformHistory().empty())
+            return draggable->TransformHistory().front().WorldPosition();
+        if (_movementTarget) return {_movementTarget->x, _movementTarget->y, at.z};
+        if (draggable->PositionUpdatesEnabled() &&
+            (draggable->MovingToSnapSurface || draggable->MovingToResetFromInvalidPosition)) {
+            const Engine::Vector2 desired = draggable->DesiredPosition();
+            return {desired.x, desired.y, at.z};
+        }
+    }
+    for (Engine::Transform* parent = transform->Parent(); parent; parent = parent->Parent())
+        if (auto* holder = parent->GetComponent<Base2DActor>()) return at + (holder->RestingPosition() - parent->Position());
+    return at;
 }
 
 } // namespace Veltra

@@ -13,6 +13,7 @@
 #include "engine/scripting/object_variables.h"
 #include "flow/areas/area.h"
 #include "flow/save/storage_chunk.h"
+#include "flow/save/storage_value.h"
 
 #include <cmath>
 #include <memory>
@@ -38,10 +39,13 @@ void WriteRotation(StorageChunk& chunk, Engine::Quaternion q) {
     chunk.SetFloat("z", q.z);
 }
 
-Engine::Vector3 ReadVector(StorageChunk& chunk) { return {chunk.GetFloat("x", 0), chunk.GetFloat("y", 0), chunk.GetFloat("z", 0)}; }
+Engine::Vector3 ReadVector(StorageChunk& chunk) {
+    return {ReadOrDefault(chunk, "x", 0.0f), ReadOrDefault(chunk, "y", 0.0f), ReadOrDefault(chunk, "z", 0.0f)};
+}
 
 Engine::Quaternion ReadRotation(StorageChunk& chunk) {
-    return {chunk.GetFloat("x", 0), chunk.GetFloat("y", 0), chunk.GetFloat("z", 0), chunk.GetFloat("w", 1)};
+    return {ReadOrDefault(chunk, "x", 0.0f), ReadOrDefault(chunk, "y", 0.0f), ReadOrDefault(chunk, "z", 0.0f),
+            ReadOrDefault(chunk, "w", 1.0f)};
 }
 
 constexpr const char* kPropertyTypeNames[] = {"Int", "Float", "Bool", "String", "Long", "Unknown"};
@@ -192,7 +196,7 @@ Engine::Routine Draggable2DPawn::SaveRoutine(std::shared_ptr<StorageChunk> chunk
     const std::string areaId = area->RootScene().AssetGUID();
     std::shared_ptr<StorageChunk> inArea = chunk->GetChunk(areaId);
     Engine::Transform* transform = self->GetTransform();
-    WriteVector(*inArea->GetChunk("position"), transform->Position());
+    WriteVector(*inArea->GetChunk("position"), self->RestingPosition());
     WriteRotation(*inArea->GetChunk("rotation"), transform->Rotation());
     chunk->SetString("last_area", areaId);
     Hoistel* draggable = self->Draggable();
@@ -284,7 +288,7 @@ Engine::Routine Draggable2DPawn::LoadActorDataRoutine(std::shared_ptr<StorageChu
         }
     }
     if (inArea->HasChunk("rotation")) rotation = ReadRotation(*inArea->GetChunk("rotation"));
-    if (draggable) draggable->SetIsInSelection(chunk->GetBool("in_selection", draggable->IsInSelection()));
+    if (draggable) draggable->SetIsInSelection(ReadOrDefault(*chunk, "in_selection", draggable->IsInSelection()));
 
     if (Engine::Weak<ActorStateMachine> machine = self->StateMachine()) {
         const std::string current = inArea->HasKey("current_state") ? inArea->GetString("current_state") : std::string();

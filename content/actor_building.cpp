@@ -1,7 +1,11 @@
 #include "content/actor_building.h"
 
 #include "actors/drag/hoistel_constants.h"
+#include "engine/assets/addressables.h"
+#include "engine/assets/object_template.h"
 #include "engine/assets/resources.h"
+
+#include <utility>
 
 namespace Farmyard::Content {
 
@@ -24,6 +28,20 @@ Tags::TagQuery* Accepting(const std::string& name, const std::vector<std::string
     query->queryTags = TagsOf(name + "Tags", paths);
     query->tagComparisonOperation = Tags::TagComparisonOperation::MatchOrHasParent;
     return query;
+}
+
+GameObject* Spot(PlayArea* area, const std::string& name, Vector3 at, Transform* parent) {
+    GameObject* object = GameObject::Create(name, parent ? parent : area->GetTransform());
+    object->GetTransform()->SetPosition(at);
+    return object;
+}
+
+void RegisterKind(const std::string& name, const std::string& id, std::function<void(GameObject&)> dress) {
+    Addressables::RegisterAsset(FactoryKey(id), ObjectTemplate::Create(name, [dress = std::move(dress)](GameObject& root) {
+                                    dress(root);
+                                    // Made at run time: never the scene's own object.
+                                    if (auto* uniqueId = root.GetComponent<ID::UniqueID>()) uniqueId->Randomize();
+                                }));
 }
 
 } // namespace Farmyard::Content

@@ -19,6 +19,7 @@
 #include "flow/areas/play_area.h"
 #include "flow/sound/sound_set.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,28 @@ Veltra::Tags::TagContainer* TagsOf(const std::string& name, const std::vector<st
 // What may be put on a holder: actors with one of `paths` or a tag below one.
 Veltra::Tags::TagQuery* Accepting(const std::string& name, const std::vector<std::string>& paths);
 
-// An actor of an area: its body (a kinematic box of `size` standing on its origin), its drag
-// component driving itself, the scene id "so:" + `id`, its kind with `tag`, its centre halfway
-// up, and its drag events wired to it.
+// The key in the asset catalogue that the actor factory makes an actor of the kind `id` from:
+// the kind's factory key, saved with every actor of it.
+inline std::string FactoryKey(const std::string& id) { return "actors/" + id; }
+
+// A new object `name` of the area at `at`, under `parent` when given, for an actor to be dressed on.
+Engine::GameObject* Spot(Veltra::PlayArea* area, const std::string& name, Engine::Vector3 at,
+                         Engine::Transform* parent = nullptr);
+
+// Puts into the asset catalogue, under the factory key of `id`, a template that dresses a new
+// object as `dress` dresses the scene's one; what it makes is a run-time actor with an id of
+// its own, never the scene object. Every kind the farm shows has one, so that what a character
+// holds can be made again where the character goes.
+void RegisterKind(const std::string& name, const std::string& id, std::function<void(Engine::GameObject&)> dress);
+
+// An actor on `object`: its body (a kinematic box of `size` standing on its origin), its drag
+// component driving itself, the scene id "so:" + `id`, its kind with `tag` and the factory key
+// of `id`, its centre halfway up, and its drag events wired to it.
 template <typename T>
-T* Actor2D(Veltra::PlayArea* area, const std::string& name, const std::string& id, Engine::Vector3 at,
-           Engine::Vector2 size, const std::string& tag, Engine::Transform* parent = nullptr) {
+T* Dress2D(Engine::GameObject* object, const std::string& name, const std::string& id, Engine::Vector2 size,
+           const std::string& tag) {
     using namespace Engine;
-    GameObject* object = GameObject::Create(name, parent ? parent : area->GetTransform());
     object->SetLayer(kPlacementLayer);
-    object->GetTransform()->SetPosition(at);
     object->AddComponent<Veltra::ID::UniqueID>()->SetID(std::string(Veltra::ID::UniqueID::SceneObjectPrefix) + id);
     object->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     auto* body = object->AddComponent<BoxCollider2D>();
@@ -60,9 +73,14 @@ T* Actor2D(Veltra::PlayArea* area, const std::string& name, const std::string& i
     draggable->OverrideSelectionDisableSelfUpdates = true;
     draggable->_placedSounds = Assets::Find<Veltra::SoundSet>(kPlacedSounds);
 
-    auto* kind = Assets::Create<Veltra::ActorTemplate>(name + "Template");
-    kind->displayName = name;
-    kind->tags = TagsOf(name + "Tags", {tag});
+    // One kind for the scene's actor and for every one the factory makes of it.
+    auto* kind = Assets::Find<Veltra::ActorTemplate>(name + "Template");
+    if (!kind) {
+        kind = Assets::Create<Veltra::ActorTemplate>(name + "Template");
+        kind->displayName = name;
+        kind->tags = TagsOf(name + "Tags", {tag});
+        kind->addressableLocation = FactoryKey(id);
+    }
     auto* actor = object->AddComponent<T>();
     actor->_template = kind;
     actor->_centerTransform = centre->GetTransform();
@@ -74,6 +92,13 @@ T* Actor2D(Veltra::PlayArea* area, const std::string& name, const std::string& i
     actor->placedSounds = Assets::Find<Veltra::SoundSet>(kPlacedSounds);
     actor->WireDragEvents(draggable);
     return actor;
+}
+
+// An actor of an area dressed as `Dress2D` does, on a new object at `at`.
+template <typename T>
+T* Actor2D(Veltra::PlayArea* area, const std::string& name, const std::string& id, Engine::Vector3 at,
+           Engine::Vector2 size, const std::string& tag, Engine::Transform* parent = nullptr) {
+    return Dress2D<T>(Spot(area, name, at, parent), name, id, size, tag);
 }
 
 } // namespace Farmyard::Content

@@ -6,10 +6,12 @@
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
+#include "content/popups.h"
 #include "content/props.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/test_area.h"
+#include "content/ui_input.h"
 
 #include "actors/factories/actor_factory_controller.h"
 #include "actors/drag/hoistel.h"
@@ -100,9 +102,11 @@ void RegisterAssets() {
                                         kCharacterLibraryKey;
                                 }),
                                 {kSaveManagerLabel});
-    Addressables::RegisterAsset("templates/popups", ObjectTemplate::Create("PopupTemplateUI", [](GameObject& root) {
-                                    root.AddComponent<::UI::Popups::PopupTemplateUI>();
-                                }),
+    Addressables::RegisterAsset("templates/popups",
+                                ObjectTemplate::Create("PopupTemplateUI",
+                                                       [fill = PopupTemplates()](GameObject& root) {
+                                                           fill(*root.AddComponent<Veltra::UI::PopupTemplateUI>());
+                                                       }),
                                 {kSingletonLabel});
     // The process's actor factory, which the areas' factory collection also offers.
     auto* factories = Assets::Create<ActorFactoryCollection>(kActorFactories);
@@ -128,9 +132,11 @@ void RegisterAssets() {
 
     Addressables::RegisterAsset(kInputSystem.runtimeKey, ObjectTemplate::Create("InputSystem", [](GameObject& root) {
                                     root.AddComponent<InputManager>();
+                                    root.AddComponent<UIInputMap>();
                                 }));
     Addressables::RegisterAsset(kEventSystem.runtimeKey, ObjectTemplate::Create("EventSystem", [](GameObject& root) {
-                                    root.AddComponent<EventSystem>();
+                                    // The root UI navigates the layer stack from the same actions.
+                                    root.AddComponent<EventSystem>()->SetSendNavigationEvents(false);
                                     root.AddComponent<UIInputModule>();
                                 }));
 

@@ -1,6 +1,7 @@
 #include "content/farm_area.h"
 
 #include "content/actor_building.h"
+#include "content/farm_ui.h"
 #include "content/game_modes.h"
 #include "content/leave_on_key.h"
 #include "content/scenes.h"
@@ -29,6 +30,7 @@ void FurnishFarm(PlayArea* farm) {
     auto* toMenu = root->AddComponent<LoadArea>();
     toMenu->areaScene = kMainMenuScene;
     root->AddComponent<LeaveOnKey>()->leave = toMenu;
+    BuildFarmUI(toMenu);
 
     std::vector<Base2DActor*> things;
     root->GetComponentsInChildren(things, true);

@@ -244,9 +244,9 @@ Transform* Anchor(Transform* parent, const char* name, Vector3 local) {
 }
 
 // A villager, 0.9 wide and 1.7 high.
-Draggable2DCharacter* Villager(PlayArea* area, const std::string& id, float x) {
+Draggable2DCharacter* Villager(GameObject& object, const std::string& id) {
     // Its scene id names its character data.
-    auto* character = Actor2D<Draggable2DCharacter>(area, id, id, {x, -3, 0}, {0.9f, 1.7f}, "Thing.Character." + id);
+    auto* character = Dress2D<Draggable2DCharacter>(&object, id, id, {0.9f, 1.7f}, "Thing.Character." + id);
     Transform* root = character->GetTransform();
     character->_skeleton = SkeletonOn(root, "Body", kVillagerSkeleton);
     character->_headSkeleton = SkeletonOn(root, "HeadSkeleton", kVillagerSkeleton);
@@ -272,11 +272,15 @@ Draggable2DCharacter* Villager(PlayArea* area, const std::string& id, float x) {
     character->_eatAnimation = "eat";
     character->_holdingLeftAnimation = "hold_left";
     character->_holdingRightAnimation = "hold_right";
+    // What is given to it is its own, also while it stands on a table or a crate.
+    character->Draggable()->sendPlaceToParent = false;
+    // Its looks come from the library from the first frame.
+    character->UpdateSkeletonSkin();
     return character;
 }
 
-Draggable2DAnimal* Cow(PlayArea* area, float x) {
-    auto* cow = Actor2D<Draggable2DAnimal>(area, "Cow", "farm.cow", {x, -3, 0}, {1.5f, 1.2f}, "Thing.Animal.Cow");
+void Cow(GameObject& object) {
+    auto* cow = Dress2D<Draggable2DAnimal>(&object, "Cow", "farm.cow", {1.5f, 1.2f}, "Thing.Animal.Cow");
     Transform* root = cow->GetTransform();
     SkeletonAnimation* skeleton = SkeletonOn(root, "Skeleton", kCowSkeleton);
     skeleton->animationName = "idle";
@@ -286,12 +290,11 @@ Draggable2DAnimal* Cow(PlayArea* area, float x) {
     cow->_needsSpawnPoint = Anchor(root, "NeedsAt", {0.7f, 1.6f, 0});
     cow->_needsNotificationTemplate = Assets::Find<ObjectTemplate>(kNeedsBubble);
     cow->_needsNotificationSprites = Assets::Find<SpriteCollection>(kCowNeeds);
-    return cow;
 }
 
 // A crate that takes fruit and lines it up along its bottom.
-Container2DObject* Crate(PlayArea* area, float x) {
-    auto* crate = Actor2D<Container2DObject>(area, "FruitCrate", "farm.fruit_crate", {x, -3, 0}, {1.8f, 0.7f}, "Thing.Box.Crate");
+void Crate(GameObject& object) {
+    auto* crate = Dress2D<Container2DObject>(&object, "FruitCrate", "farm.fruit_crate", {1.8f, 0.7f}, "Thing.Box.Crate");
     auto* front = GameObject::Create("Front", crate->GetTransform())->AddComponent<SpriteRenderer>();
     front->SetSprite(Assets::Find<Sprite>("crate/front"));
     front->SetSortingOrder(kActorSortingOrder + 1); // the fruit sits inside, behind the slats
@@ -300,18 +303,16 @@ Container2DObject* Crate(PlayArea* area, float x) {
     crate->_alignmentType = ContainedObjectAlignmentType::Bottom;
     crate->_maxStackSize = 4;
     crate->Draggable()->sendPlaceToParent = false;
-    return crate;
 }
 
-Draggable2DObject* StrawHat(PlayArea* area, float x) {
-    auto* hat = Actor2D<Draggable2DObject>(area, "StrawHat", "farm.straw_hat", {x, -3, 0}, {0.8f, 0.3f}, "Thing.Clothing.Hat");
+void StrawHat(GameObject& object) {
+    auto* hat = Dress2D<Draggable2DObject>(&object, "StrawHat", "farm.straw_hat", {0.8f, 0.3f}, "Thing.Clothing.Hat");
     auto* picture = GameObject::Create("Picture", hat->GetTransform())->AddComponent<SpriteRenderer>();
     picture->SetSprite(Assets::Find<Sprite>("villager/hat_straw"));
     picture->GetTransform()->SetLocalPosition({0, 0.15f, 0});
     picture->SetSortingOrder(kActorSortingOrder + 2);
     // Worn over the character's own hat.
     hat->_hiddenCharacterSlots = {"hat"};
-    return hat;
 }
 
 } // namespace
@@ -336,14 +337,18 @@ void RegisterFarmCharacterAssets() {
         notification->spriteRenderer = need;
         notification->flipPoints = {root.GetTransform()};
     });
+    for (const char* id : {"farmer", "vet"})
+        RegisterKind(id, id, [id = std::string(id)](GameObject& root) { Villager(root, id); });
+    RegisterKind("Cow", "farm.cow", Cow);
+    RegisterKind("FruitCrate", "farm.fruit_crate", Crate);
+    RegisterKind("StrawHat", "farm.straw_hat", StrawHat);
 }
 
 void BuildFarmCharacters(PlayArea* area) {
-    // Their looks come from the library from the first frame.
-    for (auto [id, x] : {std::pair{"farmer", 5.0f}, std::pair{"vet", 6.6f}}) Villager(area, id, x)->UpdateSkeletonSkin();
-    Cow(area, -4.4f);
-    Crate(area, 8.0f);
-    StrawHat(area, 4.0f);
+    for (auto [id, x] : {std::pair{"farmer", 5.0f}, std::pair{"vet", 6.6f}}) Villager(*Spot(area, id, {x, -3, 0}), id);
+    Cow(*Spot(area, "Cow", {-4.4f, -3, 0}));
+    Crate(*Spot(area, "FruitCrate", {8.0f, -3, 0}));
+    StrawHat(*Spot(area, "StrawHat", {4.0f, -3, 0}));
 }
 
 } // namespace Farmyard::Content

@@ -45,13 +45,62 @@ SpriteRenderer* Block(GameObject* object, Vector2 offset, Vector2 size, Color co
     return renderer;
 }
 
-// Makes `actor` hold what `query` accepts on the top of its body.
+// Makes `actor` hold what `query` accepts on the top of its body: the top edge is the surface,
+// so that a thing let go lower down still rests on it rather than inside the body.
 void HoldOnTop(Base2DActor* actor, Tags::TagQuery* query, int maxStackSize) {
-    actor->_dropSnapCollider = actor->GetComponent<BoxCollider2D>();
+    const auto* body = actor->GetComponent<BoxCollider2D>();
+    const float halfWidth = body->Size().x / 2, top = body->Offset().y + body->Size().y / 2;
+    GameObject* surface = GameObject::Create("Top", actor->GetTransform());
+    surface->SetLayer(kPlacementLayer);
+    auto* edge = surface->AddComponent<EdgeCollider2D>();
+    edge->SetPoints({{body->Offset().x - halfWidth, top}, {body->Offset().x + halfWidth, top}});
+    edge->SetIsTrigger(true);
+    actor->_dropSnapCollider = edge;
     actor->_tagQueryForObjectsToPlaceOnToThis = query;
     actor->_maxStackSize = maxStackSize;
     // What lands on it is its own, also while it rides on something else.
     actor->Draggable()->sendPlaceToParent = false;
+}
+
+// The kinds of the test area, each dressed on a given object: the scene's, or one the
+// factory makes from the kind's key.
+
+// A table never moves; things land on its top.
+void Table(GameObject& object) {
+    auto* table = Dress2D<Static2DObject>(&object, "Table", "test_area.Table", {2.6f, 0.25f}, "Thing.Furniture.Table");
+    Block(&object, {0, 0}, {2.6f, 0.25f}, Color(0.55f, 0.35f, 0.2f, 1), 2);
+    for (float x : {-1.1f, 1.1f}) Block(&object, {x, -1.1f}, {0.2f, 1.1f}, Color(0.45f, 0.28f, 0.15f, 1), 1);
+    table->Draggable()->isDropOnly = true;
+    HoldOnTop(table, Accepting("AnyThing", {"Thing"}), 0);
+}
+
+// A crate takes up to four things, and can be carried with its load.
+void Crate(GameObject& object) {
+    auto* crate = Dress2D<Draggable2DObject>(&object, "Crate", "test_area.Crate", {1.6f, 1}, "Thing.Box.Crate");
+    Block(&object, {0, 0}, {1.6f, 1}, Color(0.6f, 0.4f, 0.2f, 1), 4);
+    HoldOnTop(crate, Accepting("AnyThing", {"Thing"}), 4);
+}
+
+// A bucket takes fruit only.
+void Bucket(GameObject& object) {
+    auto* bucket = Dress2D<Draggable2DObject>(&object, "Bucket", "test_area.Bucket", {0.7f, 0.8f}, "Thing.Box.Bucket");
+    Block(&object, {0, 0}, {0.7f, 0.8f}, Color(0.55f, 0.6f, 0.68f, 1), 5);
+    HoldOnTop(bucket, Accepting("Fruit", {"Thing.Fruit"}), 2);
+}
+
+void Chick(GameObject& object) {
+    Dress2D<Draggable2DObject>(&object, "Chick", "test_area.Chick", {0.8f, 0.8f}, "Thing.Animal.Chick");
+    Block(&object, {0, 0}, {0.8f, 0.8f}, Color(1.0f, 0.85f, 0.2f, 1), 6);
+}
+
+void Apple(GameObject& object) {
+    Dress2D<Draggable2DObject>(&object, "Apple", "test_area.Apple", {0.5f, 0.5f}, "Thing.Fruit.Apple");
+    Block(&object, {0, 0}, {0.5f, 0.5f}, Color(0.85f, 0.15f, 0.15f, 1), 6);
+}
+
+void Pear(GameObject& object) {
+    Dress2D<Draggable2DObject>(&object, "Pear", "test_area.Pear", {0.45f, 0.6f}, "Thing.Fruit.Pear");
+    Block(&object, {0, 0}, {0.45f, 0.6f}, Color(0.6f, 0.8f, 0.2f, 1), 6);
 }
 
 } // namespace
@@ -64,9 +113,17 @@ void RegisterTestAreaAssets() {
     if (HoistelConfig* config = DragConfig()) {
         config->SetGroundMask(1 << kGroundLayer);
         config->SetPlacementMask(1 << kPlacementLayer);
+        // The finger takes things, never the ground that a thing may overlap.
+        config->SetGrabMask(LayerMask::Everything & ~config->GroundMask());
     }
     Assets::Create<AreaCollection>(kAreas);
     Assets::Create<Base2DActorCollection>(kDraggingActors);
+    RegisterKind("Table", "test_area.Table", Table);
+    RegisterKind("Crate", "test_area.Crate", Crate);
+    RegisterKind("Bucket", "test_area.Bucket", Bucket);
+    RegisterKind("Chick", "test_area.Chick", Chick);
+    RegisterKind("Apple", "test_area.Apple", Apple);
+    RegisterKind("Pear", "test_area.Pear", Pear);
 }
 
 void BuildTestArea(PlayArea* area, GameSettings* settings) {
@@ -81,34 +138,14 @@ void BuildTestArea(PlayArea* area, GameSettings* settings) {
     ground->GetTransform()->SetPosition({0, -4, 0});
     ground->AddComponent<BoxCollider2D>()->SetSize({20, 2});
 
-    Tags::TagQuery* anything = Accepting("AnyThing", {"Thing"});
-
-    // A table never moves; things land on its top.
-    auto* table = Actor2D<Static2DObject>(area, "Table", "test_area.Table", {-6.5f, -1.9f, 0}, {2.6f, 0.25f}, "Thing.Furniture.Table");
-    Block(table->GetGameObject(), {0, 0}, {2.6f, 0.25f}, Color(0.55f, 0.35f, 0.2f, 1), 2);
-    for (float x : {-1.1f, 1.1f}) Block(table->GetGameObject(), {x, -1.1f}, {0.2f, 1.1f}, Color(0.45f, 0.28f, 0.15f, 1), 1);
-    table->Draggable()->isDropOnly = true;
-    HoldOnTop(table, anything, 0);
-
-    // A crate takes up to four things, and can be carried with its load.
-    auto* crate = Actor2D<Draggable2DObject>(area, "Crate", "test_area.Crate", {3, -3, 0}, {1.6f, 1}, "Thing.Box.Crate");
-    Block(crate->GetGameObject(), {0, 0}, {1.6f, 1}, Color(0.6f, 0.4f, 0.2f, 1), 4);
-    HoldOnTop(crate, anything, 4);
-
-    // A bucket takes fruit only.
-    auto* bucket = Actor2D<Draggable2DObject>(area, "Bucket", "test_area.Bucket", {0.5f, -3, 0}, {0.7f, 0.8f}, "Thing.Box.Bucket");
-    Block(bucket->GetGameObject(), {0, 0}, {0.7f, 0.8f}, Color(0.55f, 0.6f, 0.68f, 1), 5);
-    HoldOnTop(bucket, Accepting("Fruit", {"Thing.Fruit"}), 2);
-
-    Block(Actor2D<Draggable2DObject>(area, "Chick", "test_area.Chick", {-3, -3, 0}, {0.8f, 0.8f}, "Thing.Animal.Chick")->GetGameObject(),
-          {0, 0}, {0.8f, 0.8f}, Color(1.0f, 0.85f, 0.2f, 1), 6);
-    Block(Actor2D<Draggable2DObject>(area, "Apple", "test_area.Apple", {-1.2f, -3, 0}, {0.5f, 0.5f}, "Thing.Fruit.Apple")->GetGameObject(),
-          {0, 0}, {0.5f, 0.5f}, Color(0.85f, 0.15f, 0.15f, 1), 6);
+    GameObject* table = Spot(area, "Table", {-6.5f, -1.9f, 0});
+    Table(*table);
+    Crate(*Spot(area, "Crate", {3, -3, 0}));
+    Bucket(*Spot(area, "Bucket", {0.5f, -3, 0}));
+    Chick(*Spot(area, "Chick", {-3, -3, 0}));
+    Apple(*Spot(area, "Apple", {-1.2f, -3, 0}));
     // The pear starts on the table, which holds it from the first frame.
-    Block(Actor2D<Draggable2DObject>(area, "Pear", "test_area.Pear", {-6.8f, -1.65f, 0}, {0.45f, 0.6f}, "Thing.Fruit.Pear",
-                                     table->GetTransform())
-              ->GetGameObject(),
-          {0, 0}, {0.45f, 0.6f}, Color(0.6f, 0.8f, 0.2f, 1), 6);
+    Pear(*Spot(area, "Pear", {-6.8f, -1.65f, 0}, table->GetTransform()));
 }
 
 } // namespace Farmyard::Content

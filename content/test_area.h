@@ -7,8 +7,9 @@ class PlayArea;
 
 namespace Farmyard::Content {
 
-// The object layers and sorting layers the 2D actors use, and the drag configuration's masks
-// over them; run once with the other assets.
+// The object layers and sorting layers the 2D actors use, the drag configuration's masks over
+// them, and a template in the asset catalogue for each kind of the test area; run once with the
+// other assets.
 void RegisterTestAreaAssets();
 
 // Ground, a table that takes objects, a crate that stacks, and a chick, fruit and a bucket to

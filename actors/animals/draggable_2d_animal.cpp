@@ -13,6 +13,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "flow/save/storage_chunk.h"
+#include "flow/save/storage_value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,7 +226,7 @@ Engine::Routine Draggable2DAnimal::LoadActorDataRoutine(std::shared_ptr<StorageC
     co_await pawn;
     if (!self) co_return;
     // A chunk without the key faces right, and keeps that from now on.
-    Orientate(chunk->GetInt("direction", 1) >= 0);
+    Orientate(ReadOrDefault<std::int32_t>(*chunk, "direction", 1) >= 0);
 }
 
 } // namespace Veltra

@@ -17,6 +17,7 @@
 #include "engine/core/time.h"
 #include "flow/areas/area.h"
 #include "flow/save/storage_chunk.h"
+#include "flow/save/storage_value.h"
 #include "flow/save/storage_container.h"
 
 #include <algorithm>
@@ -138,7 +139,7 @@ Engine::Routine Draggable2DCharacter::LoadActorDataRoutine(std::shared_ptr<Stora
     UpdateSkeletonSkin();
     UpdateHiddenSlots();
     if (Area* area = CurrentArea()) area->AddActor(this);
-    if (Hoistel* draggable = Draggable()) draggable->SelectionIndex = chunk->GetInt("selection_index", draggable->SelectionIndex);
+    if (Hoistel* draggable = Draggable()) draggable->SelectionIndex = ReadOrDefault(*chunk, "selection_index", draggable->SelectionIndex);
     if (_disableLoadingHeldActors) {
         Ovistat::CloseTimerContext(context);
         co_return;
@@ -211,7 +212,8 @@ Engine::Routine Draggable2DCharacter::LoadHeldActorRoutine(Engine::Promise<Actor
             co_await loaded;
             if (loaded.IsResolved() && loaded.Value() && area) {
                 found = loaded.Value();
-                area->AddActor(found.Get());
+                // The load registers an actor it makes.
+                if (area->FindActor(id, true) != found.Get()) area->AddActor(found.Get());
             }
         }
         Ovistat::CloseTimerContext(context);

@@ -13,10 +13,12 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "flow/sound/sound_manager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Studio::Brackwell::Hoistel::Components {
 
@@ -32,6 +34,18 @@ std::optional<Engine::Touch> TouchOf(std::int32_t fingerId) {
     for (int i = 0; i < Engine::Input::TouchCount(); ++i)
         if (const Engine::Touch touch = Engine::Input::GetTouch(i); touch.fingerId == fingerId) return touch;
     return std::nullopt;
+}
+
+// Whether a UI raycast target lies under the screen point. Until the touch controller drives
+// play areas each drag component reads the raw pointer itself, so it asks the UI first.
+bool PressIsOverUI(const Engine::Vector3& pointer) {
+    Engine::EventSystem* events = Engine::EventSystem::Current();
+    if (!events) return false;
+    Engine::PointerEventData press(events);
+    press.position = {pointer.x, pointer.y};
+    std::vector<Engine::RaycastResult> hits;
+    events->RaycastAll(press, hits);
+    return !hits.empty();
 }
 
 } // namespace
@@ -334,7 +348,8 @@ bool Hoistel::UpdateMyself() {
     }
     TrySelect(pointer);
     if (!toggle) {
-        if (down) return TryGrab(pointer);
+        // A press on an open popup or a button is the UI's, not the actor's behind it.
+        if (down) return !PressIsOverUI(pointer) && TryGrab(pointer);
         if (up) return TryRelease(pointer);
         if (pressed) TryDrag(pointer);
         return true;

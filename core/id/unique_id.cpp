@@ -1,24 +1,47 @@
 #include "core/id/unique_id.h"
 
+#include "engine/assets/random.h"
+#include "engine/core/runtime.h"
+
 #include <array>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 namespace Veltra::ID {
 
 namespace {
 
-// Not the engine's random stream: that one repeats from run to run, and ids made in one
-// session must not meet those saved by an earlier one.
-std::string NewUuid() {
+// What the run's new ids must keep apart from: the save read last (a digest of it, and its ids).
+struct NewIdSource final : Engine::RuntimeService {
+    std::uint64_t salt = 0;
+    std::unordered_set<std::string> saved;
+};
+
+std::uint64_t Mix(std::uint64_t bits) {
+    bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9ull;
+    bits = (bits ^ (bits >> 27)) * 0x94d049bb133111ebull;
+    return bits ^ (bits >> 31);
+}
+
+// Headless, the engine's stream, which repeats from run to run, so that two runs of one session
+// save the same ids; mixed with the save read, so that a run after a save makes other ids than
+// the earlier one. In a window the system's random source.
+std::uint64_t NextIdBits(std::uint64_t salt) {
+    const Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
+    if (runtime && runtime->Settings().headless) return Mix(Engine::Random::NextBits() ^ salt);
     thread_local std::mt19937_64 generator = [] {
         std::random_device device;
         std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
         return std::mt19937_64(seed);
     }();
+    return generator();
+}
+
+std::string NewUuid(std::uint64_t salt) {
     std::array<std::uint8_t, 16> bytes{};
     for (int i = 0; i < 16; i += 8) {
-        const std::uint64_t bits = generator();
+        const std::uint64_t bits = NextIdBits(salt);
         for (int b = 0; b < 8; ++b) bytes[i + b] = static_cast<std::uint8_t>(bits >> (8 * b));
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40); // version 4
@@ -52,9 +75,19 @@ bool UniqueID::IsNotBoughtStoreItem() const { return Cached(_IsNotBoughtStoreIte
 bool UniqueID::IsBoughtStoreItem() const { return Cached(_IsBoughtStoreItem, _id, StoreBoughtPrefix); }
 
 void UniqueID::Randomize(std::string_view prefix) {
-    _id.assign(prefix);
-    _id += NewUuid();
+    const NewIdSource* source = Engine::Runtime::TryCurrent() ? &Engine::Runtime::Service<NewIdSource>() : nullptr;
+    do {
+        _id.assign(prefix);
+        _id += NewUuid(source ? source->salt : 0);
+    } while (source && source->saved.contains(_id));
     ClearCaches();
+}
+
+void UniqueID::KeepNewIdsApartFrom(std::uint64_t saveDigest, std::unordered_set<std::string> savedIds) {
+    if (!Engine::Runtime::TryCurrent()) return; // no run to make ids in
+    NewIdSource& source = Engine::Runtime::Service<NewIdSource>();
+    source.salt = saveDigest;
+    source.saved = std::move(savedIds);
 }
 
 void UniqueID::RandomizeIfEmpty(std::string_view prefix) {

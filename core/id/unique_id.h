@@ -3,9 +3,11 @@
 #include "core/id/i_unique_id.h"
 #include "engine/core/component.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace Veltra::ID {
 
@@ -24,10 +26,15 @@ public:
     bool IsNotBoughtStoreItem() const;
     bool IsBoughtStoreItem() const;
 
-    // The prefix followed by a new random version-4 UUID (36 lower-case characters).
+    // The prefix followed by a new random version-4 UUID (36 lower-case characters): from the
+    // engine's repeatable stream in a headless run, from the system's random source in a window.
     void Randomize(std::string_view prefix = {});
     void RandomizeIfEmpty(std::string_view prefix = {});
     void SetID(std::string_view id);
+
+    // Ids made from now on in this engine run differ from `savedIds` (the ids of the save just
+    // read); headless, `saveDigest` (a digest of that save) is mixed into them.
+    static void KeepNewIdsApartFrom(std::uint64_t saveDigest, std::unordered_set<std::string> savedIds);
 
 protected:
     void OnCreate() override;

@@ -20,6 +20,7 @@ TransformWalk::Iterator TransformWalk::begin() {
     _roots.clear();
     _rootIndex = 0;
     _current = nullptr;
+    _currentLink = nullptr;
     switch (_source) {
     case Source::Subtree:
         if (_root) _pending.push_back(_root);
@@ -40,17 +41,19 @@ TransformWalk::Iterator TransformWalk::begin() {
 }
 
 void TransformWalk::Advance() {
-    if (Engine::Transform* visited = _current) {
+    if (Engine::Transform* visited = _currentLink.Get()) {
         // Children go on the stack last-first so that the first child comes out next.
         for (int i = visited->ChildCount() - 1; i >= 0; --i) _pending.emplace_back(visited->GetChild(i));
     }
     _current = nullptr;
+    _currentLink = nullptr;
     for (;;) {
         while (!_pending.empty()) {
             Engine::Transform* next = _pending.back().Get();
             _pending.pop_back();
             if (next) {
                 _current = next;
+                _currentLink = next;
                 return;
             }
         }

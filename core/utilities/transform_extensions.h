@@ -61,6 +61,8 @@ private:
     std::size_t _rootIndex = 0;
     std::vector<Engine::Weak<Engine::Transform>> _pending;
     Engine::Transform* _current = nullptr;
+    // The loop body may destroy what it was given: its children are only taken while it lives.
+    Engine::Weak<Engine::Transform> _currentLink;
 };
 
 struct TransformExtensions {

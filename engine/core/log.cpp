@@ -1,16 +1,22 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
+#include <string>
 
 namespace Engine {
 
 namespace {
 LogCapture* gCapture = nullptr;
+std::mutex gLogLock;
 
+// Every level on one unbuffered stream, each line in one write: lines keep the order they were
+// logged in and never splice, whatever the output is redirected to.
 void Print(LogLevel level, std::string_view message) {
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::fprintf(level == LogLevel::Log ? stdout : stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()),
-                 message.data());
+    std::string line = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    line.append(message);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 } // namespace
 
@@ -19,6 +25,7 @@ void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, mess
 void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Debug::Write(LogLevel level, std::string_view message) {
+    const std::lock_guard<std::mutex> lock(gLogLock);
     if (gCapture) {
         gCapture->_entries.push_back({level, std::string(message)});
         if (!gCapture->_echo) return;

@@ -239,17 +239,46 @@ int InputActions::AddAction(std::string_view name, InputActionType type) {
     return system->actions.back().id;
 }
 
+int InputActions::AddAction(int actionId, std::string_view name, InputActionType type) {
+    if (name.empty() || actionId < 0) {
+        Debug::LogError(format("[InputActions] cannot add action \"{}\" under id {}", name, actionId));
+        return -1;
+    }
+    ActionSystem* system = ActionSystem::Get();
+    if (!system) return -1;
+    if (int existing = GetActionId(name); existing >= 0) {
+        if (existing == actionId) return existing;
+        Debug::LogError(format("[InputActions] action \"{}\" already has id {}, not {}", name, existing, actionId));
+        return -1;
+    }
+    const auto slot = static_cast<std::size_t>(actionId);
+    if (slot < system->actions.size() && !system->actions[slot].name.empty()) {
+        Debug::LogError(format("[InputActions] id {} is held by action \"{}\"", actionId, system->actions[slot].name));
+        return -1;
+    }
+    // Free ids keep their place with an empty name, so an action's id stays its index.
+    while (system->actions.size() <= slot) {
+        InputAction free;
+        free.id = static_cast<int>(system->actions.size());
+        system->actions.push_back(std::move(free));
+    }
+    system->actions[slot].name = std::string(name);
+    system->actions[slot].type = type;
+    return actionId;
+}
+
 const InputAction* InputActions::GetAction(int actionId) {
     const ActionSystem* system = ActionSystem::Find();
     if (!system || actionId < 0 || actionId >= static_cast<int>(system->actions.size())) return nullptr;
-    return &system->actions[static_cast<std::size_t>(actionId)];
+    const InputAction& action = system->actions[static_cast<std::size_t>(actionId)];
+    return action.name.empty() ? nullptr : &action;
 }
 
 const InputAction* InputActions::GetAction(std::string_view name) { return GetAction(GetActionId(name)); }
 
 int InputActions::GetActionId(std::string_view name) {
     const ActionSystem* system = ActionSystem::Find();
-    if (!system) return -1;
+    if (!system || name.empty()) return -1;
     for (const auto& action : system->actions)
         if (action.name == name) return action.id;
     return -1;

@@ -106,6 +106,9 @@ struct InputActions {
 
     // The new action's id; the existing one's for a name already defined.
     static int AddAction(std::string_view name, InputActionType type = InputActionType::Button);
+    // The same under a fixed id (an input map's ids are its data); -1 and an error when the id is
+    // negative or another action holds it. Ids skipped on the way stay free.
+    static int AddAction(int actionId, std::string_view name, InputActionType type = InputActionType::Button);
     static const InputAction* GetAction(int actionId);
     static const InputAction* GetAction(std::string_view name);
     // -1 for an unknown name.

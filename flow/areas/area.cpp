@@ -4,6 +4,7 @@
 #include "actors/base_2d_actor.h"
 #include "actors/factories/base_actor_factory.h"
 #include "actors/factories/actor_factory_collection.h"
+#include "flow/areas/area_actor_comparer.h"
 #include "flow/areas/area_collection.h"
 #include "core/references/object_reference_stack.h"
 #include "core/tags/tag_container.h"
@@ -76,9 +77,10 @@ void Area::AddActor(Base2DActor* actor) {
     const bool listed = std::any_of(_actors.begin(), _actors.end(), [actor](const auto& a) { return a == actor; });
     if (!listed) {
         // After every actor of the same priority: equals keep the order they came in.
-        const std::int32_t priority = actor->Priority();
-        auto at = std::upper_bound(_actors.begin(), _actors.end(), priority,
-                                   [](std::int32_t p, const Engine::Weak<Base2DActor>& a) { return p > a->Priority(); });
+        auto at = std::upper_bound(_actors.begin(), _actors.end(), actor,
+                                   [](const Base2DActor* added, const Engine::Weak<Base2DActor>& listed) {
+                                       return AreaActorComparer::Compare(added, listed.Get()) < 0;
+                                   });
         _actors.emplace(at, actor);
     }
     _actorsIdsToActors.insert_or_assign(id, actor);

@@ -13,6 +13,7 @@
 #include "media/recording/scene_recording.h"
 #include "ui/popups/exit_while_recording_ui.h"
 #include "ui/popups/popup_template_ui.h"
+#include "ui/popups/popup_ui.h"
 
 namespace Veltra {
 
@@ -43,9 +44,10 @@ bool IsRecording(const SceneRecording* recorder) {
 
 void LoadArea::Load() {
     if (_busy || _currentlyLoading || internal::LoadInProgress()) return;
-    // Busy from here: a second request while this one asks, covers or saves is ignored.
+    // Busy while the routine runs: a second request while it asks, covers or saves is ignored.
+    // A start the engine refuses (an inactive object) leaves it free for the next request.
     _busy = true;
-    Engine::StartRoutine(this, LoadRoutine(this, saveBeforeLoading));
+    if (Engine::StartRoutine(this, LoadRoutine(this, saveBeforeLoading)) == Engine::RoutineHandle()) _busy = false;
 }
 
 Engine::Routine LoadArea::LoadRoutine(Engine::Weak<LoadArea> self, bool shouldSave) {
@@ -71,14 +73,14 @@ Engine::Routine LoadArea::LoadRoutine(Engine::Weak<LoadArea> self, bool shouldSa
 }
 
 Engine::Routine LoadArea::StopRecordingStep(Engine::Weak<LoadArea> self, std::shared_ptr<bool> goOn) {
-    using ::UI::Popups::PopupTemplateUI;
+    using UI::PopupTemplateUI;
     PopupTemplateUI* popups = PopupTemplateUI::Exists() ? PopupTemplateUI::Instance() : nullptr;
-    Engine::Weak<::UI::Popups::PopupUI> popup =
-        popups ? popups->ShowPopup(PopupTemplateUI::TemplateType::ExitWhileRecording) : nullptr;
+    Engine::Weak<UI::PopupUI> popup = popups ? popups->ShowPopup(PopupTemplateUI::TemplateType::ExitWhileRecording) : nullptr;
     if (popup) {
-        auto answered = Engine::WaitWhile([popup] { return popup && popup->IsActiveAndEnabled(); });
+        // Ends too when the popup leaves the stack without hiding, so no template can hang the switch.
+        auto answered = UI::PopupUI::WhileShown(popup);
         co_await answered;
-        const auto* question = dynamic_cast<const ::UI::Popups::ExitWhileRecordingUI*>(popup.Get());
+        const auto* question = dynamic_cast<const UI::ExitWhileRecordingUI*>(popup.Get());
         if (!question || !question->Result()) {
             *goOn = false;
             co_return;

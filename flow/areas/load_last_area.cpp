@@ -14,9 +14,12 @@ using Loading::LoadingUI;
 
 void LoadLastArea::Load() {
     if (_currentlyLoading || internal::LoadInProgress()) return;
-    // Marked from the start on both ways, so that a second request meanwhile is ignored.
+    // Marked from the start on both ways, so that a second request meanwhile is ignored; a
+    // start the engine refuses (an inactive object) leaves it free for the next request.
     _currentlyLoading = true;
-    Engine::StartRoutine(this, saveBeforeLoading ? SaveFirstRoutine(this) : LoadBoostrap(this));
+    if (Engine::StartRoutine(this, saveBeforeLoading ? SaveFirstRoutine(this) : LoadBoostrap(this)) ==
+        Engine::RoutineHandle())
+        _currentlyLoading = false;
 }
 
 Engine::Routine LoadLastArea::SaveFirstRoutine(Engine::Weak<LoadLastArea> self) {

@@ -16,12 +16,14 @@
 #include "flow/loading/loading_command.h"
 #include "flow/save/i_storage_object.h"
 #include "flow/save/save_slot_ref.h"
+#include "flow/save/storage_chunk_helper.h"
 #include "flow/save/storage_container.h"
 #include "media/parental/time_date_manager.h"
 #include "ui/selection/object_selection.h"
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace Veltra {
 
@@ -38,6 +40,23 @@ const char* const kDynamicActorCount = "dynamic_actor_count";
 // not walk billions of missing keys.
 int BoundedCount(const StorageChunk& areaChunk, int count) {
     return std::min<int>(count, static_cast<int>(areaChunk.Values().size()));
+}
+
+// A count of the ids the area chunk lists under `idPrefix` + n. A value of another kind there is
+// damage: the list itself then says how many there are (its keys from 0 up to the first
+// missing one), or, listing none, the count's default.
+int ListedCount(StorageChunk& areaChunk, const char* countKey, const std::string& idPrefix, int defaultValue) {
+    const StorageChunk::PropertyType kind = areaChunk.GetPropertyType(countKey);
+    if (kind == StorageChunk::PropertyType::Int || kind == StorageChunk::PropertyType::Unknown)
+        return areaChunk.GetInt(countKey, defaultValue);
+    int listed = 0;
+    while (listed < static_cast<int>(areaChunk.Values().size()) &&
+           areaChunk.HasKey(idPrefix + std::to_string(listed)))
+        ++listed;
+    const int count = listed > 0 ? listed : defaultValue;
+    Debug::LogWarning(Engine::format("[PlayArea] {} of chunk {} is not an Int; taking {} from the listed ids", countKey,
+                                     areaChunk.ID(), count));
+    return count;
 }
 
 template <typename T> bool AllSettled(std::vector<Engine::Promise<T>>& promises) {
@@ -149,7 +168,11 @@ Engine::Routine PlayArea::LoadAreaStep(Engine::Weak<PlayArea> self, AreaProgress
         Debug::Log("[PlayArea] Sending area loading events...");
         Engine::Promise<void> loaded = self->LoadFromSaveSlot(slot.Get());
         progress.Follow(loaded);
-        loaded.Catch([](const std::string& error) { Debug::Log(error); });
+        std::shared_ptr<StorageContainer> storage = slot->StoragePointer();
+        loaded.Catch([storage](const std::string& error) {
+            Debug::Log(error);
+            if (storage) storage->MarkRestoreFailed();
+        });
         co_await loaded;
         Engine::RoutineHandle trays = Engine::StartRoutine(self.Get(), RunTrays(self, slot, false));
         co_await trays;
@@ -238,7 +261,10 @@ Engine::Routine PlayArea::LoadRoutine(Engine::Weak<PlayArea> self, std::shared_p
     self->RestoreDynamicActors(*areaChunk, *storage, restores);
 
     auto waiting = Ovistat::OpenNewTimerContext("PlayArea_WaitForActorPromisesToFinish");
-    // A restore that fails is dropped like a finished one.
+    // A restore that fails is dropped like a finished one; the file it came from is kept aside
+    // before the next save replaces it.
+    for (const Engine::Promise<Base2DActor*>& restore : restores)
+        restore.Catch([storage](const std::string&) { storage->MarkRestoreFailed(); });
     while (!AllSettled(restores)) co_await Engine::NextFrame();
     Ovistat::CloseTimerContext(waiting);
     Ovistat::CloseTimerContext(context);
@@ -267,7 +293,7 @@ void PlayArea::RemoveStrayRuntimeActors() {
 
 void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& storage, bool neverSaved,
                                   std::vector<Engine::Promise<Base2DActor*>>& restores) {
-    const int count = areaChunk.GetInt(kSceneActorCount, -1);
+    const int count = ListedCount(areaChunk, kSceneActorCount, "scene_actor_", -1);
     if (count < 0) return;
     auto context = Ovistat::OpenNewTimerContext("PlayArea_GetSceneActorsPromises");
     std::unordered_map<std::string, std::shared_ptr<StorageChunk>> saved;
@@ -283,15 +309,25 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
         saved.emplace(std::move(id), std::move(chunk));
     }
 
+    const std::unordered_map<std::string, std::string> taken = TakenSceneObjects(areaChunk, storage);
+
+    std::vector<std::pair<Engine::Weak<Base2DActor>, std::shared_ptr<StorageChunk>>> toRestore;
     const std::vector<Engine::Weak<Base2DActor>> actors = Actors();
     for (auto slot = actors.rbegin(); slot != actors.rend(); ++slot) {
         Base2DActor* actor = slot->Get();
-        const ID::UniqueID* uniqueId = actor ? actor->UniqueID() : nullptr;
+        ID::UniqueID* uniqueId = actor ? actor->UniqueID() : nullptr;
         if (!uniqueId || !uniqueId->IsSceneObject()) continue;
-        const std::string& id = uniqueId->ID();
+        const std::string id = uniqueId->ID();
+        if (auto took = taken.find(id); took != taken.end()) {
+            // Taken by a character and saved under its new id: the scene's object is that
+            // actor, which the restore of the area's run-time actors then finds here.
+            actor->PreviousSceneId = id;
+            uniqueId->SetID(took->second);
+            AddActor(actor);
+            continue;
+        }
         if (auto found = saved.find(id); found != saved.end()) {
-            restores.push_back(LoadActor(found->second, true));
-            Ovistat::CountInstance("PlayArea_SceneActorLoading");
+            toRestore.emplace_back(actor, found->second);
             continue;
         }
         if (neverSaved) continue;
@@ -308,15 +344,55 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
         }
         Debug::Log("[PlayArea] deleting scene object " + id + " (" + actor->GetGameObject()->GetName() +
                    ") that has no save data entry.");
+        KeepSavedActorsOutOf(actor, saved, taken);
         Engine::Object::Destroy(actor->GetGameObject());
         RemoveActor(actor);
+    }
+    // Holders are placed before what they hold, which would otherwise move along with them
+    // after it had been put where it was saved.
+    const auto depth = [](const Engine::Weak<Base2DActor>& actor) {
+        int below = 0;
+        for (const Engine::Transform* up = actor ? actor->GetTransform()->Parent() : nullptr; up; up = up->Parent()) ++below;
+        return below;
+    };
+    std::stable_sort(toRestore.begin(), toRestore.end(),
+                     [&depth](const auto& a, const auto& b) { return depth(a.first) < depth(b.first); });
+    for (auto& [actor, chunk] : toRestore) {
+        restores.push_back(LoadActor(chunk, true));
+        Ovistat::CountInstance("PlayArea_SceneActorLoading");
     }
     Ovistat::CloseTimerContext(context);
 }
 
+std::unordered_map<std::string, std::string> PlayArea::TakenSceneObjects(StorageChunk& areaChunk,
+                                                                          StorageContainer& storage) {
+    std::unordered_map<std::string, std::string> taken;
+    const int count = ListedCount(areaChunk, kDynamicActorCount, "actor_", 0);
+    for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
+        const std::string id = areaChunk.GetString(Engine::format("actor_{0}", n));
+        if (id.empty() || !storage.HasChunk("actor:" + id)) continue;
+        const std::string previous = storage.GetChunk("actor:" + id)->GetString(StorageChunkHelper::PreviousSceneIdKey);
+        if (previous.starts_with(ID::UniqueID::SceneObjectPrefix)) taken.emplace(previous, id);
+    }
+    return taken;
+}
+
+void PlayArea::KeepSavedActorsOutOf(Base2DActor* holder, const std::unordered_map<std::string, std::shared_ptr<StorageChunk>>& saved,
+                                    const std::unordered_map<std::string, std::string>& taken) {
+    std::vector<Base2DActor*> below;
+    holder->GetGameObject()->GetComponentsInChildren(below, true);
+    for (Base2DActor* actor : below) {
+        const bool savedAlone = saved.contains(actor->ID()) || taken.contains(actor->ID()) ||
+                                taken.contains(actor->PreviousSceneId);
+        if (actor == holder || !savedAlone) continue;
+        // Saved on its own: its restore places it; it must not go with the holder's tree.
+        actor->GetTransform()->SetParent(holder->GetTransform()->Parent(), true);
+    }
+}
+
 void PlayArea::RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& storage,
                                     std::vector<Engine::Promise<Base2DActor*>>& restores) {
-    const int count = areaChunk.GetInt(kDynamicActorCount, 0);
+    const int count = ListedCount(areaChunk, kDynamicActorCount, "actor_", 0);
     if (count <= 0) return;
     auto context = Ovistat::OpenNewTimerContext("PlayArea_GetDynamicActorsPromises");
     const std::string characterKey = _isCharacterKey.Value();
@@ -335,7 +411,8 @@ void PlayArea::RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& s
         if (!_loadDynamicVehicles && chunk->GetBool(vehicleKey)) continue;
         Engine::Promise<Base2DActor*> restore = LoadActor(std::move(chunk), false);
         restore.Then([self = Engine::Weak<PlayArea>(this)](Base2DActor* actor) {
-            if (self && actor) self->AddActor(actor);
+            // A scene object that became this actor, or one the restore made, is registered already.
+            if (self && actor && self->FindActor(actor->ID(), true) != actor) self->AddActor(actor);
         });
         restores.push_back(restore);
         Ovistat::CountInstance("PlayArea_DynamicActorLoading");

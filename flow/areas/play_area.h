@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Studio::Brackwell::Hoistel::Data {
@@ -109,6 +111,12 @@ private:
                             std::vector<Engine::Promise<Base2DActor*>>& restores);
     void RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& storage,
                               std::vector<Engine::Promise<Base2DActor*>>& restores);
+    // Scene-object id to the saved id of the run-time actor it became when a character took it.
+    static std::unordered_map<std::string, std::string> TakenSceneObjects(StorageChunk& areaChunk, StorageContainer& storage);
+    // Moves out of `holder`, before it goes, the actors below it that are saved on their own.
+    static void KeepSavedActorsOutOf(Base2DActor* holder,
+                                     const std::unordered_map<std::string, std::shared_ptr<StorageChunk>>& saved,
+                                     const std::unordered_map<std::string, std::string>& taken);
 
     static Engine::Routine SaveRoutine(Engine::Weak<PlayArea> self, std::shared_ptr<StorageChunk> areaChunk,
                                        std::shared_ptr<StorageContainer> storage, SaveSlotRef slot,

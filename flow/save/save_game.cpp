@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 namespace Veltra {
 
@@ -125,7 +126,8 @@ Engine::Routine SaveGame::SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promi
         co_return;
     }
     const SaveSlotRef slotRef(slot);
-    SavingTagHold paused(gameMode, self->_savingTag.Get());
+    // Ended before the promise settles: whoever it tells finds the game going again.
+    std::optional<SavingTagHold> paused(std::in_place, gameMode, self->_savingTag.Get());
 
     Engine::RoutineHandle gameModeSaved = Engine::StartRoutine(self.Get(), SaveGameModeStep(self, gameMode, slotRef));
     co_await gameModeSaved;
@@ -136,6 +138,7 @@ Engine::Routine SaveGame::SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promi
     const bool written = WriteSlotFile(slotRef);
     Ovistat::CloseTimerContext(write);
     Ovistat::CloseTimerContext(context);
+    paused.reset();
     if (!written) {
         promise.Reject("[SaveGame] the slot file could not be written");
         co_return;

@@ -2,6 +2,8 @@
 
 #include "flow/save/storage_container.h"
 
+#include "core/id/unique_id.h"
+
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -9,7 +11,11 @@
 
 #include <filesystem>
 #include <set>
+#include <cstdint>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Veltra {
@@ -58,6 +64,34 @@ std::string KeepAside(const std::string& path, std::string& error) {
     return {};
 }
 
+// New ids of this run are kept apart from the actors this save holds, and headless runs mix
+// its bytes into them (FNV-1a), so that a later run never makes an id an earlier one saved.
+void KeepNewIdsApart(const StorageContainer& container, const std::vector<std::uint8_t>& image) {
+    std::uint64_t digest = 0xcbf29ce484222325ull;
+    for (const std::uint8_t byte : image) digest = (digest ^ byte) * 0x100000001b3ull;
+    std::unordered_set<std::string> saved;
+    constexpr std::string_view kActorChunk = "actor:";
+    for (const auto& chunk : container.Chunks())
+        if (chunk && chunk->ID().starts_with(kActorChunk)) saved.insert(chunk->ID().substr(kActorChunk.size()));
+    ID::UniqueID::KeepNewIdsApartFrom(digest, std::move(saved));
+}
+
+// Copies the file under the first free "<path>.unreadable-<n>", leaving it in place; the new
+// name, or empty with error set when it could not be copied.
+std::string CopyAside(const std::string& path, std::string& error) {
+    for (int n = 1; n <= 10000; ++n) {
+        std::string kept = Engine::format("{}.unreadable-{}", path, n);
+        if (Taken(kept)) continue;
+        std::error_code failure;
+        fs::copy_file(path, kept, fs::copy_options::none, failure);
+        if (!failure) return kept;
+        error = failure.message();
+        return {};
+    }
+    error = "every name for a kept copy is taken";
+    return {};
+}
+
 } // namespace
 
 SlotFile::ReadResult SlotFile::Read(StorageContainer& container, const std::string& path) {
@@ -67,7 +101,10 @@ SlotFile::ReadResult SlotFile::Read(StorageContainer& container, const std::stri
     case Engine::WholeFile::Status::Missing:
         return ReadResult::Missing;
     case Engine::WholeFile::Status::Read:
-        if (const StorageContainer::LoadResult result = container.TryLoad(image)) return ReadResult::Loaded;
+        if (const StorageContainer::LoadResult result = container.TryLoad(image)) {
+            KeepNewIdsApart(container, image);
+            return ReadResult::Loaded;
+        }
         else error = result.error;
         break;
     case Engine::WholeFile::Status::NotRegular:
@@ -105,8 +142,22 @@ bool SlotFile::Write(StorageContainer& container, const std::string& path) {
             "[SlotFile] Did not save {}: the file there could not be read in this run and is left as it was", path));
         return false;
     }
+    if (container.RestoreFailed() && Taken(path)) {
+        std::string error;
+        const std::string kept = CopyAside(path, error);
+        if (kept.empty()) {
+            // Saving over it now could lose what the restore did not take in: it stays as it is.
+            Engine::Debug::LogError(Engine::format(
+                "[SlotFile] Did not save {}: a restore from it failed and it could not be kept aside ({})", path,
+                error));
+            return false;
+        }
+        Engine::Debug::LogError(
+            Engine::format("[SlotFile] A restore from {} failed; kept the file as {} before saving over it", path, kept));
+    }
     try {
         container.Save(path);
+        container.ClearRestoreFailed();
         return true;
     } catch (const StorageIOError&) {
         return false; // logged by the container

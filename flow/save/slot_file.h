@@ -24,7 +24,8 @@ struct SlotFile {
     // container is left empty.
     static ReadResult Read(StorageContainer& container, const std::string& path);
     // Replaces the file at path atomically with the container's image. False, logged, when the
-    // write fails or the file is held (it then stays as it was).
+    // write fails or the file is held (it then stays as it was). After a failed restore from the
+    // container the file there is first copied to "<path>.unreadable-<n>".
     static bool Write(StorageContainer& container, const std::string& path);
     // Deletes the file at path; a missing file is no error. False, logged, when it is held or
     // cannot be removed.

@@ -109,13 +109,17 @@ bool WriteIdentity(Actor& actor, StorageChunk& chunk) {
     chunk.SetString("id", id);
     if (const ActorTemplate* kind = actor.Template(); kind && !kind->addressableLocation.empty())
         chunk.SetString("factory_key", kind->addressableLocation);
+    // Its area finds the scene object it was in the saved one, rather than lose it.
+    if (!actor.PreviousSceneId.empty()) chunk.SetString(StorageChunkHelper::PreviousSceneIdKey, actor.PreviousSceneId);
     return true;
 }
 
 void WritePlacement(Actor& actor, StorageChunk& chunk) {
     if (AsStationary(&actor)) return;
     const Engine::Transform* transform = actor.GetTransform();
-    const Engine::Vector3 p = transform->Position();
+    // Not in mid-air: where it is about to come to rest.
+    auto* actor2D = dynamic_cast<Base2DActor*>(&actor);
+    const Engine::Vector3 p = actor2D ? actor2D->RestingPosition() : transform->Position();
     const Engine::Quaternion r = transform->Rotation();
     auto position = chunk.GetChunk("position");
     position->SetFloat("x", p.x);
@@ -128,24 +132,28 @@ void WritePlacement(Actor& actor, StorageChunk& chunk) {
     rotation->SetFloat("z", r.z);
 }
 
-// Missing values read as 0; a rotation that is all zeros reads as none.
+// Missing values read as 0; a rotation that is all zeros reads as none. A value of another
+// kind throws StorageTypeError before anything is moved.
 void ReadPlacement(Actor& actor, StorageChunk& chunk) {
     if (AsStationary(&actor)) return;
     Engine::Transform* transform = actor.GetTransform();
+    std::optional<Engine::Vector3> p;
+    std::optional<Engine::Quaternion> r;
     if (chunk.HasChunk("position")) {
         auto position = chunk.GetChunk("position");
-        const Engine::Vector3 p(position->GetFloat("x"), position->GetFloat("y"), position->GetFloat("z"));
-        transform->SetPosition(p);
-        // Its drag component would otherwise slide it back to where the scene put it.
-        if (auto* actor2D = dynamic_cast<Base2DActor*>(&actor))
-            if (Base2DActor::Hoistel* draggable = actor2D->Draggable()) draggable->SetDesiredPosition({p.x, p.y});
+        p.emplace(position->GetFloat("x"), position->GetFloat("y"), position->GetFloat("z"));
     }
     if (chunk.HasChunk("rotation")) {
         auto rotation = chunk.GetChunk("rotation");
-        const Engine::Quaternion r(rotation->GetFloat("x"), rotation->GetFloat("y"), rotation->GetFloat("z"),
-                                   rotation->GetFloat("w"));
-        transform->SetRotation(r.Normalized());
+        r.emplace(rotation->GetFloat("x"), rotation->GetFloat("y"), rotation->GetFloat("z"), rotation->GetFloat("w"));
     }
+    if (p) {
+        transform->SetPosition(*p);
+        // Its drag component would otherwise slide it back to where the scene put it.
+        if (auto* actor2D = dynamic_cast<Base2DActor*>(&actor))
+            if (Base2DActor::Hoistel* draggable = actor2D->Draggable()) draggable->SetDesiredPosition({p->x, p->y});
+    }
+    if (r) transform->SetRotation(r->Normalized());
 }
 
 // The stored id, unrandomised, so that it survives the actor's start.
@@ -183,25 +191,41 @@ std::optional<Engine::Promise<Base2DActor*>> FindOrCreate(Area* area, BaseActorF
     return created;
 }
 
+// How a restore ended: an error when the actor's place could not be read, unfinished when the
+// routine stopped or failed on the way.
+struct RestoreOutcome {
+    bool finished = false;
+    std::string error;
+};
+
 // Restores what the save holds of a found or made actor: everything through its own load
 // when it is a storage object, else its place and its machine, entering the saved state last.
 Engine::Routine Restore(Engine::Weak<Base2DActor> actor, std::shared_ptr<StorageChunk> chunk,
-                        Engine::Weak<Engine::Component> caller, OvistatContext context, ProgressRelay progress) {
+                        Engine::Weak<Engine::Component> caller, OvistatContext context, ProgressRelay progress,
+                        std::shared_ptr<RestoreOutcome> outcome) {
     if (auto* storable = dynamic_cast<IStorageObject*>(actor.Get())) {
         Engine::Promise<void> loaded = storable->Load(chunk, caller.Get(), context);
         progress.Follow(loaded, 0.4f, 0.5f);
         co_await loaded;
         if (loaded.IsRejected()) Debug::Log(loaded.Error());
+        outcome->finished = true;
         co_return;
     }
-    ReadPlacement(*actor, *chunk);
+    try {
+        ReadPlacement(*actor, *chunk);
+    } catch (const StorageTypeError& error) {
+        outcome->error = "[StorageChunkHelper] could not read the place of " + chunk->ID() + ": " + error.what();
+        Debug::LogError(outcome->error);
+    }
     Engine::Weak<ActorStateMachine> machine = actor->StateMachine();
-    if (!machine) co_return;
-    const std::string current = chunk->GetString("current_state");
-    Engine::RoutineHandle states =
-        Engine::StartRoutine(caller.Get(), StoreMachine(Direction::Load, machine, chunk, caller, context, progress));
-    co_await states;
-    if (machine && !current.empty()) machine->ChangeState(std::string_view(current));
+    if (machine) {
+        const std::string current = chunk->GetString("current_state");
+        Engine::RoutineHandle states =
+            Engine::StartRoutine(caller.Get(), StoreMachine(Direction::Load, machine, chunk, caller, context, progress));
+        co_await states;
+        if (machine && !current.empty()) machine->ChangeState(std::string_view(current));
+    }
+    outcome->finished = true;
 }
 
 } // namespace
@@ -256,8 +280,8 @@ Engine::Routine StorageChunkHelper::LoadActorRoutine(Engine::Weak<Engine::Compon
     }
 
     const OvistatContext context = Ovistat::OpenNewTimerContext("StorageChunkHelper_LoadActorRoutine");
-    std::optional<Engine::Promise<Base2DActor*>> found =
-        FindOrCreate(activeArea.Get(), activeActorFactory.Get(), *chunk, id, overrideParent.Get(), context, progress);
+    std::optional<Engine::Promise<Base2DActor*>> found = FindOrCreate(
+        activeArea.Get(), activeActorFactory.Get(), *chunk, id, overrideParent.Get(), context, progress);
     if (!found) {
         promise.Resolve(nullptr);
         co_return;
@@ -273,8 +297,12 @@ Engine::Routine StorageChunkHelper::LoadActorRoutine(Engine::Weak<Engine::Compon
         co_return;
     }
     GiveStoredId(*actor, id);
+    // Made here, not found: it joins the area, or the next save leaves it out.
+    if (Area* area = activeArea.Get(); area && area->FindActor(id, true) != actor.Get()) area->AddActor(actor.Get());
     // States and blackboard are restored before the saved state is entered.
-    Engine::RoutineHandle restoring = Engine::StartRoutine(caller.Get(), Restore(actor, chunk, caller, context, progress));
+    auto outcome = std::make_shared<RestoreOutcome>();
+    Engine::RoutineHandle restoring =
+        Engine::StartRoutine(caller.Get(), Restore(actor, chunk, caller, context, progress, outcome));
     co_await restoring;
     if (!actor) {
         Debug::LogWarning("[StorageChunkHelper] the actor of " + chunk->ID() + " was gone before it was restored");
@@ -283,6 +311,12 @@ Engine::Routine StorageChunkHelper::LoadActorRoutine(Engine::Weak<Engine::Compon
     }
     progress.Report(1);
     Ovistat::CloseTimerContext(context);
+    if (!outcome->finished || !outcome->error.empty()) {
+        // Not restored: the caller must not take it for restored (one made here joined the area above).
+        promise.Reject(outcome->error.empty() ? "[StorageChunkHelper] the restore of " + chunk->ID() + " did not finish"
+                                              : outcome->error);
+        co_return;
+    }
     promise.Resolve(actor.Get());
 }
 

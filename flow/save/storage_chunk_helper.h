@@ -24,6 +24,7 @@ class StorageChunk;
 //
 //     "id"             String   the actor's unique id
 //     "factory_key"    String   its template's asset key, to create it when it is missing
+//     "previous_scene_id" String the scene-object id it had before a character took it, if any
 //     "position"       chunk    world position: "x", "y", "z"
 //     "rotation"       chunk    world rotation: "x", "y", "z", "w"
 //     "current_state"  String   id of the machine's current state
@@ -31,15 +32,19 @@ class StorageChunk;
 //     "__blackboard"   chunk    what a storable blackboard saves
 //
 // An actor that is an IStorageObject gets "id" and "factory_key" and writes the rest itself.
-// Start either on `caller` (which runs the nested saves too); each always resolves, also on
-// errors, so that a loop over many actors goes on. Progress goes through the promise.
+// Start either on `caller` (which runs the nested saves too); each settles on every error, so
+// that a loop over many actors goes on. Progress goes through the promise.
 struct StorageChunkHelper {
+    static constexpr const char* PreviousSceneIdKey = "previous_scene_id";
+
     static Engine::Routine SaveActorRoutine(Engine::Weak<Engine::Component> caller, std::shared_ptr<StorageChunk> chunk,
                                             Engine::Weak<Actor> actor, Engine::Promise<void> promise);
 
     // Resolves with the actor found in `activeArea` or made by `activeActorFactory` under
     // `overrideParent` (none: the caller's transform), or with none when there is no actor to
-    // find or make. `isSceneObject` is not used.
+    // find or make. `isSceneObject` is not used. Rejected, with the logged message, when the
+    // actor is there but its place could not be read or its restore did not finish; one made
+    // for the chunk is then registered with `activeArea` all the same.
     static Engine::Routine LoadActorRoutine(Engine::Weak<Engine::Component> caller, std::shared_ptr<StorageChunk> chunk,
                                             bool isSceneObject, Engine::Promise<Base2DActor*> promise,
                                             Engine::Weak<Area> activeArea, Engine::Weak<BaseActorFactory> activeActorFactory,

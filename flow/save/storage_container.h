@@ -64,6 +64,12 @@ public:
     // Replaces the file at filePath atomically with the image; the old file stays whole when the
     // write fails. Failures are logged and thrown as StorageIOError, and leave the flags set.
     void Save(const std::string& filePath);
+    // Set when a restore from this container failed part-way: the file it was read from is kept
+    // aside before the next write replaces it (SlotFile::Write), so that what could not be
+    // restored is not lost with it. Cleared by that write.
+    void MarkRestoreFailed() { _restoreFailed = true; }
+    bool RestoreFailed() const { return _restoreFailed; }
+    void ClearRestoreFailed() { _restoreFailed = false; }
 
     // Replaces the contents with an image's. All or nothing: a malformed image ("Storage stream
     // is not the correct format" for a wrong magic number) throws StorageIOError and leaves the
@@ -89,6 +95,7 @@ private:
     internal::StorageKeyIndex _index;
     // Bytes of the last image loaded or built: the next one is made in one piece of about that.
     std::size_t _imageSizeHint = 0;
+    bool _restoreFailed = false;
 };
 
 } // namespace Veltra

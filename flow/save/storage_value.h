@@ -160,6 +160,21 @@ void ReadMember(StorageChunk& chunk, const std::string& key, V& value) {
 
 } // namespace internal
 
+// A read with a default that a damaged value does not abandon: a value of another kind under
+// the key is logged with its key and gives the default (the chunk keeps it until it is next
+// written); a missing key stores the default, as the defaulted getters do.
+//     const int direction = ReadOrDefault(*chunk, "direction", 1);
+template <internal::StorageScalar V>
+V ReadOrDefault(StorageChunk& chunk, const std::string& key, V defaultValue) {
+    try {
+        return internal::ReadScalar(chunk, key, defaultValue);
+    } catch (const StorageTypeError& error) {
+        Engine::Debug::LogWarning(
+            Engine::format("[StorageChunk] {} of chunk {} reads as its default: {}", key, chunk.ID(), error.what()));
+        return defaultValue;
+    }
+}
+
 // The stored members of one class, listed once in declaration order. A class offers it as
 //     static const Veltra::StorageValueList<Hen>& StorageValues();
 // and StorageChunk::Serialize / Deserialize walk it: the fields in the order listed, then the

@@ -126,6 +126,8 @@ Engine::Routine LoadInputSystem(PassPtr pass) {
     Engine::GameObject* eventObject = Engine::Instantiate(pass->eventLoad.Result());
     if (!inputObject || !eventObject) co_return;
     eventObject->GetTransform()->SetParent(inputObject->GetTransform());
+    // Made once per process (the action layer stays up), so kept across the area loads.
+    Engine::Object::DontDestroyOnLoad(inputObject);
     if (auto* module = eventObject->GetComponent<Engine::UIInputModule>())
         module->inputManager = inputObject->GetComponent<Engine::InputManager>();
 }
@@ -182,7 +184,7 @@ Engine::Routine LoadSingletons(Engine::Weak<Bootstrap> self, PassPtr pass) {
 
 // The scene singletons that initialise on every pass (the notifications only once).
 void InitializeSceneServices() {
-    if (auto* popups = UI::Popups::PopupTemplateUI::Instance()) {
+    if (auto* popups = UI::PopupTemplateUI::Instance()) {
         Debug::Log("[Bootstrap] Initializing PopupTemplateUI");
         popups->Initialize();
     } else {

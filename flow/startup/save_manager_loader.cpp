@@ -116,8 +116,10 @@ void SaveManagerLoader::ReadActiveSlot() {
     SaveSlot* slot = saveManager->ActiveSlot();
     const std::string path = saveManager->GetPersistentPath(slot->SlotIndex());
     // A damaged file is logged, kept aside on disk and leaves the slot empty; start-up goes on.
-    SlotFile::Read(*slot->Storage(), path);
-    Debug::Log("[Bootstrap] loaded active slot from " + path);
+    // A missing one is a first start: the slot stays as it is, which is what it holds.
+    const SlotFile::ReadResult read = SlotFile::Read(*slot->Storage(), path);
+    if (read == SlotFile::ReadResult::Loaded || read == SlotFile::ReadResult::Missing)
+        Debug::Log("[Bootstrap] loaded active slot from " + path);
 }
 
 Engine::Routine SaveManagerLoader::ApplyLanguage(Engine::Weak<SaveManagerLoader> self) {

@@ -94,10 +94,13 @@ TEST_F(PresentationTest, TheTurnRunsAtItsSpeedAndStopsAtItsTarget) {
     EXPECT_NEAR(angle(), 90, 1e-3f);
     EXPECT_FALSE(apple->ShouldBeAdjustingRotation());
 
+    // Setting the forced angle, or clearing it, starts the turn by itself.
     apple->SetForcedZRotation(30.0f);
-    apple->SetShouldBeAdjustingRotation(true);
     runtime.StepSeconds(0.5);
     EXPECT_NEAR(angle(), 30, 1e-3f);
+    apple->SetForcedZRotation(std::nullopt);
+    runtime.StepSeconds(0.5);
+    EXPECT_NEAR(angle(), 90, 1e-3f);
 }
 
 // The width trays space their items by: that of the counted renderers, 0 without one.

@@ -1,15 +1,19 @@
 #include "ui/popups/exit_while_recording_ui.h"
 
-namespace UI::Popups {
+#include "ui/layers/layered_ui_controller.h"
 
-void ExitWhileRecordingUI::Activate(Veltra::UI::LayeredUIController* controller) {
+namespace Veltra::UI {
+
+void ExitWhileRecordingUI::Activate(LayeredUIController* controller) {
     _result = false;
     PopupUI::Activate(controller);
 }
 
 void ExitWhileRecordingUI::OnDefaultButtonClicked() {
+    PopupUI::OnDefaultButtonClicked();
     _result = true;
-    OnCloseClicked();
+    if (Engine::GameEvent<void>* confirmed = _onConfirm.Get()) confirmed->Raise(this);
+    if (LayeredUIController* controller = Parent()) controller->DeactivateLayer(LayerID());
 }
 
-} // namespace UI::Popups
+} // namespace Veltra::UI

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -63,15 +65,34 @@ TEST(UniqueIDTest, RandomIdsAreVersion4UuidsAfterThePrefix) {
     EXPECT_NE(id->ID(), first);
 }
 
-// Each session starts the engine's random stream the same way; ids must not repeat with it,
-// or a new actor would take the save chunk of one saved in an earlier session.
-TEST(UniqueIDTest, IdsDifferFromOneSessionToTheNext) {
-    std::string ids[2];
-    for (std::string& id : ids) {
-        Engine::Runtime runtime;
-        id = MakeId(true)->ID();
-    }
-    EXPECT_NE(ids[0], ids[1]);
+// Headless, ids come from the engine's stream, which starts the same way each run: two runs of
+// one session make the same ids, a run after a save was read makes others, and never one the
+// save holds, or a new actor would take the save chunk of one saved earlier. A window's run
+// takes the system's random source.
+TEST(UniqueIDTest, HeadlessIdsRepeatPerSessionAndKeepApartFromTheSaveRead) {
+    struct Session {
+        bool headless;
+        std::uint64_t saveDigest;
+        bool savedFirstId;
+    };
+    const auto firstId = [](const Session& session, const std::string& saved) {
+        Engine::RuntimeSettings settings;
+        settings.headless = session.headless;
+        Engine::Runtime runtime(settings);
+        if (session.saveDigest || session.savedFirstId)
+            UniqueID::KeepNewIdsApartFrom(session.saveDigest, session.savedFirstId ? std::unordered_set{saved}
+                                                                                 : std::unordered_set<std::string>{});
+        return MakeId(true)->ID();
+    };
+    const std::string plain = firstId({true, 0, false}, "");
+    EXPECT_EQ(firstId({true, 0, false}, ""), plain);
+    EXPECT_NE(firstId({true, 42, false}, ""), plain);
+    EXPECT_EQ(firstId({true, 42, false}, ""), firstId({true, 42, false}, ""));
+    // The id the stream would give first is saved already: the next one is taken.
+    const std::string apart = firstId({true, 0, true}, plain);
+    EXPECT_NE(apart, plain);
+    EXPECT_TRUE(IsUuid(apart));
+    EXPECT_NE(firstId({false, 0, false}, ""), firstId({false, 0, false}, ""));
 }
 
 } // namespace

@@ -83,4 +83,28 @@ TEST_F(TransformExtensionsTest, SceneWalksSkipUnloadedScenesAndDestroyedObjects)
     EXPECT_TRUE(NamesOf(TransformExtensions::GetAllTransformsInScene(barn)).empty());
 }
 
+// What the loop body destroys is gone from the rest of the walk, the object just yielded and its
+// children included; the walk goes on with the next one.
+TEST_F(TransformExtensionsTest, AWalkGoesOnWhenTheObjectJustYieldedIsDestroyed) {
+    struct Case {
+        const char* destroyed;
+        Names expected;
+    };
+    for (const Case& c : {Case{"Arm", {"Root", "Arm", "Leg"}}, Case{"Hand", {"Root", "Arm", "Hand", "Leg"}},
+                          Case{"Root", {"Root"}}}) {
+        SCOPED_TRACE(c.destroyed);
+        GameObject* root = Make("Root");
+        GameObject* arm = Make("Arm", root);
+        Make("Finger", Make("Hand", arm));
+        Make("Leg", root);
+        Names seen;
+        for (Transform* t : TransformExtensions::GetAllChildren(root->GetTransform())) {
+            seen.push_back(t->GetGameObject()->GetName());
+            if (seen.back() == c.destroyed) Object::DestroyImmediate(t->GetGameObject());
+        }
+        EXPECT_EQ(seen, c.expected);
+        if (GameObject* left = GameObject::Find("Root")) Object::DestroyImmediate(left);
+    }
+}
+
 } // namespace

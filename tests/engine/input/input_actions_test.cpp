@@ -123,3 +123,28 @@ TEST_F(InputActionsTest, UIModuleNavigatesWithTheSystemPlayerWhenNoneIsChosen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(InputActionsFixedIds, AnActionKeepsTheIdItsMapGivesAndFreeIdsNameNothing) {
+    Runtime runtime;
+    LogCapture log;
+    InputActions::Initialize();
+    EXPECT_EQ(InputActions::AddAction(8, "Submit"), 8);
+    EXPECT_EQ(InputActions::AddAction(8, "Submit"), 8);
+    EXPECT_EQ(InputActions::AddAction("Grab"), 9);
+    EXPECT_EQ(InputActions::GetAction(3), nullptr);
+    EXPECT_EQ(InputActions::GetActionId(""), -1);
+    EXPECT_EQ(InputActions::AddAction(3, "Back"), 3);
+    EXPECT_EQ(InputActions::AddAction(3, "Cancel"), -1);
+    EXPECT_EQ(InputActions::AddAction(4, "Submit"), -1);
+    EXPECT_EQ(InputActions::AddAction(-1, "Cancel"), -1);
+    EXPECT_TRUE(log.Contains("[InputActions] id 3 is held by action \"Back\"", LogLevel::Error));
+
+    ActionPlayers::SystemPlayer()->AddMap("UI", {ActionElementMap::Key(8, KeyCode::Return)});
+    InputInjector::KeyDown(KeyCode::Return);
+    runtime.Step();
+    EXPECT_TRUE(ActionPlayers::SystemPlayer()->GetButtonDown("Submit"));
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "flow/areas/area.h"
+#include "flow/areas/area_actor_comparer.h"
 
 #include "core/tags/tag_query.h"
 #include "engine/core/log.h"
@@ -63,6 +64,24 @@ TEST_F(AreaTest, RegistryOrdersByPriorityAndKeepsEveryActor) {
         }
     }
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+}
+
+// The one comparison the registry orders by: negative when the first goes before the second,
+// also at the ends of the range, where the difference of the priorities would not fit.
+TEST_F(AreaTest, TheComparerPutsHigherPrioritiesFirst) {
+    struct Case {
+        std::int32_t first, second;
+        int sign;
+    };
+    for (Case c : {Case{5, 0, -1}, Case{0, 5, 1}, Case{3, 3, 0}, Case{INT_MAX, INT_MIN, -1}, Case{INT_MIN, INT_MAX, 1}}) {
+        SCOPED_TRACE(std::to_string(c.first) + " against " + std::to_string(c.second));
+        Base2DActor* a = MakeActor(kind, "a", c.first);
+        Base2DActor* b = MakeActor(kind, "b", c.second);
+        const int result = AreaActorComparer::Compare(a, b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign);
+        Object::DestroyImmediate(a->GetGameObject());
+        Object::DestroyImmediate(b->GetGameObject());
+    }
 }
 
 TEST_F(AreaTest, ActorRegisteredAgainTakesThePlaceOfItsCurrentPriority) {

@@ -29,8 +29,8 @@ using namespace Veltra;
 using Farmyard::Testing::ActorKind;
 using Farmyard::Testing::PlayAreaWorld;
 using Farmyard::Testing::StepUntil;
-using ::UI::Popups::ExitWhileRecordingUI;
-using ::UI::Popups::PopupTemplateUI;
+using Veltra::UI::ExitWhileRecordingUI;
+using Veltra::UI::PopupTemplateUI;
 
 class TestRecorder : public SceneRecording {
 public:
@@ -148,6 +148,22 @@ TEST_F(LoadAreaTest, WhileRecordingTheChildIsAskedAndCanStay) {
     EXPECT_EQ(recorder->CurrentState(), SceneRecording::State::Standby);
 }
 
+TEST_F(LoadAreaTest, AQuestionThatStaysVisibleWhenClosedStillEndsTheWait) {
+    popups->_exitWhileRecordingPopup = ObjectTemplate::Create("StaysVisible", [](GameObject& popup) {
+        popup.AddComponent<ExitWhileRecordingUI>()->_hideOnDeactivate = false;
+    });
+    recorder->StartRecording();
+    leave->Load();
+    ASSERT_TRUE(StepUntil(runtime, [&] { return Question() && Question()->Parent(); }));
+    Question()->OnCloseClicked();
+    runtime.StepFrames(3);
+    EXPECT_TRUE(Question()->IsActive());
+    // The wait ended with a no: the switch was dropped, and the next request asks again.
+    leave->Load();
+    EXPECT_TRUE(StepUntil(runtime, [&] { return Question()->Parent() != nullptr; }));
+    EXPECT_FALSE(leave->CurrentlyLoading());
+}
+
 TEST_F(LoadAreaTest, WithoutThePopupTheRecordingIsStoredAndTheSwitchGoesOn) {
     popups->_exitWhileRecordingPopup = nullptr;
     recorder->StartRecording();
@@ -203,6 +219,33 @@ TEST_F(LoadAreaTest, GoingBackTakesTheLastAreaOrTheFallback) {
     EXPECT_EQ(back({}), farm);
     EXPECT_EQ(back({kMeadow}), fallback);
     EXPECT_EQ(back({kMeadow, farm}), farm);
+}
+
+// A start the engine refuses (the object inactive) leaves both ways out free for the next
+// request, once the object is active again.
+TEST_F(LoadAreaTest, ARefusedStartLeavesTheWayOutFree) {
+    GameObject* host = GameObject::Create("Leave");
+    LoadArea* leaving = host->AddComponent<LoadArea>();
+    leaving->areaScene = kMeadow;
+    leaving->saveBeforeLoading = false;
+    leaving->showLoadingScreen = false;
+    LoadLastArea* returning = host->AddComponent<LoadLastArea>();
+    returning->fallbackScene = kMeadow;
+    returning->saveBeforeLoading = false;
+
+    host->SetActive(false);
+    leaving->Load();
+    returning->Load();
+    EXPECT_EQ(log.Count("its object is inactive"), 2);
+    EXPECT_FALSE(returning->CurrentlyLoading());
+    host->SetActive(true);
+
+    leaving->Load();
+    EXPECT_TRUE(StepUntil(runtime, [&] { return leaving->CurrentlyLoading(); }));
+    Bootstrap::loadingCommand() = nullptr;
+    returning->Load();
+    EXPECT_TRUE(returning->CurrentlyLoading());
+    EXPECT_NE(Pending(), nullptr);
 }
 
 } // namespace

@@ -88,6 +88,9 @@ protected:
 
 TEST_F(SaveGameTest, WritesTheGameModeAndTheAreaUnderTheSavingTag) {
     Promise<void> saved = saver->Save();
+    // Whoever the promise tells finds the game going again.
+    bool pausedWhenTold = true;
+    saved.Finally([&] { pausedWhenTold = mode->HasPauseTag(world.savingTag); });
     runtime.Step(); // nothing is written in the frame of the request
     EXPECT_TRUE(saved.IsPending());
     EXPECT_FALSE(std::filesystem::exists(SlotPath()));
@@ -96,6 +99,7 @@ TEST_F(SaveGameTest, WritesTheGameModeAndTheAreaUnderTheSavingTag) {
 
     ASSERT_TRUE(StepUntilSettled(saved));
     EXPECT_TRUE(saved.IsResolved());
+    EXPECT_FALSE(pausedWhenTold);
     auto file = ReadSlotFile();
     EXPECT_EQ(file->GetChunk("__game_mode")->GetInt("carrot"), 3);
     EXPECT_EQ(file->GetChunk("area:held")->GetInt("saves"), 1);
@@ -144,8 +148,11 @@ TEST_F(SaveGameTest, AFailedWriteIsReportedAndLeavesNothingPausedOrBusy) {
     // A folder where the file should go: the write cannot replace it.
     std::filesystem::create_directories(SlotPath() + "/in-the-way");
     Promise<void> saved = saver->Save();
+    bool pausedWhenTold = true;
+    saved.Finally([&] { pausedWhenTold = mode->HasPauseTag(world.savingTag); });
     ASSERT_TRUE(StepUntilSettled(saved));
     EXPECT_TRUE(saved.IsRejected());
+    EXPECT_FALSE(pausedWhenTold);
     EXPECT_TRUE(log.Contains("[SaveGame] could not write " + SlotPath(), LogLevel::Error));
     EXPECT_FALSE(mode->HasPauseTag(world.savingTag));
     EXPECT_FALSE(mode->Paused());
@@ -183,8 +190,11 @@ TEST_F(SaveGameTest, ASlotFileThatCouldNotBeReadIsNotSavedOver) {
             GTEST_SKIP() << "the file could be read: the test cannot take away the permission";
     }
     Promise<void> saved = saver->Save();
+    bool pausedWhenTold = true;
+    saved.Finally([&] { pausedWhenTold = mode->HasPauseTag(world.savingTag); });
     ASSERT_TRUE(StepUntilSettled(saved));
     EXPECT_TRUE(saved.IsRejected());
+    EXPECT_FALSE(pausedWhenTold);
     EXPECT_FALSE(mode->Paused());
     EXPECT_EQ(ReadSlotFile()->GetChunk("area:farm")->GetInt("cows"), 3);
 }

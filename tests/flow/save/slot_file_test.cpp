@@ -92,6 +92,28 @@ TEST_F(SlotFileTest, DamagedFilesAreKeptAsideAndNeverOverwritten) {
     EXPECT_EQ(SlotFile::Read(*_container, _path), ReadResult::Missing);
 }
 
+// A file whose restore failed part-way is copied aside once, by the first write after it,
+// under the next free name; later writes replace the slot as usual.
+TEST_F(SlotFileTest, AFileARestoreFailedOnIsKeptAsideByTheNextWrite) {
+    WriteFile(_path + ".unreadable-1", "older damage");
+    auto saved = std::make_shared<StorageContainer>();
+    saved->GetChunk("area:farm")->SetInt("scene_actor_count", 3);
+    saved->Save(_path);
+    const std::string original = ReadFile(_path);
+    ASSERT_EQ(SlotFile::Read(*_container, _path), ReadResult::Loaded);
+
+    _container->MarkRestoreFailed();
+    _container->GetChunk("area:farm")->SetInt("scene_actor_count", 0);
+    EXPECT_TRUE(SlotFile::Write(*_container, _path));
+    EXPECT_EQ(ReadFile(_path + ".unreadable-2"), original);
+    EXPECT_TRUE(_log.Contains("kept the file as " + _path + ".unreadable-2", LogLevel::Error));
+    EXPECT_FALSE(_container->RestoreFailed());
+
+    EXPECT_TRUE(SlotFile::Write(*_container, _path));
+    EXPECT_FALSE(Taken(_path + ".unreadable-3"));
+    EXPECT_EQ(ReadFile(_path + ".unreadable-1"), "older damage");
+}
+
 // Whatever is not a slot file is moved aside like damaged bytes, without blocking or reading
 // more than a slot may hold.
 TEST_F(SlotFileTest, WhatCannotBeASlotIsKeptAside) {

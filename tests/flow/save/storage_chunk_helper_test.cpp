@@ -252,6 +252,29 @@ TEST_F(StorageChunkHelperTest, ActorInTheAreaIsRestoredWithoutAFactory) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
+// A place of the wrong kind is not taken for restored: the promise is rejected with the logged
+// error, the actor stays where it was, and one made for the chunk is registered all the same.
+TEST_F(StorageChunkHelperTest, APlaceThatCannotBeReadRejectsTheRestore) {
+    Base2DActor* cow = cows.Spawn("so:cow", {5, 5, 0});
+    world.area->AddActor(cow);
+    for (const char* id : {"so:cow", "calf"}) {
+        SCOPED_TRACE(id);
+        auto chunk = storage->GetChunk(std::string("actor:") + id);
+        chunk->SetString("id", id);
+        chunk->SetString("factory_key", "actors/cow");
+        chunk->GetChunk("position")->SetFloat("x", -3);
+        chunk->GetChunk("position")->SetInt("y", 2);
+        Promise<Base2DActor*> loaded = world.area->LoadActor(chunk, false);
+        ASSERT_TRUE(StepUntil(runtime, [&] { return !loaded.IsPending(); }));
+        ASSERT_TRUE(loaded.IsRejected());
+        EXPECT_TRUE(log.Contains("[StorageChunkHelper] could not read the place of actor:" + std::string(id), LogLevel::Error));
+        Base2DActor* restored = world.area->FindActor(id);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_NE(restored->GetTransform()->Position().x, -3);
+    }
+    EXPECT_EQ(cow->GetTransform()->Position(), Vector3(5, 5, 0));
+}
+
 TEST_F(StorageChunkHelperTest, ActorWithoutIdIsNotSaved) {
     Base2DActor* nameless = Farmyard::Testing::MakeActor(cows.kind, "nameless");
     Object::DestroyImmediate(nameless->UniqueID());

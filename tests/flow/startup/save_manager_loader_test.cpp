@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -152,6 +153,27 @@ TEST(SaveManagerLoaderTest, ASaveManagerGoneBeforeTheLibraryEndsTheLoader) {
     ASSERT_TRUE(start.Run());
     EXPECT_TRUE(start.log.Contains("[SaveManagerLoader] no SaveManager with an active slot any more", LogLevel::Error));
     EXPECT_FALSE(start.log.Contains("UpgradeSaveFile"));
+}
+
+// The slot is said to be loaded only when it was: a damaged file is reported as such, and the
+// start goes on with an empty slot.
+TEST(SaveManagerLoaderTest, OnlyASlotFileThatWasReadIsReportedLoaded) {
+    struct Case {
+        const char* name;
+        bool damaged;
+    };
+    for (Case c : {Case{"whole file", false}, Case{"damaged file", true}}) {
+        FirstStart start([](StorageContainer& slot) { Version(slot, "2.0.0"); });
+        if (c.damaged) {
+            std::FILE* file = std::fopen(SaveManager::GetStaticPersistentDataPath(0).c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fputs("not a slot file", file);
+            std::fclose(file);
+        }
+        ASSERT_TRUE(start.Run()) << c.name;
+        EXPECT_EQ(start.log.Contains("[Bootstrap] loaded active slot from"), !c.damaged) << c.name;
+        EXPECT_EQ(start.log.Contains("[SlotFile] Could not read", LogLevel::Error), c.damaged) << c.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+#include "content/popups.h"
+
+#include "content/exit_game_popup.h"
+#include "content/ui_building.h"
+
+#include "engine/assets/object_template.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "ui/popups/actor_click_blocker.h"
+#include "ui/popups/delete_confirm_ui.h"
+#include "ui/popups/exit_while_recording_ui.h"
+#include "ui/popups/popup_template_ui.h"
+#include "ui/popups/reset_data_popup_ui.h"
+#include "ui/popups/result_popup_ui.h"
+#include "ui/popups/swap_confirm_popup_ui.h"
+#include "ui/popups/switch_touch_to_play_popup_ui.h"
+#include "ui/popups/waiting_popup_ui.h"
+
+namespace Farmyard::Content {
+
+using namespace Engine;
+using namespace Veltra::UI;
+
+namespace {
+
+const Color kInk(0.25f, 0.18f, 0.1f, 1);
+const Color kPaper(0.98f, 0.92f, 0.75f, 1);
+const Color kYes(0.55f, 0.85f, 0.45f, 1);
+const Color kNo(0.95f, 0.6f, 0.5f, 1);
+
+// The popup on `root`: a dimmed backdrop over the whole screen (it takes every press, so no
+// actor behind is picked up), a panel in the middle, the message, a close button at the
+// panel's corner; the root stays inactive until the stack activates it.
+template <typename P> P* Frame(GameObject& root, const char* message, GameObject*& panel) {
+    RectTransform* rect = RectTransform::Ensure(&root);
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    root.AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.35f));
+    root.AddComponent<UI::Popups::ActorClickBlocker>();
+    auto* popup = root.AddComponent<P>();
+    popup->_deactivateLowerLayers = false;
+    popup->_isModal = true;
+
+    panel = UIRect("Panel", root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 360});
+    panel->AddComponent<Image>()->SetColor(kPaper);
+    GameObject* message_ = UIRect("Message", panel->GetTransform(), {0, 0.55f}, {1, 0.95f});
+    popup->_mainLabel = UILabel(message_, message, 44, kInk);
+    popup->_closeButton = UIButton("Close", panel->GetTransform(), "X", {64, 64}, {320 - 40, 180 - 40}, kNo);
+    return popup;
+}
+
+// Yes and No under the message: yes confirms through `confirm`, no closes; yes is selected
+// first and the two are linked left and right.
+template <typename P> void YesNo(P* popup, GameObject* panel, void (P::*confirm)()) {
+    Button* yes = UIButton("Yes", panel->GetTransform(), "Yes", {200, 96}, {-130, -90}, kYes);
+    Button* no = UIButton("No", panel->GetTransform(), "No", {200, 96}, {130, -90}, kNo);
+    yes->onClick.Add([popup = Weak<P>(popup), confirm] {
+        if (popup) (popup.Get()->*confirm)();
+    });
+    no->onClick.Add([popup = Weak<P>(popup)] {
+        if (popup) popup->OnCloseClicked();
+    });
+    Navigation toNo;
+    toNo.mode = Navigation::Mode::Explicit;
+    toNo.selectOnRight = no;
+    yes->SetNavigation(toNo);
+    Navigation toYes;
+    toYes.mode = Navigation::Mode::Explicit;
+    toYes.selectOnLeft = yes;
+    no->SetNavigation(toYes);
+    popup->_defaultSelectedObject = yes->GetGameObject();
+}
+
+template <typename P> ObjectTemplate* Question(const char* name, const char* message) {
+    return ObjectTemplate::Create(name, [message](GameObject& root) {
+        GameObject* panel = nullptr;
+        P* popup = Frame<P>(root, message, panel);
+        YesNo<P>(popup, panel, &P::OnDefaultButtonClicked);
+        root.SetActive(false);
+    });
+}
+
+ObjectTemplate* SwapQuestion() {
+    return ObjectTemplate::Create("SwapConfirmPopup", [](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* popup = Frame<SwapConfirmPopupUI>(root, "Swap?", panel);
+        GameObject* ingredient = UIRect("Ingredient", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {-150, 10});
+        popup->_ingredientImage = ingredient->AddComponent<Image>();
+        GameObject* count = UIRect("Count", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {-40, 10});
+        popup->_ingredientCountText = UILabel(count, "x1", 40, kInk);
+        GameObject* item = UIRect("Item", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {120, 10});
+        popup->_itemImage = item->AddComponent<Image>();
+        YesNo<SwapConfirmPopupUI>(popup, panel, &SwapConfirmPopupUI::OnConfirm);
+        root.SetActive(false);
+    });
+}
+
+ObjectTemplate* ResultPicture() {
+    return ObjectTemplate::Create("ResultPopup", [](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* popup = Frame<ResultPopupUI>(root, "", panel);
+        GameObject* success = UIRect("Success", panel->GetTransform(), {0.3f, 0.2f}, {0.7f, 0.8f});
+        UILabel(success, "Done!", 64, kInk);
+        GameObject* failure = UIRect("Failure", panel->GetTransform(), {0.3f, 0.2f}, {0.7f, 0.8f});
+        UILabel(failure, "Oh no!", 64, kInk);
+        popup->SuccessImage = success;
+        popup->FailureImage = failure;
+        root.SetActive(false);
+    });
+}
+
+ObjectTemplate* Spinner() {
+    return ObjectTemplate::Create("WaitingPopup", [](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* popup = Frame<WaitingPopupUI>(root, "Just a moment", panel);
+        GameObject* spinner = UIRect("Spinner", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {0, -70});
+        spinner->AddComponent<Image>()->SetColor(kYes);
+        popup->spinnerTransform = RectTransform::Ensure(spinner);
+        root.SetActive(false);
+    });
+}
+
+ObjectTemplate* Notice() {
+    return ObjectTemplate::Create("SwitchTouchToPlayPopup", [](GameObject& root) {
+        GameObject* panel = nullptr;
+        Frame<UI::Popups::SwitchTouchToPlayPopupUI>(root, "Touch the screen to play", panel);
+        root.SetActive(false);
+    });
+}
+
+} // namespace
+
+std::function<void(PopupTemplateUI&)> PopupTemplates() {
+    Weak<ObjectTemplate> exitGame = Question<ExitGamePopupUI>("ExitGamePopup", "Back to the menu?");
+    Weak<ObjectTemplate> exitWhileRecording =
+        Question<ExitWhileRecordingUI>("ExitWhileRecordingPopup", "Stop recording and keep the video?");
+    Weak<ObjectTemplate> deleteConfirm = Question<DeleteConfirmUI>("DeleteConfirmPopup", "Delete this?");
+    Weak<ObjectTemplate> resetConfirm = Question<ResetDataPopupUI>("ResetDataPopup", "Start all over again?");
+    Weak<ObjectTemplate> swapConfirm = SwapQuestion();
+    Weak<ObjectTemplate> result = ResultPicture();
+    Weak<ObjectTemplate> waiting = Spinner();
+    Weak<ObjectTemplate> switchTouchToPlay = Notice();
+    return [=](PopupTemplateUI& popups) {
+        popups._exitGamePopup = exitGame;
+        popups._exitWhileRecordingPopup = exitWhileRecording;
+        popups._deleteConfirmPopup = deleteConfirm;
+        popups._resetConfirmPopup = resetConfirm;
+        popups._swapConfirmPopup = swapConfirm;
+        popups._resultPopup = result;
+        popups._waitingPopup = waiting;
+        popups._switchTouchToPlayPopup = switchTouchToPlay;
+    };
+}
+
+} // namespace Farmyard::Content

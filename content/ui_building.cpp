@@ -1,0 +1,46 @@
+#include "content/ui_building.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace Farmyard::Content {
+
+using namespace Engine;
+
+GameObject* UIRect(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
+                   Vector2 position) {
+    GameObject* object = GameObject::Create(name, parent);
+    RectTransform* rect = RectTransform::Ensure(object);
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return object;
+}
+
+Text* UILabel(GameObject* parent, const char* text, int size, Color color) {
+    GameObject* object = UIRect("Label", parent->GetTransform(), {0, 0}, {1, 1});
+    auto* label = object->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetColor(color);
+    // A label never takes a press from the button under it.
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Button* UIButton(const char* name, Transform* parent, const char* text, Vector2 size, Vector2 position, Color color) {
+    GameObject* object = UIRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
+    auto* face = object->AddComponent<Image>();
+    face->SetColor(color);
+    auto* button = object->AddComponent<Button>();
+    button->SetTargetGraphic(face);
+    UILabel(object, text, 36, Color(0.25f, 0.18f, 0.1f, 1));
+    return button;
+}
+
+} // namespace Farmyard::Content

@@ -1,0 +1,26 @@
+#pragma once
+
+// Small builders of UI objects for content: rectangles by anchors, labels and buttons.
+
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Text;
+class Transform;
+} // namespace Engine
+
+namespace Farmyard::Content {
+
+// A child of `parent` spanning its anchors, `size` beyond them, its centre at `position`.
+Engine::GameObject* UIRect(const char* name, Engine::Transform* parent, Engine::Vector2 anchorMin,
+                           Engine::Vector2 anchorMax, Engine::Vector2 size = {0, 0}, Engine::Vector2 position = {0, 0});
+// A centred label filling its parent.
+Engine::Text* UILabel(Engine::GameObject* parent, const char* text, int size, Engine::Color color);
+// A coloured button of `size` at `position` from the centre of its parent, with a label.
+Engine::Button* UIButton(const char* name, Engine::Transform* parent, const char* text, Engine::Vector2 size,
+                         Engine::Vector2 position, Engine::Color color);
+
+} // namespace Farmyard::Content

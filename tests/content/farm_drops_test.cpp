@@ -1,0 +1,156 @@
+// Where the things a child lets go on the farm come to rest, and where a save made while one is
+// still in the finger, falling or moving keeps it: each move is a recorded session played on the
+// whole program, then checked in the scene, in the slot file and in the farm of a second run.
+#include "actors/base_2d_actor.h"
+#include "actors/drag/hoistel.h"
+#include "content/content.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_session.h"
+#include "engine/input/input_session_player.h"
+#include "flow/save/save_on_quit.h"
+#include "flow/save/slot_file.h"
+#include "flow/save/storage_chunk.h"
+#include "flow/save/storage_container.h"
+#include "tests/content/farm_world.h"
+#include "tests/support/content_run.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using namespace Engine;
+
+Vector2 Screen(Vector2 world) { return {640 + 72 * world.x, 360 + 72 * world.y}; }
+
+std::string Line(int frame, const char* phase, Vector2 world) {
+    const Vector2 at = Screen(world);
+    return std::to_string(frame) + " touch 0 " + phase + " " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+}
+
+// To the farm (up by frame 370), then a finger takes the chick by its middle at frame 600 and
+// carries it to `to` (world units) over half a second; it lets go at frame 640 unless it holds on.
+// With `leaveAt`, the leave key goes down at that frame (the save follows some 20 frames later,
+// after the screen has faded) and the farm is entered again at frame 1100.
+std::string CarryTheChick(Vector2 to, bool letGo, int leaveAt = 0) {
+    const Vector2 from{-3, -2.6f};
+    std::string session = "370 key Space down\n372 key Space up\n" + Line(600, "began", from);
+    for (int i = 1; i <= 30; ++i) {
+        session += Line(600 + i, "moved", Vector2::Lerp(from, to, i / 30.0f));
+        if (600 + i == leaveAt) session += std::to_string(leaveAt) + " key Space down\n";
+        if (600 + i == leaveAt + 2) session += std::to_string(leaveAt + 2) + " key Space up\n";
+    }
+    session += Line(632, "stationary", to);
+    if (letGo) session += Line(640, "ended", to);
+    if (leaveAt) session += "1100 key Space down\n1102 key Space up\n";
+    return session;
+}
+
+struct Move {
+    const char* name;
+    std::string session;
+    int frames;                    // played before the program quits
+    std::optional<Vector2> before; // where the chick is at the end of those frames, when it rests
+    Vector2 rest;                  // where it comes to rest, and is saved
+};
+
+Vector2 Where(const char* name) {
+    const Vector3 at = GameObject::Find(name)->GetTransform()->Position();
+    return {at.x, at.y};
+}
+
+void ExpectNear(Vector2 actual, Vector2 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 0.02f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 0.02f) << what;
+}
+
+RuntimeSettings On(const Farmyard::Testing::TempFolder& data) {
+    RuntimeSettings settings;
+    settings.dataPath = data.Path().string();
+    return settings;
+}
+
+void PrintTo(const Move& move, std::ostream* out) { *out << move.name; }
+
+class FarmDropsTest : public ::testing::TestWithParam<Move> {};
+
+TEST_P(FarmDropsTest, TheChickIsSavedWhereItComesToRest) {
+    const Move& move = GetParam();
+    Farmyard::Testing::TempFolder data("farmyard_drops");
+    {
+        InputSession session;
+        int errorLine = 0;
+        std::string error;
+        ASSERT_TRUE(InputSession::Parse(move.session, session, errorLine, error)) << errorLine << ": " << error;
+        Runtime runtime(On(data));
+        LogCapture log;
+        InputSessionPlayer player(std::move(session));
+        Farmyard::Content::RegisterAll();
+        Scenes::Load(0);
+        runtime.StepFrames(move.frames);
+        if (move.before) ExpectNear(Where("Chick"), *move.before, "in the scene");
+        Veltra::SaveOnQuit::QuitAndFinishSaving(runtime);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    }
+
+    Veltra::StorageContainer slot;
+    ASSERT_EQ(Veltra::SlotFile::Read(slot, data.PathOf("slot0.dat")), Veltra::SlotFile::ReadResult::Loaded);
+    ASSERT_TRUE(slot.HasChunk("actor:so:test_area.Chick"));
+    const std::shared_ptr<Veltra::StorageChunk> saved = slot.GetChunk("actor:so:test_area.Chick")->GetChunk("position");
+    ExpectNear({saved->GetFloat("x"), saved->GetFloat("y")}, move.rest, "in the slot file");
+
+    Runtime second(On(data));
+    LogCapture secondLog;
+    Farmyard::Content::RegisterAll();
+    Scenes::Load(0);
+    ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(second));
+    second.StepFrames(60);
+    ExpectNear(Where("Chick"), move.rest, "in the farm of the next run");
+}
+
+// The ground's top is at y -3, the crate's at -2, the table's at -1.65; the chick picked up at
+// (-3, -3) hangs 0.4 below the finger.
+INSTANTIATE_TEST_SUITE_P(
+    Moves, FarmDropsTest,
+    ::testing::Values(
+        Move{"LowIntoTheGround", CarryTheChick({-4.5f, -3.5f}, true), 760, Vector2(-4.5f, -3), {-4.5f, -3}},
+        Move{"HighAboveTheGround", CarryTheChick({-4.5f, 1}, true), 760, Vector2(-4.5f, -3), {-4.5f, -3}},
+        Move{"IntoTheCrate", CarryTheChick({3, -2.22f}, true), 760, Vector2(3, -2), {3, -2}},
+        // Beside the pear, one step below it (things on one surface never share a height).
+        Move{"IntoTheTableTop", CarryTheChick({-6, -1.4f}, true), 760, Vector2(-6, -1.66f), {-6, -1.66f}},
+        Move{"QuitWhileHeld", CarryTheChick({-4.5f, 1}, false), 640, std::nullopt, {-3, -3}},
+        Move{"QuitWhileFalling", CarryTheChick({-4.5f, 3}, true), 642, std::nullopt, {-4.5f, -3}},
+        Move{"LeaveWhileFallingAndComeBack",
+CarryTheChick({-4.5f, 3}, true, 626), 1500, Vector2(-4.5f, -3), {-4.5f, -3}}),
+    [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+
+class FarmPlacesTest : public Farmyard::Testing::FarmWorld {};
+
+// The finger takes things, not the ground they overlap: a chick an older save left in the ground
+// is taken out again.
+TEST_F(FarmPlacesTest, AThingInTheGroundCanBeTakenOut) {
+    auto* chick = Find("Chick");
+    chick->GetTransform()->SetPosition({-4.5f, -3.5f, 0});
+    chick->Draggable()->SetDesiredPosition({-4.5f, -3.5f});
+    runtime.StepFrames(2);
+    Carry(chick, {-1, 0});
+    ExpectNear(Where("Chick"), {-1, -3}, "carried out and dropped");
+}
+
+// Placement candidates with equal tops far up are still ordered (and the release still ends).
+TEST_F(FarmPlacesTest, EqualTopsFarUpAreToldApart) {
+    Find("Crate")->GetTransform()->SetPosition({3, 2048, 0});
+    Find("Table")->GetTransform()->SetPosition({3.5f, 2048.75f, 0});
+    auto* chick = Find("Chick");
+    chick->GetTransform()->SetPosition({3.2f, 2048.9f, 0});
+    EXPECT_EQ(chick->GetImmediatePlacementOverlapActor(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#include "ui/popups/delete_confirm_ui.h"
+
+#include "ui/layers/layered_ui_controller.h"
+
+namespace Veltra::UI {
+
+void DeleteConfirmUI::Activate(LayeredUIController* controller) {
+    _result = false;
+    PopupUI::Activate(controller);
+}
+
+void DeleteConfirmUI::OnDefaultButtonClicked() {
+    PopupUI::OnDefaultButtonClicked();
+    _result = true;
+    if (Engine::GameEvent<void>* confirmed = _onConfirm.Get()) confirmed->Raise(this);
+    if (LayeredUIController* controller = Parent()) controller->DeactivateLayer(LayerID());
+}
+
+} // namespace Veltra::UI

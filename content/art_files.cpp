@@ -1,16 +1,13 @@
 #include "content/art_files.h"
 
+#include "content/props.h"
+
 #include "engine/render/screen.h"
 #include "engine/render/svg_pictures.h"
 
 #include <algorithm>
 
 namespace Farmyard::Content {
-
-namespace {
-// Half the world units the cameras show from bottom to top.
-constexpr float kCameraSize = 5;
-} // namespace
 
 void RegisterArt() {
     // The screen's pixels over the world units the cameras show from bottom to top.

@@ -35,9 +35,10 @@ bool ParseArguments(std::span<const std::string_view> args, Options& options, st
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view argument = args[i];
         const std::string_view* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
-        // A value is only taken where the argument takes one.
+        // A value is only taken where the argument takes one, and never from the next flag: a
+        // forgotten value would otherwise swallow it (`--data-dir --frames 5`).
         auto take = [&](std::string_view what, bool acceptable) {
-            if (value && acceptable) {
+            if (value && acceptable && !value->starts_with("--")) {
                 ++i;
                 return true;
             }

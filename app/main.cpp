@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "content/content.h"
+#include "engine/app/quit_signals.h"
 #include "engine/audio/audio.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -7,10 +8,12 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_session.h"
 #include "engine/input/input_session_player.h"
+#include "engine/render/frame_drawer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/window/window.h"
 #include "flow/save/save_on_quit.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,6 +21,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    // Before anything else: an interrupted or cut-off run still quits through its save.
+    Engine::QuitSignals::Install();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     Farmyard::App::Options options;
     std::string error;
@@ -53,21 +58,28 @@ int main(int argc, char** argv) {
     Farmyard::Content::RegisterAll();
     Engine::Scenes::Load(0);
 
+    const auto running = [&runtime] { return !runtime.QuitRequested() && !Engine::QuitSignals::Received(); };
     if (opened) {
         Engine::Audio::OpenDevice(); // without one, sounds play on silently
         // Real time at the target frame rate, until the window closes or the frames run out.
-        for (long frame = 0; (options.frames < 0 || frame < options.frames) && !runtime.QuitRequested(); ++frame)
+        for (long frame = 0; (options.frames < 0 || frame < options.frames) && running(); ++frame)
             runtime.Step(Engine::Window::WaitForNextFrame());
     } else {
         // Headless frames run back to back, each 1/60 s of the engine's clock.
         const long frames = options.frames >= 0 ? options.frames : 3600;
-        for (long frame = 0; frame < frames && !runtime.QuitRequested(); ++frame) runtime.Step(1.0 / 60.0);
+        for (long frame = 0; frame < frames && running(); ++frame) runtime.Step(1.0 / 60.0);
     }
+    if (const int signal = Engine::QuitSignals::Received())
+        Engine::Debug::Log(Engine::format("[Farmyard] quitting on signal {}", signal));
 
-    bool ok = true;
-    if (!options.screenshot.empty()) ok = Engine::ScreenCapture::CaptureScreenshot(options.screenshot);
-    // Closing the window or running out of frames is the same quit: a play area saves first.
-    Veltra::SaveOnQuit::QuitAndFinishSaving(runtime);
+    // The picture is of the last frame, but its file is written after the save: nothing at the
+    // picture's path can hold up or cost the child's play.
+    std::vector<std::uint8_t> picture;
+    bool pictured = options.screenshot.empty() || Engine::ScreenCapture::CaptureScreenshotPng(picture);
+    // Closing the window, running out of frames or a quit signal is the same quit: a play area saves first.
+    const bool saved = Veltra::SaveOnQuit::QuitAndFinishSaving(runtime);
+    if (!saved) Engine::Debug::LogError("[Farmyard] the play could not be saved before quitting");
+    if (!options.screenshot.empty() && pictured) pictured = Engine::FrameDrawer::WritePng(options.screenshot, picture);
     Engine::Debug::Log(Engine::format("[Farmyard] stopped after {} frames", Engine::Time::FrameCount()));
-    return ok ? 0 : 1;
+    return saved && pictured ? 0 : 1;
 }

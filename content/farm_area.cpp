@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/farm_ui.h"
+#include "content/farm_animations.h"
 #include "content/game_modes.h"
 #include "content/leave_on_key.h"
 #include "content/scenes.h"
@@ -42,6 +43,7 @@ void FurnishFarm(PlayArea* farm) {
         // The registry drops a destroyed actor by itself; asking the area on the way out would
         // only find it gone with its scene.
         registration->removal = RemoveType::None;
+        LandingDust::AddTo(thing);
     }
 }
 

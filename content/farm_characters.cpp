@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/characters.h"
+#include "content/farm_animations.h"
 
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/characters/character_data_library.h"
@@ -51,15 +52,18 @@ slot body bone=chest attachment=body
 slot hand_left bone=hand_left attachment=hand
 slot hand_right bone=hand_right attachment=hand
 slot head bone=head attachment=head
+slot eyes bone=head
 slot hair bone=head attachment=hair
 slot hat bone=head attachment=hat
 
 skin base/skin_light
 attachment head head picture=villager/face_light
+attachment eyes eyes_closed picture=villager/eyes_closed_light y=0.03
 attachment hand_left hand picture=villager/hand_light
 attachment hand_right hand picture=villager/hand_light
 skin base/skin_dark
 attachment head head picture=villager/face_dark
+attachment eyes eyes_closed picture=villager/eyes_closed_dark y=0.03
 attachment hand_left hand picture=villager/hand_dark
 attachment hand_right hand picture=villager/hand_dark
 skin base/hair_brown
@@ -84,17 +88,6 @@ skin full/scarecrow
 attachment body body picture=villager/scarecrow_body
 attachment legs legs picture=villager/scarecrow_legs
 attachment hat hat picture=villager/hat_straw y=0.3
-
-animation idle duration=2
-animation blink duration=0.15
-animation stretch duration=1.2
-animation wave duration=1
-animation drag duration=0.6
-animation land duration=0.3
-animation eat duration=0.5
-animation hold_left duration=1
-animation hold_right duration=1
-animation sit duration=1
 )";
 
 constexpr const char* kCowText = R"(
@@ -106,14 +99,12 @@ bone head parent=root x=0.8 y=0.95
 slot legs bone=legs attachment=legs
 slot body bone=body attachment=body
 slot head bone=head attachment=head
+slot eyes bone=head
 skin default
 attachment legs legs picture=cow/legs
 attachment body body picture=cow/body
 attachment head head picture=cow/head
-animation idle duration=2
-animation drag duration=0.6
-animation moo duration=0.8
-animation ride duration=1
+attachment eyes eyes_closed picture=cow/eyes_closed x=0.01 y=0.08
 )";
 
 SkeletonAnimation* SkeletonOn(Transform* parent, const char* name, const char* dataAsset) {
@@ -138,7 +129,7 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id) {
     character->_skeleton = SkeletonOn(root, "Body", kVillagerSkeleton);
     character->_headSkeleton = SkeletonOn(root, "HeadSkeleton", kVillagerSkeleton);
     character->_torsoSkeleton = SkeletonOn(root, "TorsoSkeleton", kVillagerSkeleton);
-    character->_headSkeletonSlots = {"head", "hair", "hat"};
+    character->_headSkeletonSlots = {"head", "eyes", "hair", "hat"};
     character->_torsoSkeletonSlots = {"body", "hand_left", "hand_right"};
     character->_leftHeldObjectTransform = Anchor(root, "LeftHand", {-0.38f, 0.6f, 0});
     character->_rightHeldObjectTransform = Anchor(root, "RightHand", {0.38f, 0.6f, 0});
@@ -163,6 +154,7 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id) {
     character->Draggable()->sendPlaceToParent = false;
     // Its looks come from the library from the first frame.
     character->UpdateSkeletonSkin();
+    TouchReaction::AddTo(character, character->_skeleton.Get(), "touched");
     return character;
 }
 
@@ -205,8 +197,9 @@ void StrawHat(GameObject& object) {
 } // namespace
 
 void RegisterFarmCharacterAssets() {
-    Assets::Create<SkeletonDataAsset>(kVillagerSkeleton)->SetText(kVillagerText);
-    Assets::Create<SkeletonDataAsset>(kCowSkeleton)->SetText(kCowText);
+    RegisterFarmAnimationAssets();
+    Assets::Create<SkeletonDataAsset>(kVillagerSkeleton)->SetText(std::string(kVillagerText) + VillagerAnimationText());
+    Assets::Create<SkeletonDataAsset>(kCowSkeleton)->SetText(std::string(kCowText) + CowAnimationText());
 
     auto* needs = Assets::Create<SpriteCollection>(kCowNeeds);
     for (const char* picture : {"needs/grass", "needs/water"}) needs->Add(SvgPictures::Load(picture));

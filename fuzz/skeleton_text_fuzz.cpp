@@ -1,9 +1,10 @@
 // Parses arbitrary bytes as skeleton text. A failure must say why; a success must give data whose
-// references hold (parents before their children, slots on existing bones), and a skeleton built
-// from it must take every skin and its setup pose.
+// references hold (parents before their children, slots on existing bones), a skeleton built
+// from it must take every skin and its setup pose, every animation must pose it, and the data must write text that reads back and writes the same again.
 #include "fuzz/fuzz_entry.h"
 
 #include "engine/core/log.h"
+#include "engine/skeleton/animation_state.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_text.h"
 
@@ -33,6 +34,22 @@ int SkeletonTextParse(const std::uint8_t* data, std::size_t size) {
         if (!skeleton.SetSkin(skin.Name())) std::abort();
     skeleton.SetToSetupPose();
     for (const auto& slot : skeleton.Slots()) slot.GetBone();
+
+    Engine::AnimationState state(parsed);
+    int track = 0;
+    for (const auto& animation : parsed->Animations()) {
+        if (track >= Engine::AnimationState::kMaxTracks) break;
+        state.SetAnimation(track++, animation, true);
+    }
+    for (float step : {0.0f, 0.37f, 1.5f}) {
+        state.Update(step);
+        state.Apply(skeleton);
+        skeleton.UpdateWorldTransform();
+    }
+
+    const std::string written = Engine::SkeletonText::Write(*parsed);
+    const auto again = Engine::SkeletonText::Parse(written, error);
+    if (!again || Engine::SkeletonText::Write(*again) != written) std::abort();
     return 0;
 }
 

@@ -3,10 +3,16 @@ FARMYARD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev li
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfmt-dev fonts-dejavu-core
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libturbojpeg0-dev)
 
+# clang and libFuzzer, for the fuzz build only (scripts/fuzz_check.sh).
+FARMYARD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# farmyard_install_packages [PACKAGE...]: the build's packages when none is named.
 farmyard_install_packages() {
+  local wanted=("$@")
+  if [ ${#wanted[@]} -eq 0 ]; then wanted=("${FARMYARD_PACKAGES[@]}"); fi
   local missing=()
   local pkg
-  for pkg in "${FARMYARD_PACKAGES[@]}"; do
+  for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
   done
   if [ ${#missing[@]} -eq 0 ]; then

@@ -53,7 +53,7 @@ void SlowdownManager::StartSlowdown(TimeScaleType type, float scale, float durat
     }
     const double now = Engine::Time::RealtimeSinceStartup();
     if (TimeUtils::IsLocked() || now < lockTime) return;
-    Slowdown& slowdown = slowdowns[channel] ? *slowdowns[channel] : slowdowns[channel].emplace();
+    Slowdown& slowdown = slowdowns[channel] ? *slowdowns[channel] : slowdowns[channel].emplace(Slowdown{});
     if (slowdown.isSlow && scale > slowdown.timeScale) {
         if (scale - slowdown.timeScale <= 0.01f) slowdown.realTimeTarget = now + duration;
         return;

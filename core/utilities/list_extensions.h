@@ -14,20 +14,19 @@ namespace Veltra::Linq {
 
 // The elements of a range whose key has not been seen before, produced as the range is walked.
 // Each walk starts with no keys seen; the range must outlive the view.
-template <std::ranges::view V, typename KeySelector>
-class DistinctByView : public std::ranges::view_interface<DistinctByView<V, KeySelector>> {
-    using Reference = std::ranges::range_reference_t<V>;
+template <std::ranges::range R, typename KeySelector> class DistinctByView {
+    using Reference = std::ranges::range_reference_t<R>;
     using Key = std::remove_cvref_t<std::invoke_result_t<KeySelector&, Reference>>;
 
 public:
     class Iterator {
     public:
         using iterator_concept = std::input_iterator_tag;
-        using value_type = std::ranges::range_value_t<V>;
+        using value_type = std::ranges::range_value_t<R>;
         using difference_type = std::ptrdiff_t;
 
         Iterator() = default;
-        Iterator(DistinctByView* view, std::ranges::iterator_t<V> current) : _view(view), _current(std::move(current)) {
+        Iterator(DistinctByView* view, std::ranges::iterator_t<R> current) : _view(view), _current(std::move(current)) {
             SkipSeen();
         }
 
@@ -41,32 +40,32 @@ public:
         friend bool operator==(const Iterator& it, std::default_sentinel_t) { return it.AtEnd(); }
 
     private:
-        bool AtEnd() const { return _current == std::ranges::end(_view->_base); }
+        bool AtEnd() const { return _current == std::ranges::end(*_view->_base); }
         void SkipSeen() {
-            for (auto end = std::ranges::end(_view->_base); _current != end; ++_current)
+            for (auto end = std::ranges::end(*_view->_base); _current != end; ++_current)
                 if (_seen.insert(std::invoke(_view->_keySelector, *_current)).second) return;
         }
 
         DistinctByView* _view = nullptr;
-        std::ranges::iterator_t<V> _current{};
+        std::ranges::iterator_t<R> _current{};
         std::unordered_set<Key> _seen;
     };
 
-    DistinctByView(V base, KeySelector keySelector) : _base(std::move(base)), _keySelector(std::move(keySelector)) {}
+    DistinctByView(R& base, KeySelector keySelector) : _base(&base), _keySelector(std::move(keySelector)) {}
 
-    Iterator begin() { return Iterator(this, std::ranges::begin(_base)); }
+    Iterator begin() { return Iterator(this, std::ranges::begin(*_base)); }
     std::default_sentinel_t end() const { return {}; }
 
 private:
-    V _base;
+    R* _base;
     KeySelector _keySelector;
 };
 
 struct ListExtensions {
-    template <std::ranges::viewable_range R, typename KeySelector>
-    static auto DistinctBy(R&& source, KeySelector keySelector) {
-        return DistinctByView<std::views::all_t<R>, KeySelector>(std::views::all(std::forward<R>(source)),
-                                                                 std::move(keySelector));
+    // Over a range that is kept (not a temporary): the view walks it where it is.
+    template <std::ranges::range R, typename KeySelector>
+    static DistinctByView<R, KeySelector> DistinctBy(R& source, KeySelector keySelector) {
+        return DistinctByView<R, KeySelector>(source, std::move(keySelector));
     }
 
     // Sorts the list ascending by `comparison` (negative when the first orders first), or

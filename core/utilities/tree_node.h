@@ -96,7 +96,7 @@ private:
 };
 
 template <typename T>
-class TreeNode<T>::FlattenView : public std::ranges::view_interface<FlattenView> {
+class TreeNode<T>::FlattenView {
 public:
     class Iterator {
     public:

@@ -1,12 +1,11 @@
 #include "engine/input/input_session.h"
 
 #include "engine/core/format.h"
+#include "engine/io/whole_file.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 namespace Engine {
@@ -119,7 +118,14 @@ struct Reader {
     bool ReadKey(const std::vector<std::string_view>& words, InputSessionEvent& event, std::string& error) {
         const KeyCode key = KeyCodeFromName(words[2]);
         if (key == KeyCode::None) {
-            error = format("'{}' is not a key name (keys are named as A, Space, LeftShift, Mouse0, ...)", words[2]);
+            error = format("'{}' is not a key name (keys are named as A, Space, LeftShift, ...)", words[2]);
+            return false;
+        }
+        // The player presses keyboard keys only; a mouse button would be dropped at every frame.
+        if (IsMouseKey(key)) {
+            error = format("'{}' is a mouse button, not a key: a session presses only keyboard keys (A, Space, "
+                           "LeftShift, ...) and touches",
+                           words[2]);
             return false;
         }
         if (words[3] != "down" && words[3] != "up") {
@@ -174,33 +180,19 @@ bool InputSession::Parse(std::string_view text, InputSession& session, int& erro
 }
 
 bool InputSession::Load(const std::string& path, InputSession& session, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code failure;
-    // Checked before opening: a FIFO or a device would block or never end.
-    const fs::file_status status = fs::status(path, failure);
-    if (failure || !fs::exists(status)) {
-        error = format("{}: there is no such file", path);
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    switch (WholeFile::Read(path, kMaxFileBytes, bytes, why)) {
+    case WholeFile::Status::Read: break;
+    case WholeFile::Status::Missing: error = format("{}: there is no such file", path); return false;
+    case WholeFile::Status::NotRegular: error = format("{}: not a regular file", path); return false;
+    case WholeFile::Status::TooLarge:
+        error = format("{}: it is more than a session file may hold ({} bytes)", path, kMaxFileBytes);
         return false;
+    case WholeFile::Status::CannotOpen:
+    case WholeFile::Status::ReadFailed: error = format("{}: cannot be read: {}", path, why); return false;
     }
-    if (!fs::is_regular_file(status)) {
-        error = format("{}: not a regular file", path);
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(path, failure);
-    if (failure || size > kMaxFileBytes) {
-        error = failure ? format("{}: cannot be read", path)
-                        : format("{}: {} bytes is more than a session file may hold ({})", path, size, kMaxFileBytes);
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = format("{}: cannot be read", path);
-        return false;
-    }
-    // No more than the size seen, should the file grow meanwhile.
-    std::string text(static_cast<std::size_t>(size), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    const std::string text(bytes.begin(), bytes.end());
     int line = 0;
     std::string what;
     if (!Parse(text, session, line, what)) {

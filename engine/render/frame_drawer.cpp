@@ -2,6 +2,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/io/atomic_file.h"
 #include "engine/render/scene_painter.h"
 #include "engine/render/texture.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace Engine {
 
@@ -74,17 +76,97 @@ void FrameDrawer::ReadPixels(std::vector<Color32>& out) const {
                     rowBytes);
 }
 
-bool FrameDrawer::SavePng(std::string_view path) const {
-    const std::string file(path);
+namespace {
+
+// An SDL stream that appends what is written to a vector, so that a picture is encoded in
+// memory and written to its file by the engine's own file layer.
+struct PngBuffer {
+    std::vector<std::uint8_t>& bytes;
+    std::size_t at = 0;
+};
+
+PngBuffer& BufferOf(SDL_RWops* stream) { return *static_cast<PngBuffer*>(stream->hidden.unknown.data1); }
+
+Sint64 BufferSize(SDL_RWops* stream) { return static_cast<Sint64>(BufferOf(stream).bytes.size()); }
+
+Sint64 BufferSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+    PngBuffer& buffer = BufferOf(stream);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(buffer.at)
+                                                : static_cast<Sint64>(buffer.bytes.size());
+    if (base + offset < 0) return SDL_SetError("seek before the start of a picture");
+    buffer.at = static_cast<std::size_t>(base + offset);
+    return static_cast<Sint64>(buffer.at);
+}
+
+size_t BufferRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t BufferWrite(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    PngBuffer& buffer = BufferOf(stream);
+    const std::size_t length = size * count;
+    if (buffer.at + length > buffer.bytes.size()) buffer.bytes.resize(buffer.at + length);
+    std::memcpy(buffer.bytes.data() + buffer.at, data, length);
+    buffer.at += length;
+    return count;
+}
+
+int BufferClose(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+} // namespace
+
+bool FrameDrawer::EncodePng(std::vector<std::uint8_t>& png) const {
+    png.clear();
     if (!IsValid()) {
-        Debug::LogError(format("[FrameDrawer] no picture to write to '{}'", file));
+        Debug::LogError("[FrameDrawer] no picture to encode");
         return false;
     }
-    if (IMG_SavePNG(_impl->surface, file.c_str()) != 0) {
-        Debug::LogError(format("[FrameDrawer] could not write '{}': {}", file, IMG_GetError()));
+    PngBuffer buffer{png};
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        Debug::LogError(format("[FrameDrawer] could not encode the picture: {}", SDL_GetError()));
+        return false;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->size = BufferSize;
+    stream->seek = BufferSeek;
+    stream->read = BufferRead;
+    stream->write = BufferWrite;
+    stream->close = BufferClose;
+    stream->hidden.unknown.data1 = &buffer;
+    if (IMG_SavePNG_RW(_impl->surface, stream, 1) != 0) {
+        Debug::LogError(format("[FrameDrawer] could not encode the picture: {}", IMG_GetError()));
+        png.clear();
         return false;
     }
     return true;
+}
+
+bool FrameDrawer::WritePng(std::string_view path, std::span<const std::uint8_t> png) {
+    const std::string file(path);
+    // Looked at without following a link: only a regular file of its own is replaced.
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        Debug::LogError(format("[FrameDrawer] did not write '{}': something other than a regular file is there", file));
+        return false;
+    }
+    std::string error;
+    if (!AtomicFile::Write(file, png, error)) {
+        Debug::LogError(format("[FrameDrawer] could not write '{}': {}", file, error));
+        return false;
+    }
+    return true;
+}
+
+bool FrameDrawer::SavePng(std::string_view path) const {
+    if (!IsValid()) {
+        Debug::LogError(format("[FrameDrawer] no picture to write to '{}'", path));
+        return false;
+    }
+    std::vector<std::uint8_t> png;
+    return EncodePng(png) && WritePng(path, png);
 }
 
 } // namespace Engine

@@ -2,7 +2,9 @@
 
 #include "engine/math/color.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +30,13 @@ public:
     Color32 GetPixel(int x, int y) const;
     // Every pixel, rows from the bottom up as textures keep them; empty when not valid.
     void ReadPixels(std::vector<Color32>& out) const;
-    // False, with an error, when the file cannot be written.
+    // The picture as a PNG file's bytes; false, with an error, when not valid or not encoded.
+    bool EncodePng(std::vector<std::uint8_t>& png) const;
+    // Writes PNG bytes to path, replacing a regular file there whole. False, with an error, when
+    // the file cannot be written, or when something other than a regular file is at the path (a
+    // folder, a FIFO, a device, a link): it is never written through.
+    static bool WritePng(std::string_view path, std::span<const std::uint8_t> png);
+    // Both of the above.
     bool SavePng(std::string_view path) const;
 
 private:

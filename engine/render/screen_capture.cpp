@@ -10,16 +10,26 @@
 namespace Engine {
 
 bool ScreenCapture::CaptureScreenshot(std::string_view path) {
+    std::vector<std::uint8_t> png;
+    if (!CaptureScreenshotPng(png)) {
+        Debug::LogError(format("[ScreenCapture] no picture to write to '{}'", path));
+        return false;
+    }
+    return FrameDrawer::WritePng(path, png);
+}
+
+bool ScreenCapture::CaptureScreenshotPng(std::vector<std::uint8_t>& png) {
+    png.clear();
     const int width = Screen::Width(), height = Screen::Height();
     if (width <= 0 || height <= 0) {
-        Debug::LogError(format("[ScreenCapture] the screen is {} x {}: no picture to write to '{}'", width, height, path));
+        Debug::LogError(format("[ScreenCapture] the screen is {} x {}: there is no picture", width, height));
         return false;
     }
     // Drawing the scene again gives the last frame: nothing changes between a frame's drawing and the next frame.
     FrameDrawer drawer(width, height);
     if (!drawer.IsValid()) return false;
     drawer.Draw();
-    return drawer.SavePng(path);
+    return drawer.EncodePng(png);
 }
 
 Texture2D* ScreenCapture::CaptureScreenshotAsTexture() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/skeleton/skeleton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,11 @@ constexpr float kMaxPassesPerUpdate = 1000;
 constexpr float kNever = std::numeric_limits<float>::max();
 
 const Animation& EmptyAnimation() {
-    static const Animation empty{"<empty>", 0, {}};
+    static const Animation empty = [] {
+        Animation animation;
+        animation.name = "<empty>";
+        return animation;
+    }();
     return empty;
 }
 
@@ -90,6 +95,19 @@ void TrackEntry::SetTimeScale(float scale) {
         return;
     }
     _timeScale = scale;
+}
+
+void TrackEntry::SetAlpha(float alpha) {
+    if (std::isnan(alpha)) {
+        Debug::LogError(format("[TrackEntry] '{}': the alpha must be a number", AnimationName()));
+        return;
+    }
+    _alpha = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+float TrackEntry::MixProgress() const {
+    if (!_mixingFrom || _mixDuration <= 0) return 1;
+    return std::clamp(_mixTime / _mixDuration, 0.0f, 1.0f);
 }
 
 // ---- AnimationState ----
@@ -167,7 +185,10 @@ TrackEntry* AnimationState::SetAnimation(int track, std::string_view animationNa
 }
 
 TrackEntry* AnimationState::SetAnimation(int track, const Animation& animation, bool loop) {
-    return Set(track, animation, loop, _defaultMix);
+    const TrackEntry* current = GetCurrent(track);
+    const float mix = current && !current->IsEmptyAnimation() ? _data->GetMix(current->AnimationName(), animation.name, _defaultMix)
+                                                               : _defaultMix;
+    return Set(track, animation, loop, mix);
 }
 
 TrackEntry* AnimationState::AddAnimation(int track, std::string_view animationName, bool loop, float delay) {
@@ -180,7 +201,15 @@ TrackEntry* AnimationState::AddAnimation(int track, std::string_view animationNa
 }
 
 TrackEntry* AnimationState::AddAnimation(int track, const Animation& animation, bool loop, float delay) {
-    return Add(track, animation, loop, delay, _defaultMix);
+    const TrackEntry* last = nullptr;
+    if (track >= 0 && track < static_cast<int>(_tracks.size())) {
+        const Track& at = _tracks[static_cast<std::size_t>(track)];
+        last = at.current ? at.current : at.pending;
+        while (last && last->_next) last = last->_next;
+    }
+    const float mix = last && !last->IsEmptyAnimation() ? _data->GetMix(last->AnimationName(), animation.name, _defaultMix)
+                                                         : _defaultMix;
+    return Add(track, animation, loop, delay, mix);
 }
 
 TrackEntry* AnimationState::SetEmptyAnimation(int track, float mixDuration) {
@@ -233,6 +262,96 @@ void AnimationState::SetDefaultMix(float seconds) {
         return;
     }
     _defaultMix = seconds;
+}
+
+// ---- Posing ----
+
+void AnimationState::Apply(Skeleton& skeleton) {
+    if (&skeleton.Data() != _data.get()) {
+        Debug::LogError(format("[AnimationState] cannot pose a skeleton of '{}' with the animations of '{}'",
+                               skeleton.Data().Name(), _data->Name()));
+        return;
+    }
+    skeleton.SetBonesToSetupPose();
+    const std::size_t slotCount = skeleton._slots.size();
+    _colors.resize(slotCount);
+    _attachments.assign(slotCount, nullptr);
+    _colorKeyed.assign(slotCount, 0);
+    for (std::size_t i = 0; i < slotCount; ++i) {
+        Slot& slot = skeleton._slots[i];
+        // What no timeline keys this time goes back to the setup pose; the rest is set below.
+        _colors[i] = slot._colorKeyed ? slot.Data().color : slot._color;
+        if (slot._attachmentKeyed) _attachments[i] = &slot.Data().attachmentName;
+        slot._attachmentKeyed = false;
+    }
+    for (const Track& track : _tracks) {
+        const TrackEntry* current = track.current;
+        if (!current) continue;
+        // Both entries of a mix lay their pose over the same base: the tracks below.
+        const auto bones = skeleton.Bones();
+        _base.resize(bones.size());
+        for (std::size_t i = 0; i < bones.size(); ++i)
+            _base[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
+        _baseColors = _colors;
+        const float mix = current->MixProgress();
+        if (const TrackEntry* from = current->_mixingFrom) {
+            const float weight = from->_alpha * (1 - mix);
+            ApplyEntry(*from, weight, mix < 0.5f, skeleton);
+        }
+        ApplyEntry(*current, current->_alpha * mix, mix >= 0.5f, skeleton);
+    }
+    for (std::size_t i = 0; i < slotCount; ++i) {
+        Slot& slot = skeleton._slots[i];
+        slot._colorKeyed = _colorKeyed[i] != 0;
+        slot.SetColor(_colors[i]);
+        if (const std::string* name = _attachments[i]; name && *name != slot._attachmentName) {
+            skeleton.Resolve(slot, *name);
+            skeleton.Changed();
+        }
+    }
+}
+
+void AnimationState::ApplyEntry(const TrackEntry& entry, float weight, bool attachments, Skeleton& skeleton) {
+    const Animation& animation = *entry._animation;
+    const float time = entry.AnimationTime();
+    auto bones = skeleton.Bones();
+    if (weight > 0) {
+        for (const BoneTimeline& timeline : animation.boneTimelines) {
+            Bone& bone = bones[static_cast<std::size_t>(timeline.bone)];
+            const BonePose& base = _base[static_cast<std::size_t>(timeline.bone)];
+            const BoneData& setup = _data->Bones()[static_cast<std::size_t>(timeline.bone)];
+            float x = 0, y = 0;
+            switch (timeline.kind) {
+            case BoneTimelineKind::Rotate:
+                timeline.Evaluate(time, x, y);
+                bone.rotation += (setup.rotation + x - base.rotation) * weight;
+                break;
+            case BoneTimelineKind::Translate:
+                timeline.Evaluate(time, x, y);
+                bone.x += (setup.x + x - base.x) * weight;
+                bone.y += (setup.y + y - base.y) * weight;
+                break;
+            case BoneTimelineKind::Scale:
+                x = y = 1;
+                timeline.Evaluate(time, x, y);
+                bone.scaleX += (setup.scaleX * x - base.scaleX) * weight;
+                bone.scaleY += (setup.scaleY * y - base.scaleY) * weight;
+                break;
+            }
+        }
+        for (const ColorTimeline& timeline : animation.colorTimelines) {
+            const std::size_t slot = static_cast<std::size_t>(timeline.slot);
+            _colors[slot] = _colors[slot] + (timeline.Evaluate(time) - _baseColors[slot]) * weight;
+            _colorKeyed[slot] = 1;
+        }
+    }
+    for (const AttachmentTimeline& timeline : animation.attachmentTimelines) {
+        const std::size_t slot = static_cast<std::size_t>(timeline.slot);
+        // Keyed either way, so the slot goes back to its setup pose once nothing keys it.
+        skeleton._slots[slot]._attachmentKeyed = true;
+        if (!attachments || entry._alpha < 0.5f) continue;
+        if (const std::string* name = timeline.Evaluate(time)) _attachments[slot] = name;
+    }
 }
 
 // ---- Internals ----
@@ -309,6 +428,7 @@ TrackEntry* AnimationState::NewEntry(int track, const Animation& animation, bool
     entry->_mixTime = 0;
     entry->_mixDuration = mixDuration;
     entry->_timeScale = 1;
+    entry->_alpha = 1;
     entry->_mixingFrom = nullptr;
     entry->_next = nullptr;
     entry->_start.Clear();
@@ -356,7 +476,15 @@ void AnimationState::Advance(TrackEntry* entry, float delta, bool notify) {
         entry->_nextComplete = (passes + 1) * duration;
         entry->_eventLast = -1;
     }
-    while (true) {
+    for (int passes = 0;; ++passes) {
+        // A loop too short for the float clock to step through pass by pass (1e-30 s) would
+        // never reach the track time: report the passes so far as the ones of this update.
+        if (passes >= static_cast<int>(kMaxPassesPerUpdate)) {
+            const float after = entry->_trackTime + kEpsilon;
+            entry->_nextComplete = std::max(after + duration, std::nextafter(after, kNever));
+            entry->_eventLast = -1;
+            return;
+        }
         const float passStart = entry->_nextComplete - duration;
         if (entry->_trackTime + kEpsilon < entry->_nextComplete) {
             const float local = entry->_trackTime - passStart;

@@ -12,6 +12,7 @@
 namespace Engine {
 
 class AnimationState;
+class Skeleton;
 
 // One animation played on a track: set at once, or queued after the entry before it.
 //
@@ -59,6 +60,12 @@ public:
     float TimeScale() const { return _timeScale; }
     // 0 pauses the entry; negative values are refused with an error.
     void SetTimeScale(float scale);
+    // How much of its pose the entry lays over the tracks below (1: all of it).
+    float Alpha() const { return _alpha; }
+    // Clamped to 0..1; a value that is not a number is refused with an error.
+    void SetAlpha(float alpha);
+    // 0 as the mix begins, 1 once it is done (and for an entry that mixes from nothing).
+    float MixProgress() const;
 
     // The entry it mixes in from; none once the mix is done.
     TrackEntry* MixingFrom() const { return _mixingFrom; }
@@ -76,6 +83,7 @@ public:
 
 private:
     friend class AnimationState;
+class Skeleton;
     TrackEntry() = default;
 
     const Animation* _animation = nullptr;
@@ -93,6 +101,7 @@ private:
     float _mixTime = 0;
     float _mixDuration = 0;
     float _timeScale = 1;
+    float _alpha = 1;
     TrackEntry* _mixingFrom = nullptr;
     TrackEntry* _next = nullptr;
     CallbackList<TrackEntry*> _start;
@@ -117,6 +126,12 @@ public:
 
     // Seconds of game time; scaled by the state's time scale and each entry's.
     void Update(float deltaSeconds);
+    // Poses `skeleton` (of this state's data) from the tracks, lowest first: bones start from
+    // the setup pose, each track lays its current entry over the tracks below by the entry's
+    // alpha, mixing in from the entry it replaces; slots no timeline keys keep what they
+    // show, and go back to their setup pose once no timeline keys them. World transforms are
+    // left to the caller (Skeleton::UpdateWorldTransform).
+    void Apply(Skeleton& skeleton);
 
     // Replaces the track's entry at once (mixing from it) and drops what was queued. An
     // unknown name, or a track outside 0..kMaxTracks-1, logs a warning and gives none.
@@ -173,6 +188,17 @@ private:
     void Notify(NoticeKind kind, TrackEntry* entry, const EventData* event = nullptr);
     void Drain();
     static float ReadyTime(const TrackEntry& current, const TrackEntry& next);
+    void ApplyEntry(const TrackEntry& entry, float weight, bool attachments, Skeleton& skeleton);
+
+    // Pose scratch, reused between applies.
+    struct BonePose {
+        float x, y, rotation, scaleX, scaleY;
+    };
+    std::vector<BonePose> _base;
+    std::vector<Color> _baseColors;
+    std::vector<Color> _colors;
+    std::vector<const std::string*> _attachments;
+    std::vector<std::uint8_t> _colorKeyed;
 
     std::shared_ptr<const SkeletonData> _data;
     std::vector<Track> _tracks;

@@ -22,4 +22,8 @@ void SkeletonAnimation::OnUpdate() {
     _state->Update(Time::DeltaTime() * scale);
 }
 
+void SkeletonAnimation::ApplyAnimation() {
+    if (_state && GetSkeleton()) _state->Apply(*GetSkeleton());
+}
+
 } // namespace Engine

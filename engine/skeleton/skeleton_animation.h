@@ -9,7 +9,8 @@
 namespace Engine {
 
 // A skeleton renderer that also plays animations: its state advances every frame by the
-// game's frame time times `timeScale`.
+// game's frame time times `timeScale` (so events and notices fire even off screen), and at the
+// late update the tracks pose the skeleton, when a camera saw it at the last draw.
 class SkeletonAnimation : public SkeletonRenderer {
 public:
     // Set on track 0 when the skeleton is built, looping when `loop`; empty for none.
@@ -25,6 +26,7 @@ public:
 
 protected:
     void OnUpdate() override;
+    void ApplyAnimation() override;
 
 private:
     std::unique_ptr<AnimationState> _state;

@@ -26,7 +26,13 @@ void SkeletonGraphic::OnUpdate() {
     _state->Update(Time::DeltaTime() * scale);
 }
 
-void SkeletonGraphic::OnLateUpdate() { UpdateMesh(); }
+void SkeletonGraphic::OnLateUpdate() {
+    if (_skeleton) {
+        if (_state) _state->Apply(*_skeleton);
+        _skeleton->UpdateWorldTransform();
+    }
+    UpdateMesh();
+}
 
 SkeletonDataAsset* SkeletonGraphic::GetSkeletonDataAsset() const { return _asset.Get(); }
 

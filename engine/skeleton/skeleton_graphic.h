@@ -15,8 +15,9 @@ class Mesh;
 class SkeletonDataAsset;
 
 // A skeleton shown on a canvas: a UI graphic holding a skeleton and its animation state,
-// which advances every frame by the game's frame time times `timeScale`. Drawn as its slots'
-// attachments, one skeleton unit to the canvas's reference pixels per unit.
+// which advances every frame by the game's frame time times `timeScale` and poses the skeleton
+// at the late update. Drawn as its slots' attachments, one skeleton unit to the canvas's
+// reference pixels per unit.
 class SkeletonGraphic : public Graphic {
 public:
     SkeletonGraphic();

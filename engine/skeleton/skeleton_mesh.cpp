@@ -49,7 +49,7 @@ void BuildSkeletonMesh(const Skeleton& skeleton, int first, int last, Material* 
     for (int i = first; i < last; ++i) {
         const Slot& slot = slots[static_cast<std::size_t>(i)];
         const Attachment* attachment = slot.GetAttachment();
-        if (!attachment) continue;
+        if (!attachment || !slot.GetBone().active) continue;
         const Color color = slot.GetColor() * attachment->color;
         if (color.a <= 0) continue;
         Sprite* picture = PictureOf(*attachment);

@@ -25,7 +25,16 @@ void SkeletonRenderer::OnEnable() {
     UpdateMesh();
 }
 
-void SkeletonRenderer::OnLateUpdate() { UpdateMesh(); }
+void SkeletonRenderer::OnLateUpdate() {
+    // Off every camera the pose waits: what nobody sees need not move. The bounds tested are
+    // those of the last pose drawn, which travel with the object.
+    if (_skeleton && (IsVisible() || !_posed)) {
+        _posed = true;
+        ApplyAnimation();
+        _skeleton->UpdateWorldTransform();
+    }
+    UpdateMesh();
+}
 
 SkeletonDataAsset* SkeletonRenderer::GetSkeletonDataAsset() const { return _asset.Get(); }
 
@@ -38,6 +47,7 @@ void SkeletonRenderer::Initialize(bool overwrite) {
     if (_skeleton && !overwrite) return;
     _skeleton.reset();
     _meshDirty = true;
+    _posed = false;
     SkeletonDataAsset* asset = _asset.Get();
     if (!asset) {
         UpdateMesh();

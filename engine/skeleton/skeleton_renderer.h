@@ -51,7 +51,11 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
+    // Poses the skeleton (when a camera saw it at the last draw, or it was never posed), then
+    // brings the mesh up to date.
     void OnLateUpdate() override;
+    // Sets the bones' local pose before the world transforms are computed; nothing here.
+    virtual void ApplyAnimation() {}
 
 private:
     void RebuildMesh();
@@ -63,6 +67,7 @@ private:
     std::uint64_t _builtVersion = 0;
     std::int64_t _builtMaterialId = 0;
     bool _meshDirty = true;
+    bool _posed = false;
     bool _separated = false;
     bool _hasCreated = false;
     CallbackList<SkeletonRenderer*> _meshAndMaterialsRebuilt;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -49,12 +50,24 @@ public:
     // None when the skin has nothing for the slot under that name.
     const Attachment* GetAttachment(int slotIndex, std::string_view name) const;
     void RemoveAttachment(int slotIndex, std::string_view name);
-    void Clear() { _attachments.clear(); }
+    void Clear() {
+        _attachments.clear();
+        _bones.clear();
+        _constraints.clear();
+    }
 
-    // Every attachment of `other`, replacing those under the same slot and name.
+    // Every attachment, bone and constraint of `other`, replacing attachments under the same
+    // slot and name.
     void AddSkin(const Skin& other);
-    // Only the attachments of `other` whose names are listed; an empty list adds none.
+    // The bones and constraints of `other`, and only its attachments whose names are listed; an
+    // empty list adds no attachment.
     void AddAttachments(const Skin& other, std::span<const std::string> names);
+
+    // Skin-required bones and constraints this skin turns on, by index in the data; sorted.
+    void AddBone(int boneIndex);
+    void AddConstraint(int constraintIndex);
+    const std::vector<int>& Bones() const { return _bones; }
+    const std::vector<int>& Constraints() const { return _constraints; }
 
     // By slot, then name.
     const std::map<Key, Attachment, KeyLess>& Attachments() const { return _attachments; }
@@ -63,6 +76,8 @@ public:
 private:
     std::string _name;
     std::map<Key, Attachment, KeyLess> _attachments;
+    std::vector<int> _bones;
+    std::vector<int> _constraints;
 };
 
 } // namespace Engine

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <ranges>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Veltra {
 
@@ -38,7 +38,12 @@ public:
     Tags::Tag* LoadingTag() const { return _loadingTag.Get(); }
     Engine::StringGameEvent* OnInventoryCountChanged() const { return _onInventoryCountChanged.Get(); }
     // The ids that hold a count, in id order.
-    auto InventoryIDs() const { return std::views::keys(_inventory); }
+    std::vector<std::string> InventoryIDs() const {
+        std::vector<std::string> ids;
+        ids.reserve(_inventory.size());
+        for (const auto& [id, count] : _inventory) ids.push_back(id);
+        return ids;
+    }
 
     // Rebuilds the counts from the template's defaults (unclamped); no event.
     void Initialize(const std::string& options) override;

@@ -31,6 +31,7 @@ const char* const kGameModeChunk = "__game_mode";
 struct SaveLine final : Engine::RuntimeService {
     std::deque<std::uint64_t> waiting;
     std::uint64_t next = 1;
+    int failed = 0;
 };
 
 // Leaves the line however the routine ends (finished, failed, or stopped with its object).
@@ -94,12 +95,18 @@ Engine::Promise<void> SaveGame::Save() {
     Engine::RoutineHandle routine = Engine::StartRoutine(this, SaveRoutine(this, promise));
     // A save whose object goes must not leave its caller waiting for ever.
     if (promise.IsPending()) promise.BindToRoutine(routine);
+    promise.Catch([](const std::string&) { ++Engine::Runtime::Service<SaveLine>().failed; });
     return promise;
 }
 
 bool SaveGame::AnySaveInProgress() {
     const auto* line = Engine::Runtime::TryService<SaveLine>();
     return line && !line->waiting.empty();
+}
+
+int SaveGame::FailedSaveCount() {
+    const auto* line = Engine::Runtime::TryService<SaveLine>();
+    return line ? line->failed : 0;
 }
 
 Engine::Routine SaveGame::SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promise<void> promise) {

@@ -41,6 +41,8 @@ public:
 
     // Whether a save is running or waiting anywhere in this run.
     static bool AnySaveInProgress();
+    // How many saves of this run were rejected (nothing written, or the write failed).
+    static int FailedSaveCount();
 
 private:
     static Engine::Routine SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promise<void> promise);

@@ -9,13 +9,18 @@
 
 namespace Veltra {
 
-void SaveOnQuit::QuitAndFinishSaving(Engine::Runtime& runtime) {
+bool SaveOnQuit::QuitAndFinishSaving(Engine::Runtime& runtime) {
+    // A save already running when the quit comes counts too: the program ends with its outcome.
+    const int failedBefore = SaveGame::FailedSaveCount();
     runtime.Quit();
     int frames = 0;
     for (; frames < kMaxQuitFrames && SaveGame::AnySaveInProgress(); ++frames) runtime.Step(1.0 / 60.0);
-    if (SaveGame::AnySaveInProgress())
+    if (SaveGame::AnySaveInProgress()) {
         Engine::Debug::LogError("[SaveOnQuit] the save did not end within " + std::to_string(kMaxQuitFrames) +
                                 " frames of quitting");
+        return false;
+    }
+    return SaveGame::FailedSaveCount() == failedBefore;
 }
 
 void SaveOnQuit::OnApplicationQuit() {

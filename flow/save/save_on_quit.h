@@ -4,7 +4,7 @@
 // reached its frame limit) the SaveGame beside this component saves, while a play area is the
 // current area and no load runs. Pausing saves nothing.
 //
-//     SaveOnQuit::QuitAndFinishSaving(runtime);   // instead of runtime.Quit() at the end of main
+//     const bool saved = SaveOnQuit::QuitAndFinishSaving(runtime);   // instead of runtime.Quit() at the end of main
 
 #include "engine/core/component.h"
 
@@ -20,7 +20,8 @@ public:
     static constexpr int kMaxQuitFrames = 300;
 
     // Runs the quit hooks, then steps frames until no save is running or waiting, within the bound.
-    static void QuitAndFinishSaving(Engine::Runtime& runtime);
+    // False when a save failed meanwhile or did not end within the bound: the play is not on disk.
+    static bool QuitAndFinishSaving(Engine::Runtime& runtime);
 
 protected:
     void OnApplicationQuit() override;

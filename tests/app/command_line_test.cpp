@@ -27,6 +27,9 @@ TEST(CommandLine, RefusalsSayWhatWasExpected) {
         {{"--screenshot", ""}, "--screenshot takes a file name for the picture, got ''"},
         {{"--screenshot"}, "--screenshot takes a file name for the picture, got nothing"},
         {{"--fast"}, "unknown argument '--fast'"},
+        {{"--data-dir", "--frames", "5"}, "--data-dir takes a folder, got '--frames'"},
+        {{"--screenshot", "--headless"}, "--screenshot takes a file name for the picture, got '--headless'"},
+        {{"--input", "--data-dir", "/tmp"}, "--input takes an input session file, got '--data-dir'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -1,6 +1,7 @@
 // Replays every fuzz target's seeds through its check in the normal build: a broken property
 // aborts, as it does under the fuzzer.
 #include "fuzz/date_text_fuzz.cpp"
+#include "fuzz/farm_slot_fuzz.cpp"
 #include "fuzz/input_session_fuzz.cpp"
 #include "fuzz/preferences_load_fuzz.cpp"
 #include "fuzz/skeleton_text_fuzz.cpp"
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, SeedReplay,
                                            Target{"skeleton_text", Farmyard::Fuzz::SkeletonTextParse},
                                            Target{"wav", Farmyard::Fuzz::WavClipLoad},
                                            Target{"date_text", Farmyard::Fuzz::DateTextParse},
-                                           Target{"input_session", Farmyard::Fuzz::InputSessionParse}),
+                                           Target{"input_session", Farmyard::Fuzz::InputSessionParse},
+                                           Target{"farm_slot", Farmyard::Fuzz::FarmSlot}),
                          [](const auto& info) { return std::string(info.param.seeds); });
 
 } // namespace

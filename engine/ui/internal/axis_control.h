@@ -7,7 +7,7 @@
 
 namespace Engine {
 class Selectable;
-struct PointerEventData;
+class PointerEventData;
 enum class MoveDirection;
 } // namespace Engine
 

@@ -87,7 +87,7 @@ protected:
              {std::pair{&h->_selectedEvent, "global select"}, std::pair{&h->_deselectedEvent, "global deselect"},
               std::pair{&h->_grabbedEvent, "global grab"}, std::pair{&h->_releasedEvent, "global release"}}) {
             auto* global = Engine::Assets::Create<Engine::VoidGameEvent>(what);
-            global->AddListener([this, name, what](Engine::Object*) { events.push_back(name + what); });
+            global->AddListener([this, name, label = what](Engine::Object*) { events.push_back(name + label); });
             *slot = global;
         }
         auto* placed = Engine::Assets::Create<Engine::ObjectGameEvent>("placed");

@@ -177,6 +177,20 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeOpenedIsNeverWrittenOver) {
     EXPECT_EQ(ReadFile(PathOf("prefs")), original);
 }
 
+// A link planted at the temporary name is not followed: the file outside keeps its bytes.
+TEST_F(PreferenceStoreTest, SavingNeverWritesThroughALinkAtTheTemporaryName) {
+    Farmyard::Testing::TempFolder outside("farmyard_prefs_outside");
+    WriteFile(outside.PathOf("precious"), "precious");
+    fs::create_symlink(outside.PathOf("precious"), PathOf("prefs.tmp"));
+    PreferenceStore store(PathOf("prefs"));
+    store.SetInt("volume", 7);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFile(outside.PathOf("precious")), "precious");
+    PreferenceStore loaded(PathOf("prefs"));
+    loaded.Load();
+    EXPECT_EQ(loaded.GetInt("volume"), 7);
+}
+
 TEST_F(PreferenceStoreTest, SaveIntoMissingFolderFailsAndLeavesNothing) {
     const std::string path = PathOf("no_such_folder/prefs");
     PreferenceStore store(path);

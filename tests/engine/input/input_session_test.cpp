@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_session_player.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,9 @@ TEST(InputSessionTest, ABadLineIsNamedWithWhatWasWrong) {
         {"1 touch 0 began 1 1e99", 1, "Y must be a number of pixels, got '1e99'"},
         {"1 touch 0 began 1 1\n2 touch 0 began 1 1", 2, "finger 0 is already down (since line 1)"},
         {"1 touch 0 moved 1 1", 1, "finger 0 is not down: its touch begins with 'began'"},
-        {"1 key Spacebar down", 1, "'Spacebar' is not a key name"},
+        {"1 key Spacebar down", 1, "'Spacebar' is not a key name (keys are named as A, Space, LeftShift, ...)"},
+        {"1 key Mouse0 down", 1, "'Mouse0' is a mouse button, not a key"},
+        {"1 key Mouse6 down", 1, "'Mouse6' is a mouse button, not a key"},
         {"1 key A pressed", 1, "a key goes down or up, got 'pressed'"},
         {"1 key A up", 1, "key A is not down"},
         {"1 key A down\n2 key A down", 2, "key A is already down (since line 1)"},
@@ -101,6 +104,18 @@ TEST(InputSessionTest, LoadNamesTheFileAndRefusesWhatIsNotAFile) {
     EXPECT_EQ(error, fifo + ": not a regular file");
     EXPECT_FALSE(InputSession::Load(folder.PathOf("missing.txt"), session, error));
     EXPECT_EQ(error, folder.PathOf("missing.txt") + ": there is no such file");
+
+    // A folder one may not search hides whether the file is there.
+    const std::string locked = folder.PathOf("locked");
+    std::filesystem::create_directory(locked);
+    std::ofstream(locked + "/session.txt") << "2 key A down\n";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        Farmyard::Testing::Unprivileged nobody;
+        EXPECT_FALSE(InputSession::Load(locked + "/session.txt", session, error));
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(error, locked + "/session.txt: cannot be read: Permission denied");
 
     const std::string huge = folder.PathOf("huge.txt");
     std::ofstream(huge).close();

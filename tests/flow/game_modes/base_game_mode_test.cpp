@@ -92,8 +92,7 @@ TEST_F(BaseGameModeTest, ResetTakesTheDefaultsAndWarnsAboutUnusableEntries) {
     mode->ResetInventoryStats();
     EXPECT_EQ(mode->GetInventoryStat("carrot", -1), 2);
     EXPECT_EQ(mode->GetInventoryStat("egg", -1), 0); // defaults are not clamped
-    EXPECT_EQ(std::vector<std::string>(mode->InventoryIDs().begin(), mode->InventoryIDs().end()),
-              (std::vector<std::string>{"carrot", "egg"}));
+    EXPECT_EQ(mode->InventoryIDs(), (std::vector<std::string>{"carrot", "egg"}));
     EXPECT_TRUE(log.Contains("[BaseGameMode] Multiple templates have the same inventoryID carrot", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("[BaseGameMode] Template for    did not have an inventoryID set", LogLevel::Warning));
     EXPECT_TRUE(raised.empty());

@@ -2,9 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/render/frame_drawer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/svg_pictures.h"
 #include "engine/render/texture_2d.h"
+#include "tests/content/farm_world.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,38 @@ TEST(ContentArtTest, PicturesHaveTheirColoursWhereAChildLooks) {
                                                              static_cast<int>(pivot.y + c.y * ppu));
         EXPECT_EQ(pixel, c.color);
     }
+}
+
+class FarmArtTest : public Farmyard::Testing::FarmWorld {};
+
+// The farm as the window shows it: each thing in its own colours where it stands, the ground
+// filling the bottom of the screen, and no placeholder anywhere.
+TEST_F(FarmArtTest, TheFarmIsDrawnFromItsPicturesAndNoneIsMissing) {
+    ASSERT_TRUE(InFarm());
+    EXPECT_EQ(log.Count("[SvgPictures]"), 0);
+    runtime.StepSeconds(2); // the loading screen gone
+    FrameDrawer drawer(1280, 720);
+    ASSERT_TRUE(drawer.IsValid());
+    drawer.Draw();
+    const auto at = [&](Vector2 world) {
+        const Vector2 screen = Farmyard::Testing::FarmScreen(world);
+        return drawer.GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    const Vector3 chick3 = Find("Chick")->GetTransform()->Position();
+    const Vector2 chick(chick3.x, chick3.y);
+    EXPECT_EQ(at(chick + Vector2(-0.1f, 0.4f)), Color32(0xff, 0xd9, 0x2e));
+    const Vector3 apple3 = Find("Apple")->GetTransform()->Position();
+    const Vector2 apple(apple3.x, apple3.y);
+    EXPECT_EQ(at(apple + Vector2(0.1f, 0.2f)), Color32(0xf0, 0x30, 0x2a));
+    // Grass below everything, down to the lower quarter of the screen.
+    EXPECT_EQ(at({2, -4.5f}), Color32(0x6f, 0xc2, 0x3c));
+    EXPECT_LT(Farmyard::Testing::FarmScreen({0, -3}).y, 720 * 0.4f);
+
+    std::vector<Color32> pixels;
+    drawer.ReadPixels(pixels);
+    int magenta = 0;
+    for (const Color32& pixel : pixels) magenta += pixel == Color32(255, 0, 255);
+    EXPECT_EQ(magenta, 0);
 }
 
 } // namespace

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     Engine::RuntimeSettings settings;
     settings.dataPath = options.dataDir;
     settings.headless = !windowed;
+    // A headless run shows nothing but its screenshot.
+    settings.drawHeadless = !options.screenshot.empty();
     // A bad session stops the program before its first frame.
     Engine::InputSession session;
     if (!options.input.empty()) {

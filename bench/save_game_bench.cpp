@@ -14,24 +14,25 @@ using namespace Veltra;
 using Farmyard::Testing::ActorKind;
 using Farmyard::Testing::PlayAreaWorld;
 
-constexpr int kFarmActors = 300;
+constexpr int kAreaActors = 300;
 
-// A farm a child has played on: its animals placed by the scene and others made at run time,
-// some of them eating, the current game mode counting what was stored.
-struct Farm {
+// A unit play area (templates of its own, not the shipped farm) a child has played on: its
+// animals placed by the scene and others made at run time, some of them eating, the current
+// game mode counting what was stored.
+struct UnitArea {
     LogCapture quiet;
     Runtime runtime;
     ActorKind cows = ActorKind::Make("Cow", "actors/cow");
     ActorKind hens = ActorKind::Make("Hen", "actors/hen");
     PlayAreaWorld world = PlayAreaWorld::Build();
 
-    Farm() {
+    UnitArea() {
         for (const char* id : {"egg", "milk", "carrot", "wool"}) world.modes.Count(id, 1, 0, 99);
         MenuGameMode* mode = world.modes.MakeMode();
         mode->_collection = world.gameModes;
         world.gameModes->Add(mode);
         mode->Initialize("");
-        for (int i = 0; i < kFarmActors; ++i) {
+        for (int i = 0; i < kAreaActors; ++i) {
             const ActorKind& kind = i % 3 == 0 ? hens : cows;
             const std::string id = (i % 2 == 0 ? "so:farm.animal-" : "animal-") + std::to_string(100000 + i);
             Vector3 place(static_cast<float>(i) * 0.25f, static_cast<float>(i % 7) * 0.5f, 0);
@@ -53,8 +54,8 @@ struct Farm {
 
 // The save routine as leaving the farm runs it: the game mode and every actor into the active
 // slot's container, under the saving tag, then the slot file written to disk.
-void BM_SaveGameOverFarm(benchmark::State& state) {
-    Farm farm;
+void BM_SaveGameOverUnitArea(benchmark::State& state) {
+    UnitArea farm;
     int frames = 0;
     for (auto _ : state) {
         Promise<void> saved = farm.world.saver->Save();
@@ -62,15 +63,15 @@ void BM_SaveGameOverFarm(benchmark::State& state) {
         if (!saved.IsResolved()) state.SkipWithError("the save was rejected");
     }
     state.counters["frames"] = frames;
-    state.counters["actors"] = kFarmActors;
+    state.counters["actors"] = kAreaActors;
     state.counters["bytes"] = static_cast<double>(farm.world.Storage().Save().size());
 }
-BENCHMARK(BM_SaveGameOverFarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGameOverUnitArea)->Unit(benchmark::kMillisecond);
 
 // The floor: the same container turned into its slot-file image, with no routine, no frame and
 // no file.
 void BM_SlotImageEncodeAlone(benchmark::State& state) {
-    Farm farm;
+    UnitArea farm;
     farm.Settle(farm.world.saver->Save());
     StorageContainer& storage = farm.world.Storage();
     for (auto _ : state) {
@@ -82,12 +83,12 @@ void BM_SlotImageEncodeAlone(benchmark::State& state) {
 BENCHMARK(BM_SlotImageEncodeAlone)->Unit(benchmark::kMillisecond);
 
 // What the same frames cost the farm without a save, to read the save's own share.
-void BM_FarmFramesWithoutSave(benchmark::State& state) {
-    Farm farm;
+void BM_UnitAreaFramesWithoutSave(benchmark::State& state) {
+    UnitArea farm;
     const int frames = farm.Settle(farm.world.saver->Save());
     for (auto _ : state) farm.runtime.StepFrames(frames);
     state.counters["frames"] = frames;
 }
-BENCHMARK(BM_FarmFramesWithoutSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnitAreaFramesWithoutSave)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "content/props.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
+#include "content/splash_video.h"
 #include "content/test_area.h"
 #include "content/ui_input.h"
 
@@ -34,7 +35,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/event_system.h"
-#include "engine/video/video_clip.h"
 #include "engine/video/video_player.h"
 #include "flow/areas/play_area.h"
 #include "flow/camera/main_camera.h"
@@ -157,10 +157,7 @@ void RegisterScenes() {
     Scenes::Register({"Splash", 0, [](Scene) {
                           MainCamera(Color::Black());
                           GameObject* blocker = GameObject::Create("BlockerWhileLoading");
-                          GameObject* video = GameObject::Create("SplashVideo");
-                          auto* player = video->AddComponent<VideoPlayer>();
-                          player->playOnAwake = false;
-                          player->SetClip(Assets::Create<VideoClip>("SplashVideo", 2.0, 30.0));
+                          VideoPlayer* player = SplashVideo();
                           auto* items = GameObject::Create("SplashScreenItems")->AddComponent<SplashScreenItems>();
                           items->PlayingVideo = player;
                           items->BlockerWhileLoading = blocker;

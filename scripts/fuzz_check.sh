@@ -13,7 +13,7 @@ farmyard_configure_and_build "$buildDir" -DCMAKE_CXX_COMPILER=clang++ -DFARMYARD
 # target: its seed folder under fuzz/seeds
 declare -A seeds=(
   [storage_load_fuzz]=storage [preferences_load_fuzz]=preferences [skeleton_text_fuzz]=skeleton_text
-  [wav_clip_fuzz]=wav [date_text_fuzz]=date_text [input_session_fuzz]=input_session [farm_slot_fuzz]=farm_slot
+  [wav_clip_fuzz]=wav [date_text_fuzz]=date_text [input_session_fuzz]=input_session [farm_slot_fuzz]=farm_slot [video_file_fuzz]=video
 )
 for target in $(printf '%s\n' "${!seeds[@]}" | sort); do
   files=("$FARMYARD_ROOT/fuzz/seeds/${seeds[$target]}"/*)

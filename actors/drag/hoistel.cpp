@@ -48,6 +48,32 @@ bool PressIsOverUI(const Engine::Vector3& pointer) {
     return !hits.empty();
 }
 
+bool SameMatrix(const Engine::Matrix4x4& a, const Engine::Matrix4x4& b) {
+    for (int i = 0; i < 16; ++i)
+        if (a.m[i] != b.m[i]) return false;
+    return true;
+}
+
+// The camera's ray through a screen point: one unprojection for all the drag components that
+// ask for the same pointer through the same view.
+Engine::Ray PointerRay(const Engine::Camera& camera, Engine::Vector3 pointer) {
+    struct Memo {
+        Engine::Vector3 viewport;
+        Engine::Matrix4x4 projection, toWorld;
+        Engine::Ray ray;
+        bool valid = false;
+    };
+    static Memo memo;
+    if (!camera.GetTransform()) return camera.ScreenPointToRay(pointer);
+    const Engine::Vector3 viewport = camera.ScreenToViewportPoint(pointer);
+    const Engine::Matrix4x4 projection = camera.ProjectionMatrix(), toWorld = camera.CameraToWorldMatrix();
+    if (memo.valid && memo.viewport == viewport && SameMatrix(memo.projection, projection) &&
+        SameMatrix(memo.toWorld, toWorld))
+        return memo.ray;
+    memo = {viewport, projection, toWorld, camera.ViewportPointToRay(viewport), true};
+    return memo.ray;
+}
+
 } // namespace
 
 float Hoistel::Now() { return static_cast<float>(Engine::Time::TimeSinceStart()); }
@@ -307,7 +333,10 @@ bool Hoistel::UpdateMyself() {
     Hoistel* found = nullptr;
     const bool touchDevice = Engine::Input::TouchSupported();
     if (!touchDevice) {
-        QueryAt(pointer, config->GrabMask(), found);
+        // A button that is not down grabs, drags and releases nothing: nothing is asked for.
+        if (Engine::Input::GetMouseButton(0) || Engine::Input::GetMouseButtonDown(0) ||
+            Engine::Input::GetMouseButtonUp(0))
+            QueryAt(pointer, config->GrabMask(), found);
     } else if (_fingerId < 0) {
         // No finger yet: the first one that has just touched down drives this component.
         for (int i = 0; i < Engine::Input::TouchCount(); ++i) {
@@ -503,7 +532,7 @@ bool Hoistel::TryGetHoistelComponentFromPhysics2d(Engine::Vector3 pointer, int m
     const HoistelConfig* config = _config.Get();
     const Engine::Camera* camera = config ? config->Camera() : nullptr;
     if (!camera) return false;
-    const Engine::Ray ray = camera->ScreenPointToRay(pointer);
+    const Engine::Ray ray = PointerRay(*camera, pointer);
     const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(
         {ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y}, config->MaxDistance(), mask);
     if (hit) component = hit.collider->GetComponentInParent<Hoistel>();

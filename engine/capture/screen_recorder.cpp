@@ -1,6 +1,7 @@
 #include "engine/capture/screen_recorder.h"
 
 #include "engine/app/application.h"
+#include "engine/audio/internal/audio_mixer.h"
 #include "engine/capture/internal/microphone_stream.h"
 #include "engine/capture/internal/mp4_writer.h"
 #include "engine/capture/microphone.h"
@@ -56,11 +57,35 @@ struct RecordingJob {
     bool finish = false;
 };
 
-struct RecordingSession {
+struct RecordingSession final : AudioTap {
     enum class State { Idle, Preparing, Prepared, Recording, Finishing };
 
     explicit RecordingSession(ScreenRecorderSettings s) : settings(std::move(s)) {}
     ~RecordingSession() { Shutdown(); }
+
+    // ---- The game's sound, from the mixer at the end of each frame ----
+
+    void Mixed(std::span<const float> mix) override {
+        const std::size_t frames = mix.size() / 2;
+        // A recording not taken for a while keeps only its latest second.
+        if (gameSound.size() + frames > static_cast<std::size_t>(kSampleRate)) {
+            const std::size_t drop = std::min(gameSound.size(), gameSound.size() + frames - kSampleRate);
+            gameSound.erase(gameSound.begin(), gameSound.begin() + static_cast<std::ptrdiff_t>(drop));
+        }
+        for (std::size_t i = 0; i < frames && gameSound.size() < gameSound.capacity(); ++i)
+            gameSound.push_back(0.5f * (mix[2 * i] + mix[2 * i + 1]));
+    }
+
+    void ListenToTheGame(bool listen) {
+        auto* mixer = OnThisRuntime() ? AudioMixer::TryGet() : nullptr;
+        if (listen) {
+            gameSound.clear();
+            gameSound.reserve(static_cast<std::size_t>(kSampleRate));
+            AudioMixer::Get().AddTap(this);
+        } else if (mixer) {
+            mixer->RemoveTap(this);
+        }
+    }
 
     bool OnThisRuntime() const { return runtimeId != 0 && Runtime::CurrentId() == runtimeId; }
 
@@ -105,11 +130,18 @@ struct RecordingSession {
     void AddSound(RecordingJob& job, std::int64_t upTo) {
         const std::int64_t count = upTo - samplesSent;
         if (count <= 0) return;
-        job.sound.resize(static_cast<std::size_t>(count));
-        if (microphone && microphone->IsOpen())
-            microphone->Take(job.sound.data(), job.sound.size());
-        else
-            std::fill(job.sound.begin(), job.sound.end(), 0.0f);
+        const auto wanted = static_cast<std::size_t>(count);
+        job.sound.resize(wanted);
+        // What the game played; the last frame's mix comes a frame late, so a short fall is silence.
+        const std::size_t heard = std::min(wanted, gameSound.size());
+        std::copy_n(gameSound.begin(), heard, job.sound.begin());
+        std::fill(job.sound.begin() + static_cast<std::ptrdiff_t>(heard), job.sound.end(), 0.0f);
+        gameSound.erase(gameSound.begin(), gameSound.begin() + static_cast<std::ptrdiff_t>(heard));
+        if (microphone && microphone->IsOpen()) {
+            voice.resize(wanted);
+            microphone->Take(voice.data(), wanted);
+            for (std::size_t i = 0; i < wanted; ++i) job.sound[i] = std::clamp(job.sound[i] + voice[i], -1.0f, 1.0f);
+        }
         samplesSent = upTo;
     }
 
@@ -125,6 +157,7 @@ struct RecordingSession {
         AddSound(*job, std::llround(elapsed * kSampleRate));
         job->finish = true;
         Submit(job);
+        ListenToTheGame(false);
         microphone.reset();
         state = State::Finishing;
     }
@@ -234,6 +267,8 @@ struct RecordingSession {
     std::int64_t samplesSent = 0;
     std::unique_ptr<MicrophoneStream> microphone;
     bool recordsMicrophone = false;
+    std::vector<float> gameSound; // mono, mixed and not yet sent; its capacity is its bound
+    std::vector<float> voice;     // the microphone's samples of one frame
 
     // Shared with the encoding thread, under `mutex`.
     std::mutex mutex;
@@ -402,7 +437,7 @@ Promise<void> ScreenRecorder::Start() {
         else if (s.microphone->Open(internal::kSampleRate, error))
             s.recordsMicrophone = true;
         if (!s.recordsMicrophone) {
-            Debug::LogWarning(format("[ScreenRecorder] no microphone ({}): the sound track is silent", error));
+            Debug::LogWarning(format("[ScreenRecorder] no microphone ({}): the sound track holds the game's sound alone", error));
             s.microphone.reset();
         }
     }
@@ -421,6 +456,7 @@ Promise<void> ScreenRecorder::Start() {
     s.samplesSent = 0;
     s.finishing = Promise<std::string>();
     s.encoder = std::thread([session = &s] { session->Encode(); });
+    s.ListenToTheGame(true);
     s.state = State::Recording;
     started.Resolve();
     return started;

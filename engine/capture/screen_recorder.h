@@ -2,7 +2,7 @@
 
 // Records what the screen shows into an MP4 video that any player plays: the frames the window
 // draws or, in a headless run, the same frames drawn off-screen, with a sound track that holds
-// the microphone or silence.
+// the game's own sound as it was mixed, and the microphone on top when it was asked for.
 //
 //     ScreenRecorderSettings settings;
 //     settings.microphone = Permission::HasUserAuthorizedPermission(Permission::Microphone);
@@ -26,7 +26,8 @@ struct RecordingSession;
 }
 
 struct ScreenRecorderSettings {
-    // Records the microphone; without one (or without this) the sound track is silent.
+    // Adds the microphone to the game's sound; without one (or without this) the sound track
+    // holds the game's sound alone.
     bool microphone = false;
     // Pictures per second of the video, 1..60 (usual 30).
     int frameRate = 30;
@@ -58,7 +59,7 @@ public:
     Promise<std::string> Stop();
     // The file of the last recording that finished; empty until one has.
     const std::string& RecordingPath() const;
-    // Whether the running or last recording holds the microphone's sound (else silence).
+    // Whether the running or last recording holds the microphone's sound too.
     bool RecordsMicrophone() const;
 
 private:

@@ -89,6 +89,8 @@ private:
     // Likewise the contact hooks, one bit each in the order above; the top bit once the contacts
     // took over what they knew of the component's type.
     std::uint8_t _contactHooksUnused = 0;
+    // The concrete type's number, for lookups by type (0: none, cast each time).
+    std::uint16_t _typeSlot = 0;
 
 public:
     // Engine-internal: set by the systems that keep per-component state (routines), so that

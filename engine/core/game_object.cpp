@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -17,6 +20,7 @@ GameObject::GameObject(Token) {
     _transform->_created = true;
     _transform->_started = true;
     for (bool& unused : _transform->_hookUnused) unused = true;
+    _transform->_typeSlot = TypeSlotOf(*_transform);
     _components.push_back(std::move(transform));
 }
 
@@ -77,12 +81,27 @@ namespace {
 std::atomic<std::uint64_t> gComponentsAdded{0};
 }
 
+// Type facts hold for the whole process, so the numbers do too.
+std::uint16_t GameObject::TypeSlotOf(const Component& component) {
+    static std::unordered_map<std::type_index, std::uint16_t> slots;
+    static const std::type_info* lastType = nullptr;
+    static std::uint16_t lastSlot = 0;
+    const std::type_info& type = typeid(component);
+    if (lastType == &type) return lastSlot;
+    auto [at, added] = slots.try_emplace(std::type_index(type), std::uint16_t{0});
+    if (added && slots.size() < 0xffff) at->second = static_cast<std::uint16_t>(slots.size());
+    lastType = &type;
+    lastSlot = at->second;
+    return lastSlot;
+}
+
 std::uint64_t GameObject::ComponentsAdded() { return gComponentsAdded.load(std::memory_order_relaxed); }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     gComponentsAdded.fetch_add(1, std::memory_order_relaxed);
     Component* raw = component.get();
     raw->_gameObject = this;
+    raw->_typeSlot = TypeSlotOf(*raw);
     raw->SetName(GetName());
     _components.push_back(std::move(component));
     if (_awaitingBuild || !_activeInHierarchy || _destroying) return;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -31,7 +32,11 @@ public:
     void SetActive(bool active);
 
     int GetLayer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == _layer) return;
+        _layer = layer;
+        ++_layerChanges;
+    }
     const std::string& GetTag() const { return _tag; }
     void SetTag(std::string_view tag) { _tag = tag; }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
@@ -46,13 +51,13 @@ public:
     template <typename T> T* GetComponent() const {
         for (const auto& c : _components)
             if (!c->_destroying)
-                if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+                if (auto* typed = As<T>(c.get())) return typed;
         return nullptr;
     }
     template <typename T> void GetComponents(std::vector<T*>& result) const {
         for (const auto& c : _components)
             if (!c->_destroying)
-                if (auto* typed = dynamic_cast<T*>(c.get())) result.push_back(typed);
+                if (auto* typed = As<T>(c.get())) result.push_back(typed);
     }
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> result;
@@ -67,6 +72,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
     // Components ever added to objects in this process: while it stays the same, none was.
     static std::uint64_t ComponentsAdded();
+    // Layer changes of any object in this process: while it stays the same, none changed.
+    static std::uint64_t LayerChanges() { return _layerChanges; }
     // The hierarchy seen from the object (shortcuts through the transform).
     int ChildCount() const;
     GameObject* ChildAt(int index) const;
@@ -95,6 +102,22 @@ public:
     ~GameObject() override;
 
 private:
+    // The component as a T, or none. Whether a concrete type is a T is found by one cast and
+    // kept by the type's number, so that lookups in frame paths test a byte.
+    template <typename T> static T* As(Component* c) {
+        static std::vector<std::int8_t> answers; // by type number: 0 not yet known, 1 a T, -1 not
+        const std::uint16_t slot = c->_typeSlot;
+        if (slot == 0) return dynamic_cast<T*>(c);
+        if (slot >= answers.size()) answers.resize(slot + 1u, 0);
+        std::int8_t& answer = answers[slot];
+        if (answer == 0) answer = dynamic_cast<T*>(c) ? 1 : -1;
+        if (answer < 0) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    static std::uint16_t TypeSlotOf(const Component& component);
     void Attach(std::unique_ptr<Component> component);
     void DestroyComponentNow(Component* component);
     void RefreshActiveInHierarchy();
@@ -109,6 +132,7 @@ private:
     bool _destroying = false;
     bool _awaitingBuild = false; // made inside a build scope that has not ended yet
     std::int32_t _registryIndex = -1;
+    static inline std::uint64_t _layerChanges = 0;
 };
 
 } // namespace Engine

@@ -34,6 +34,8 @@ RuntimeState& State() {
 
 RuntimeState* TryState() { return gState; }
 
+bool FramesArePresented() { return !gState || !gState->settings.headless || gState->settings.drawHeadless; }
+
 SceneData* RuntimeState::FindScene(int handle) const {
     if (handle == 0) return nullptr;
     for (const auto& scene : scenes)

@@ -50,6 +50,10 @@ struct RuntimeSettings {
     std::string dataPath;          // empty: a fresh folder under the system's temp folder
     std::string version = "1.0.0";
     bool headless = true;
+    // Whether a headless run draws and mixes each frame as a window would (tests read what was
+    // culled, laid out and mixed). Off, frames nobody sees or hears skip the culling, the UI's
+    // draw list and the mixing of samples; what runs, logs and saves stays the same.
+    bool drawHeadless = true;
     bool editor = false;
     // Headless runs start their UTC clock here (2026-01-01T09:00:00Z), so dates repeat.
     std::int64_t utcStartUnixSeconds = 1767258000;

@@ -145,5 +145,7 @@ struct RuntimeState {
 
 RuntimeState& State();
 RuntimeState* TryState();
+// False in a headless run that draws nothing: its frames are neither seen nor heard.
+bool FramesArePresented();
 
 } // namespace Engine::internal

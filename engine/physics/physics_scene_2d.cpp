@@ -34,7 +34,7 @@ bool PhysicsScene2D::Simulate(float seconds) const {
 
 RaycastHit2D PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) const {
     World2D* world = World("PhysicsScene2D");
-    return world ? world->RaycastFirst(origin, direction, distance, world->MaskFilter(layerMask)) : RaycastHit2D();
+    return world ? world->RaycastFirstInLayers(origin, direction, distance, layerMask) : RaycastHit2D();
 }
 
 int PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,

@@ -143,6 +143,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     if (!CheckFinite(position, "position") || !_b2Body) return;
     _b2Body->SetTransform(ToB2(position), _b2Body->GetAngle());
     _b2Body->SetAwake(true);
+    if (_world) _world->BodyMoved();
     _writeBack = true;
 }
 
@@ -157,6 +158,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     if (!CheckFinite(degrees, "rotation") || !_b2Body) return;
     _b2Body->SetTransform(_b2Body->GetPosition(), degrees * Mathf::Deg2Rad);
     _b2Body->SetAwake(true);
+    if (_world) _world->BodyMoved();
     _writeBack = true;
 }
 

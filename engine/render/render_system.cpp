@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime_state.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -48,7 +49,9 @@ RenderSystem* RenderSystem::Get() { return Runtime::TryCurrent() ? &Runtime::Ser
 RenderSystem* RenderSystem::Find() { return Runtime::TryService<RenderSystem>(); }
 
 void RenderSystem::RunStage(FrameStage stage) {
-    if (stage == FrameStage::Draw) UpdateVisibility();
+    if (stage != FrameStage::Draw) return;
+    _visibilityCurrent = FramesArePresented();
+    if (_visibilityCurrent) UpdateVisibility();
 }
 
 // ---- Registries ----
@@ -107,17 +110,15 @@ bool RenderSystem::Sees(const Camera& camera, const Bounds& bounds, int layer) {
 }
 
 void RenderSystem::UpdateVisibility() {
-    for (Renderer* renderer : _renderers) {
-        const Bounds bounds = renderer->GetBounds();
-        const int layer = renderer->GetGameObject()->GetLayer();
-        bool seen = false;
-        for (const Camera* camera : cameras)
-            if (Sees(*camera, bounds, layer)) {
-                seen = true;
-                break;
-            }
-        renderer->_isVisible = seen;
-    }
+    for (Renderer* renderer : _renderers) renderer->_isVisible = Seen(*renderer);
+}
+
+bool RenderSystem::Seen(const Renderer& renderer) const {
+    const Bounds bounds = renderer.GetBounds();
+    const int layer = renderer.GetGameObject()->GetLayer();
+    for (const Camera* camera : cameras)
+        if (Sees(*camera, bounds, layer)) return true;
+    return false;
 }
 
 void RenderSystem::Collect(const Camera& camera, std::vector<Renderer*>& out) {

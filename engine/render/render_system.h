@@ -52,6 +52,10 @@ public:
     void BuildDrawList(int display, std::vector<DrawItem>& out);
     // Whether `camera` sees a box of an object on `layer`.
     static bool Sees(const Camera& camera, const Bounds& bounds, int layer);
+    // Whether an enabled camera sees the renderer now.
+    bool Seen(const Renderer& renderer) const;
+    // False when the last draw stage, in a run that draws nothing, left the renderers' flags be.
+    bool VisibilityCurrent() const { return _visibilityCurrent; }
 
     // The screen
     int screenWidth = 1280;
@@ -94,6 +98,7 @@ private:
     std::vector<SortEntry> _entries;
     std::vector<Camera*> _cameraScratch;
     std::vector<Renderer*> _rendererScratch;
+    bool _visibilityCurrent = true;
 };
 
 } // namespace Engine::internal

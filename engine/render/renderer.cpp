@@ -89,6 +89,13 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     *_propertyBlock = block;
 }
 
+bool Renderer::IsVisible() const {
+    if (_registryIndex >= 0)
+        if (const auto* system = internal::RenderSystem::Find(); system && !system->VisibilityCurrent())
+            return system->Seen(*this);
+    return _isVisible;
+}
+
 void Renderer::OnEnable() {
     if (auto* system = internal::RenderSystem::Get()) system->AddRenderer(this);
 }

@@ -27,8 +27,9 @@ public:
     virtual Bounds GetBounds() const;
     // The same in the object's own space.
     virtual Bounds GetLocalBounds() const { return Bounds(); }
-    // Whether some enabled camera saw it at the last draw stage.
-    bool IsVisible() const { return _isVisible; }
+    // Whether some enabled camera saw it at the last draw stage; in a headless run that draws
+    // nothing, whether one sees it now.
+    bool IsVisible() const;
     // Whether it puts anything on screen itself (masks and particle renderers do not).
     virtual bool Draws() const { return true; }
 

@@ -2,20 +2,28 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/video/internal/video_decoder.h"
 
-#include <cmath>
+#include <filesystem>
 
 namespace Engine {
 
-VideoClip::VideoClip(double seconds, double framesPerSecond) {
-    if (!(seconds >= 0) || !std::isfinite(seconds) || !(framesPerSecond > 0) || !std::isfinite(framesPerSecond)) {
-        Debug::LogError(format("[VideoClip] a clip needs a length of 0 s or more and a positive frame rate (got {} s at {} fps)",
-                               seconds, framesPerSecond));
-        return;
+VideoClip* VideoClip::Load(const std::string& path, std::string_view name) {
+    internal::VideoFacts facts;
+    std::string error;
+    if (!internal::VideoDecoder::Probe(path, facts, error)) {
+        Debug::LogError(format("[VideoClip] cannot play '{}': {}", path, error));
+        return nullptr;
     }
-    _length = seconds;
-    _frameRate = framesPerSecond;
-    _frameCount = static_cast<std::uint64_t>(std::llround(seconds * framesPerSecond));
+    const std::string fileName = std::filesystem::path(path).stem().string();
+    auto* clip = Assets::Create<VideoClip>(name.empty() ? std::string_view(fileName) : name);
+    clip->_path = path;
+    clip->_length = facts.length;
+    clip->_frameRate = facts.frameRate;
+    clip->_frameCount = facts.frameCount;
+    clip->_width = facts.width;
+    clip->_height = facts.height;
+    return clip;
 }
 
 } // namespace Engine

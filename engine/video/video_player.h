@@ -5,22 +5,45 @@
 #include "engine/video/video_clip.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace Engine {
 
-// Plays a video clip, or a file by path, as a timed model with no decoder: preparing takes one
-// frame, playing advances the time by the real frame time, and at the end the loop point is
-// reported and the player wraps (looping) or stops on the last frame. A file has no timing we
-// can read, so it prepares as a clip of length 0. A source that cannot be opened (no clip or
-// path, a missing file, a destroyed clip) fails the preparation: ErrorReceived runs,
-// HasFailed() turns true and the player never reports prepared or playing until prepared
+class AudioClip;
+class AudioSource;
+class RenderTexture;
+namespace internal {
+class VideoDecoder;
+}
+
+// Plays a video clip, or a file by path, into its target texture. Preparing opens the file on
+// a thread of its own and decodes its first picture; it completes, or fails, at a frame after
+// it began (headless runs: always the next one). Playing advances the time by the engine's
+// real frame time and shows the picture of that time, so that two headless runs under the test
+// clock show the same pictures; the file's sound plays through an AudioSource the player adds
+// to its object. At the end the loop point is reported and the player wraps (looping) or stops
+// on the last picture. A source that cannot be opened (no clip or path, a missing, damaged or
+// too large file, one without pictures, a destroyed clip) fails the preparation: ErrorReceived
+// runs, HasFailed() turns true and the player never reports prepared or playing until prepared
 // again, so a wait for "prepared" must also end on HasFailed().
+//
+//     auto* texture = Assets::Create<RenderTexture>("video", clip->Width(), clip->Height());
+//     player->SetTargetTexture(texture);   // a RawImage showing `texture` shows the video
+//     player->SetClip(clip);
+//     player->Play();
 class VideoPlayer : public Component {
 public:
+    VideoPlayer();
+    ~VideoPlayer() override;
+
     bool playOnAwake = true;
     bool isLooping = false;
+
+    // Where the pictures go, scaled to its size; none: the video plays unseen.
+    RenderTexture* GetTargetTexture() const { return _targetTexture.Get(); }
+    void SetTargetTexture(RenderTexture* texture);
 
     // Setting a source stops the player.
     VideoClip* GetClip() const { return _clip.Get(); }
@@ -47,10 +70,13 @@ public:
     // Frame shown at the current time, 0..FrameCount()-1.
     std::int64_t GetFrame() const;
     void SetFrame(std::int64_t frame);
-    // The prepared source's timing; 0 until prepared.
+    // The prepared source's timing (seconds, pictures per second) and picture size (pixels);
+    // 0 until prepared.
     double Length() const { return _length; }
     double FrameRate() const { return _frameRate; }
     std::uint64_t FrameCount() const { return _frameCount; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
 
     CallbackList<VideoPlayer*>& PrepareCompleted() { return _prepareCompleted; }
     CallbackList<VideoPlayer*>& Started() { return _started; }
@@ -62,6 +88,7 @@ protected:
     void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     enum class State { Idle, Preparing, Prepared, Failed };
@@ -70,6 +97,10 @@ private:
     void Fail(const std::string& message);
     void StartPlaying();
     void Advance(double seconds);
+    void TakeSound();
+    void SoundFromTime();
+    void DropSound();
+    const std::string& OwnerName() const;
 
     Weak<VideoClip> _clip;
     bool _clipSet = false; // tells a destroyed clip from none
@@ -85,6 +116,11 @@ private:
     double _length = 0;
     double _frameRate = 0;
     std::uint64_t _frameCount = 0;
+    int _width = 0, _height = 0;
+    Weak<RenderTexture> _targetTexture;
+    std::unique_ptr<internal::VideoDecoder> _decoder;
+    Weak<AudioSource> _sound;
+    Weak<AudioClip> _soundClip;
     CallbackList<VideoPlayer*> _prepareCompleted;
     CallbackList<VideoPlayer*> _started;
     CallbackList<VideoPlayer*> _loopPointReached;

@@ -6,6 +6,7 @@
 #include "fuzz/preferences_load_fuzz.cpp"
 #include "fuzz/skeleton_text_fuzz.cpp"
 #include "fuzz/storage_load_fuzz.cpp"
+#include "fuzz/video_file_fuzz.cpp"
 #include "fuzz/wav_clip_fuzz.cpp"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, SeedReplay,
                                            Target{"wav", Farmyard::Fuzz::WavClipLoad},
                                            Target{"date_text", Farmyard::Fuzz::DateTextParse},
                                            Target{"input_session", Farmyard::Fuzz::InputSessionParse},
-                                           Target{"farm_slot", Farmyard::Fuzz::FarmSlot}),
+                                           Target{"farm_slot", Farmyard::Fuzz::FarmSlot},
+                                           Target{"video", Farmyard::Fuzz::VideoFilePlay}),
                          [](const auto& info) { return std::string(info.param.seeds); });
 
 } // namespace

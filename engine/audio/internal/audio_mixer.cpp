@@ -5,6 +5,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/internal/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime_state.h"
 #include "engine/core/time.h"
 
 #include <algorithm>
@@ -92,6 +93,12 @@ void AudioMixer::RemoveListener(AudioListener* listener) {
     _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
 }
 
+void AudioMixer::AddTap(AudioTap* tap) {
+    if (tap && std::find(_taps.begin(), _taps.end(), tap) == _taps.end()) _taps.push_back(tap);
+}
+
+void AudioMixer::RemoveTap(AudioTap* tap) { std::erase(_taps, tap); }
+
 bool AudioMixer::OpenDevice() {
     if (!_device) _device = OpenAudioDevice(Audio::kSampleRate, Audio::kChannels);
     return _device != nullptr;
@@ -110,12 +117,14 @@ void AudioMixer::Mix(double seconds) {
     lastMix.resize(static_cast<std::size_t>(frames) * Audio::kChannels); // within the reserve
     std::fill(lastMix.begin(), lastMix.end(), 0.0f);
     const float heard = _listeners.empty() ? 0.0f : listenerVolume;
+    // Sounds nobody can hear (no device, no drawn frames, no recording) still play on in time, unmixed.
+    const bool mixes = _device || FramesArePresented() || HasTaps();
 
     const std::size_t count = _sources.size();
     for (std::size_t i = 0; i < count; ++i) {
         AudioSource* source = _sources[i];
         if (!source || source->_paused) continue;
-        MixSource(*source, heard, frames);
+        if (mixes) MixSource(*source, heard, frames);
         const double delta = seconds * source->_pitch;
         if (source->_playing) {
             AudioClip* clip = source->_clip.Get();
@@ -140,6 +149,7 @@ void AudioMixer::Mix(double seconds) {
         _sources.resize(out);
         _sourcesDirty = false;
     }
+    for (AudioTap* tap : _taps) tap->Mixed(lastMix);
     if (_device) QueueAudio(_device, lastMix.data(), frames);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -15,6 +16,16 @@ class AudioListener;
 namespace Engine::internal {
 
 class AudioDevice;
+
+// Hears every frame's mix as it is made (the screen recorder's sound track).
+class AudioTap {
+public:
+    // Interleaved left/right frames at Audio::kSampleRate; only for the length of the call.
+    virtual void Mixed(std::span<const float> mix) = 0;
+
+protected:
+    ~AudioTap() = default;
+};
 
 class AudioMixer final : public RuntimeService, public EngineSystem {
 public:
@@ -39,6 +50,10 @@ public:
     bool OpenDevice();
     void CloseDevice();
     bool IsDeviceOpen() const { return _device != nullptr; }
+    // A tap hears each mix until removed; it must be removed before it goes.
+    void AddTap(AudioTap* tap);
+    void RemoveTap(AudioTap* tap);
+    bool HasTaps() const { return !_taps.empty(); }
 
     float listenerVolume = 1.0f;
     std::vector<float> lastMix;
@@ -52,6 +67,7 @@ private:
     std::vector<AudioListener*> _listeners;
     double _frameRemainder = 0;
     AudioDevice* _device = nullptr;
+    std::vector<AudioTap*> _taps;
 };
 
 } // namespace Engine::internal

@@ -121,6 +121,7 @@ ContactFilter2D World2D::MaskFilter(int layerMask) const {
 
 void World2D::AddBody(Rigidbody2D& body) {
     if (body._world) return;
+    ++_version;
     Vector2 position;
     float angle = 0;
     ObjectFrame(*body.GetTransform(), position, angle);
@@ -159,6 +160,7 @@ void World2D::AddBody(Rigidbody2D& body) {
 
 void World2D::RemoveBody(Rigidbody2D& body) {
     if (body._world != this) return;
+    ++_version;
     body._leaving = true;
     _scratchReattach = body._attached;
     for (Collider2D* collider : _scratchReattach) {
@@ -182,20 +184,32 @@ void World2D::RemoveBody(Rigidbody2D& body) {
 
 void World2D::AddCollider(Collider2D& collider) {
     if (collider._world) return;
+    ++_version;
     collider._world = this;
     collider._transform = collider.GetTransform();
     collider._deafAsOfComponents = ContactPair2D::kNotYet; // worked out in another world, if any
     auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
     _colliders.insert(at, &collider);
+    TrackTrigger(collider);
     Attach(collider);
 }
 
 void World2D::RemoveCollider(Collider2D& collider) {
     if (collider._world != this) return;
+    ++_version;
     Detach(collider);
     const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
     if (at != _colliders.end() && *at == &collider) _colliders.erase(at);
+    const auto trigger = std::lower_bound(_triggers.begin(), _triggers.end(), &collider, CreatedBefore);
+    if (trigger != _triggers.end() && *trigger == &collider) _triggers.erase(trigger);
     collider._world = nullptr;
+}
+
+void World2D::TrackTrigger(Collider2D& collider) {
+    const auto at = std::lower_bound(_triggers.begin(), _triggers.end(), &collider, CreatedBefore);
+    const bool listed = at != _triggers.end() && *at == &collider;
+    if (collider._isTrigger && !listed) _triggers.insert(at, &collider);
+    if (!collider._isTrigger && listed) _triggers.erase(at);
 }
 
 void World2D::RebuildCollider(Collider2D& collider) {
@@ -205,6 +219,8 @@ void World2D::RebuildCollider(Collider2D& collider) {
 }
 
 void World2D::UpdateColliderSettings(Collider2D& collider) {
+    ++_version;
+    TrackTrigger(collider);
     for (b2Fixture* fixture : collider._fixtures) {
         fixture->SetSensor(collider._isTrigger);
         fixture->SetFriction(collider._material.friction);
@@ -221,6 +237,7 @@ void World2D::UpdateColliderSettings(Collider2D& collider) {
 void World2D::UpdateBodySettings(Rigidbody2D& body) {
     b2Body* b = body._b2Body;
     if (!b) return;
+    ++_version;
     const bool retyped = b->GetType() != ToB2(body._bodyType), toggled = b->IsEnabled() != body._simulated;
     if (retyped) {
         _kinematicBodies += (ToB2(body._bodyType) == b2_kinematicBody) - (b->GetType() == b2_kinematicBody);
@@ -238,6 +255,7 @@ void World2D::UpdateBodySettings(Rigidbody2D& body) {
 }
 
 void World2D::RefilterAll() {
+    ++_version;
     for (Collider2D* collider : _colliders)
         for (b2Fixture* fixture : collider->_fixtures) fixture->Refilter();
     FindPairsNextStep();
@@ -305,6 +323,7 @@ void World2D::ReattachUnder(Rigidbody2D& body) {
 }
 
 void World2D::BuildFixtures(Collider2D& collider) {
+    ++_version;
     b2Body* target = collider._body ? collider._body->_b2Body : _ground;
     const Affine2D pose = PoseOf(collider, collider._body);
     pose.StoreTo(collider._pose);
@@ -328,6 +347,7 @@ void World2D::BuildFixtures(Collider2D& collider) {
 void World2D::DestroyFixtures(Collider2D& collider) {
     EndManualPairsOf(collider);
     if (collider._fixtures.empty()) return;
+    ++_version;
     b2Body* owner = collider._fixtures.front()->GetBody();
     // Box2D reports the end of every touching contact from here.
     for (b2Fixture* fixture : collider._fixtures) owner->DestroyFixture(fixture);
@@ -359,6 +379,7 @@ void World2D::SyncTransforms() {
         // Keep the body's angle continuous: the transform only knows it modulo a turn.
         angle = b->GetAngle() + WrapAngle(angle - b->GetAngle());
         if (FromB2(b->GetPosition()) != position || b->GetAngle() != angle) {
+            ++_version;
             b->SetTransform(ToB2(position), angle);
             if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
         }
@@ -366,12 +387,18 @@ void World2D::SyncTransforms() {
         body->_syncedAngle = angle;
         body->_writeBack = false;
     }
+    // Layers are looked at only once some object's layer changed since the last look.
+    const bool layersMayDiffer = _layerChangesSeen != GameObject::LayerChanges();
+    _layerChangesSeen = GameObject::LayerChanges();
     for (Collider2D* collider : _colliders) {
-        const int layer = collider->GetGameObject()->GetLayer();
-        if (layer != collider->_layer) {
-            collider->_layer = layer;
-            for (b2Fixture* fixture : collider->_fixtures) fixture->Refilter();
-            FindPairsNextStep();
+        if (layersMayDiffer) {
+            const int layer = collider->GetGameObject()->GetLayer();
+            if (layer != collider->_layer) {
+                ++_version;
+                collider->_layer = layer;
+                for (b2Fixture* fixture : collider->_fixtures) fixture->Refilter();
+                FindPairsNextStep();
+            }
         }
         if (!collider->_transform->HasChanged()) continue;
         _changed.push_back(collider->_transform);
@@ -394,6 +421,7 @@ bool World2D::Simulate(float dt) {
         return false;
     }
     SyncTransforms();
+    ++_version;
     _world->SetGravity(ToB2(_system.gravity));
     PrepareBodies(dt);
     _stepping = true;
@@ -493,31 +521,31 @@ void World2D::WriteBack(Rigidbody2D& body) {
 }
 
 // Box2D makes contacts only where a dynamic body takes part. Triggers also meet kinematic
-// bodies against kinematic and static colliders; those overlaps are found here after each step.
+// bodies against kinematic and static colliders; those overlaps are found here after each step,
+// from the triggers' side, so that a world without triggers pays nothing for them.
 void World2D::UpdateKinematicTriggers() {
-    if (_kinematicBodies == 0 && _manualPairs.empty()) return;
+    if (_manualPairs.empty() && (_kinematicBodies == 0 || _triggers.empty())) return;
     _manualNext.clear();
-    for (Rigidbody2D* body : _bodies) {
-        b2Body* b = body->_b2Body;
-        if (!b || !b->IsEnabled() || b->GetType() != b2_kinematicBody) continue;
-        for (Collider2D* collider : body->_attached) {
-            for (b2Fixture* fixture : collider->_fixtures) {
-                b2AABB box;
-                fixture->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
-                QueryAABB(*_world, box, [&](b2Fixture* other) {
-                    Collider2D* otherCollider = ColliderOf(other);
-                    const b2Body* otherBody = other->GetBody();
-                    if (!otherCollider || otherBody == b || otherBody->GetType() == b2_dynamicBody) return;
-                    if (!collider->_isTrigger && !otherCollider->_isTrigger) return;
-                    if (!_system.LayersCollide(collider->_layer, otherCollider->_layer)) return;
-                    if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, b->GetTransform(),
-                                       otherBody->GetTransform()))
-                        return;
-                    ManualPair pair{collider->GetInstanceID(), otherCollider->GetInstanceID(), collider, otherCollider};
-                    if (pair.idA > pair.idB) std::swap(pair.idA, pair.idB), std::swap(pair.a, pair.b);
-                    _manualNext.push_back(pair);
-                });
-            }
+    for (Collider2D* trigger : _triggers) {
+        for (b2Fixture* fixture : trigger->_fixtures) {
+            const b2Body* b = fixture->GetBody();
+            if (!b->IsEnabled() || b->GetType() == b2_dynamicBody) continue;
+            const bool kinematic = b->GetType() == b2_kinematicBody;
+            b2AABB box;
+            fixture->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+            QueryAABB(*_world, box, [&](b2Fixture* other) {
+                Collider2D* otherCollider = ColliderOf(other);
+                const b2Body* otherBody = other->GetBody();
+                if (!otherCollider || otherBody == b || otherBody->GetType() == b2_dynamicBody) return;
+                if (!kinematic && otherBody->GetType() != b2_kinematicBody) return;
+                if (!_system.LayersCollide(trigger->_layer, otherCollider->_layer)) return;
+                if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, b->GetTransform(),
+                                   otherBody->GetTransform()))
+                    return;
+                ManualPair pair{trigger->GetInstanceID(), otherCollider->GetInstanceID(), trigger, otherCollider};
+                if (pair.idA > pair.idB) std::swap(pair.idA, pair.idB), std::swap(pair.a, pair.b);
+                _manualNext.push_back(pair);
+            });
         }
     }
     std::sort(_manualNext.begin(), _manualNext.end());
@@ -536,6 +564,27 @@ void World2D::UpdateKinematicTriggers() {
         }
     }
     _manualPairs.swap(_manualNext);
+}
+
+RaycastHit2D World2D::RaycastFirstInLayers(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    const ContactFilter2D filter = MaskFilter(layerMask);
+    RayMemo& memo = _rayMemo;
+    if (memo.valid && memo.version == _version && memo.layerChanges == GameObject::LayerChanges() &&
+        memo.origin == origin && memo.direction == direction && memo.distance == distance &&
+        memo.layerMask == layerMask && memo.useTriggers == filter.useTriggers)
+        return memo.hit;
+    const RaycastHit2D hit = RaycastFirst(origin, direction, distance, filter);
+    // A refused query logs each time it is asked: only sound ones are kept.
+    memo.valid = InRange(origin) && Finite(direction) && distance >= 0.0f;
+    memo.origin = origin;
+    memo.direction = direction;
+    memo.distance = distance;
+    memo.layerMask = layerMask;
+    memo.useTriggers = filter.useTriggers;
+    memo.version = _version;
+    memo.layerChanges = GameObject::LayerChanges();
+    memo.hit = hit;
+    return hit;
 }
 
 void World2D::EndManualPairsOf(const Collider2D& collider) {

@@ -83,6 +83,11 @@ public:
     int Raycast(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter,
                 std::vector<RaycastHit2D>& results, const Collider2D* ignore = nullptr);
     RaycastHit2D RaycastFirst(Vector2 origin, Vector2 direction, float distance, const ContactFilter2D& filter);
+    // RaycastFirst over the layers of the mask, answered again without a query while neither the
+    // ray nor anything it could meet changed (many drag components ask for one pointer a frame).
+    RaycastHit2D RaycastFirstInLayers(Vector2 origin, Vector2 direction, float distance, int layerMask);
+    // Something a query could meet moved or changed outside the world's own calls.
+    void BodyMoved() { ++_version; }
     int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, const ContactFilter2D& filter,
                    std::vector<RaycastHit2D>& results);
     int BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
@@ -129,6 +134,8 @@ private:
     void FinishBodies(float dt);
     void WriteBack(Rigidbody2D& body);
     void UpdateKinematicTriggers();
+    // Keeps the collider in _triggers while it is a trigger.
+    void TrackTrigger(Collider2D& collider);
     void EndManualPairsOf(const Collider2D& collider);
     // A component added anywhere or a collider changing its body may give quiet pairs a listener.
     void WakeQuietIfListenersMayHaveChanged();
@@ -156,6 +163,7 @@ private:
     b2Body* _ground = nullptr;
     std::vector<Rigidbody2D*> _bodies;    // by instance id
     std::vector<Collider2D*> _colliders;  // by instance id
+    std::vector<Collider2D*> _triggers;   // the trigger colliders among them, by instance id
     ContactPairs2D _pairs;
     std::vector<ManualPair> _manualPairs; // kinematic and static trigger overlaps, sorted
     std::vector<ManualPair> _manualNext;
@@ -164,6 +172,19 @@ private:
     std::vector<Collider2D*> _scratchReattach;
     std::vector<RaycastHit2D> _scratchHits;
     std::uint32_t _attachments = 0; // counts colliders joining or leaving bodies
+    // Counts changes of what queries see: bodies, fixtures, settings, steps.
+    std::uint64_t _version = 0;
+    struct RayMemo {
+        Vector2 origin, direction;
+        float distance = 0;
+        int layerMask = 0;
+        bool useTriggers = false;
+        std::uint64_t version = 0, layerChanges = 0;
+        RaycastHit2D hit;
+        bool valid = false;
+    };
+    RayMemo _rayMemo;
+    std::uint64_t _layerChangesSeen = ~std::uint64_t{0}; // by SyncTransforms
     int _kinematicBodies = 0;
     // As of the last dispatch, for the pairs set aside as quiet.
     std::uint64_t _quietAsOfComponents = ContactPair2D::kNotYet;

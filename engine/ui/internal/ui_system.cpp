@@ -1,5 +1,6 @@
 #include "engine/ui/internal/ui_system.h"
 
+#include "engine/core/runtime_state.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -108,7 +109,8 @@ void UISystem::RunStage(FrameStage stage) {
         FitCanvases();
         RebuildLayouts();
         UpdateSelectables();
-        BuildDrawList();
+        // Only a frame that is shown needs the list as drawn; input builds its own.
+        if (FramesArePresented()) BuildDrawList();
         break;
     default:
         break;

@@ -285,4 +285,23 @@ TEST_F(HoistelTest, ADraggableFollowsTheMouseByItself) {
               (Strings{"chick release", "chick place", "chick global place on crate", "chick global release"}));
 }
 
+// A pointer whose button is up asks for nothing under it: hovering selects nothing, and the
+// press selects and grabs on its own frame.
+TEST_F(HoistelTest, AHoveringMouseSelectsNothing) {
+    config->_selectionUpdatesEnabled = true;
+    Hoistel* chick = Draggable("chick", {0, 0, 0}, nullptr, true);
+    InputInjector::MouseMove({Screen(0, 0).x, Screen(0, 0).y});
+    runtime.StepFrames(3);
+    EXPECT_FALSE(chick->Selected());
+    TakeEvents();
+
+    InputInjector::MouseDown(0, {Screen(0, 0).x, Screen(0, 0).y});
+    runtime.Step();
+    EXPECT_TRUE(chick->Grabbed());
+    const Strings seen = TakeEvents();
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(Strings(seen.begin(), seen.begin() + 4),
+              (Strings{"chick select", "chick global select", "chick grab", "chick global grab"}));
+}
+
 } // namespace

@@ -145,4 +145,23 @@ TEST_F(AudioSourceTest, SettersClampAndRefuseNaN) {
     EXPECT_NEAR(source->GetTime(), 0.7f, 1e-5f);
 }
 
+// A headless run that draws nothing mixes no samples, but its sounds play on in time as heard.
+TEST(UnheardFramesTest, SoundsPlayOnWithoutBeingMixed) {
+    RuntimeSettings settings;
+    settings.drawHeadless = false;
+    Runtime runtime(settings);
+    LogCapture log;
+    GameObject::Create("ears")->AddComponent<AudioListener>();
+    auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    source->SetClip(AudioClip::Create("clip", std::vector<float>(500, 0.5f), 1, 1000));
+    source->Play();
+    source->PlayOneShot(AudioClip::Create("short", std::vector<float>(200, 0.5f), 1, 1000));
+    runtime.Step(1.0 / 64);
+    ASSERT_EQ(Audio::LastMix().size(), 2u * 750u);
+    for (float sample : Audio::LastMix()) EXPECT_EQ(sample, 0.0f);
+    EXPECT_FLOAT_EQ(source->GetTime(), 1.0f / 64);
+    runtime.StepFrames(31, 1.0 / 64); // half a second in all: the clip has ended
+    EXPECT_FALSE(source->IsPlaying());
+}
+
 } // namespace

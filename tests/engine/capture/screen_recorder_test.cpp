@@ -1,3 +1,6 @@
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/capture/microphone.h"
 #include "engine/capture/screen_recorder.h"
 #include "engine/core/game_object.h"
@@ -17,10 +20,13 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Engine;
 
@@ -112,6 +118,40 @@ VideoFacts ReadBack(const std::string& path) {
     }
     avformat_close_input(&file);
     return facts;
+}
+
+// The loudest sample of the sound track; -1 without one.
+float SoundPeak(const std::string& path) {
+    float peak = -1;
+    AVFormatContext* file = nullptr;
+    if (avformat_open_input(&file, path.c_str(), nullptr, nullptr) != 0) return peak;
+    const AVCodec* codec = nullptr;
+    const int stream = avformat_find_stream_info(file, nullptr) >= 0
+                           ? av_find_best_stream(file, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0)
+                           : -1;
+    AVCodecContext* decoder = stream >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+    if (decoder && avcodec_parameters_to_context(decoder, file->streams[stream]->codecpar) >= 0 &&
+        avcodec_open2(decoder, codec, nullptr) == 0 && decoder->sample_fmt == AV_SAMPLE_FMT_FLTP) {
+        peak = 0;
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        const auto drain = [&] {
+            while (avcodec_receive_frame(decoder, frame) == 0)
+                for (int i = 0; i < frame->nb_samples; ++i)
+                    peak = std::max(peak, std::abs(reinterpret_cast<const float*>(frame->extended_data[0])[i]));
+        };
+        while (av_read_frame(file, packet) == 0) {
+            if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) == 0) drain();
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(decoder, nullptr);
+        drain();
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+    avcodec_free_context(&decoder);
+    avformat_close_input(&file);
+    return peak;
 }
 
 void ExpectNear(Color32 actual, Color32 expected) {
@@ -226,13 +266,39 @@ TEST_F(ScreenRecorderTest, WithoutAMicrophoneTheSoundTrackIsSilent) {
     Prepare(recorder);
     recorder.Start();
     EXPECT_FALSE(recorder.RecordsMicrophone());
-    EXPECT_TRUE(log.Contains("[ScreenRecorder] no microphone (there is none): the sound track is silent", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("[ScreenRecorder] no microphone (there is none): the sound track holds the game's sound alone", LogLevel::Warning));
     runtime.StepSeconds(0.5);
     Promise<std::string> finished = recorder.Stop();
     StepUntilSettled(finished);
     const VideoFacts facts = ReadBack(finished.Value());
     EXPECT_TRUE(facts.hasSound);
     EXPECT_NEAR(facts.duration, 0.5, 0.05);
+    EXPECT_LT(SoundPeak(finished.Value()), 0.01); // and the game played nothing
+}
+
+TEST_F(ScreenRecorderTest, TheSoundTrackCarriesWhatTheGamePlayed) {
+    std::vector<float> tone(4800);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.06f);
+    auto* sound = GameObject::Create("Tone")->AddComponent<AudioSource>();
+    sound->SetClip(AudioClip::Create("tone", std::move(tone), 1, 48000));
+    sound->SetLoop(true);
+    GameObject::Find("Eye")->AddComponent<AudioListener>(); // what the child hears
+    ScreenRecorder recorder;
+    Prepare(recorder);
+    recorder.Start();
+    runtime.StepSeconds(0.5);
+    Promise<std::string> quiet = recorder.Stop();
+    StepUntilSettled(quiet);
+    EXPECT_LT(SoundPeak(quiet.Value()), 0.01);
+
+    Prepare(recorder);
+    recorder.Start();
+    sound->Play();
+    runtime.StepSeconds(0.5);
+    Promise<std::string> heard = recorder.Stop();
+    StepUntilSettled(heard);
+    // Mixed flat into both channels, then to the track's one: the tone's own height.
+    EXPECT_NEAR(SoundPeak(heard.Value()), 0.5, 0.1);
 }
 
 TEST_F(ScreenRecorderTest, ALateFirstFrameStillOpensTheVideo) {

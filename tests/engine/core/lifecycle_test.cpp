@@ -161,6 +161,37 @@ TEST_F(LifecycleTest, DestroyImmediateAndComponentDestroy) {
     runtime.Step();
 }
 
+// Lookups by type answer for base classes, interfaces beside Component and the type itself,
+// whichever type was asked about first.
+class Sayer {
+public:
+    virtual ~Sayer() = default;
+    virtual int Says() const = 0;
+};
+class Speaker : public Quiet {};
+class Parrot : public Speaker, public Sayer {
+public:
+    int Says() const override { return 7; }
+};
+
+TEST_F(LifecycleTest, LookupsByTypeFindBasesAndInterfaces) {
+    auto* object = GameObject::Create("perch");
+    object->AddComponent<Quiet>();
+    auto* parrot = object->AddComponent<Parrot>();
+    for (int round = 0; round < 2; ++round) { // the second round answers from what the first found
+        EXPECT_EQ(object->GetComponent<Parrot>(), parrot);
+        EXPECT_EQ(object->GetComponent<Speaker>(), parrot);
+        ASSERT_NE(object->GetComponent<Sayer>(), nullptr);
+        EXPECT_EQ(object->GetComponent<Sayer>()->Says(), 7);
+        EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+        EXPECT_EQ(object->GetComponents<Quiet>().size(), 2u);
+        EXPECT_EQ(object->GetComponents<Sayer>().size(), 1u);
+    }
+    Object::DestroyImmediate(parrot);
+    EXPECT_EQ(object->GetComponent<Speaker>(), nullptr);
+    EXPECT_EQ(object->GetComponent<Sayer>(), nullptr);
+}
+
 // Destroys its target at once from its frame hook, then notes what it sees right after.
 class Destroyer : public Recorder {
 public:

@@ -76,6 +76,67 @@ TEST_F(Contacts2DTest, TriggerEnterStayAndExitOnTheStepsTheyHappen) {
                               "zone.TriggerExit(mover)@8", "mover.TriggerExit(zone)@8"}));
 }
 
+// Box2D makes no contacts between bodies that are not dynamic: the world finds these trigger
+// overlaps itself, whichever side holds the trigger, and none where neither side is one.
+TEST_F(Contacts2DTest, TriggerOverlapsWithoutADynamicBody) {
+    struct Case {
+        const char* name;
+        bool zoneKinematic, zoneTrigger, moverTrigger, triggerLater;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"static trigger, kinematic solid", false, true, false, false, true},
+        {"static solid, kinematic trigger", false, false, true, false, true},
+        {"kinematic trigger, kinematic solid", true, true, false, false, true},
+        {"kinematic solid, kinematic trigger", true, false, true, false, true},
+        {"trigger set after joining", false, true, false, true, true},
+        {"neither a trigger", false, false, false, false, false},
+        {"kinematic solid, kinematic solid", true, false, false, false, false},
+    };
+    std::vector<Collider2D*> movers;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const float y = 10.0f * static_cast<float>(i);
+        auto* zone = Logged(Box(format("zone{}", i), {0, y}, {1, 1}, 0, c.zoneTrigger && !c.triggerLater));
+        if (c.zoneKinematic) Body(zone, RigidbodyType2D::Kinematic);
+        if (c.triggerLater) zone->SetIsTrigger(true);
+        auto* mover = Logged(Box(format("mover{}", i), {-3, y}, {0.5f, 0.5f}, 0, c.moverTrigger));
+        Body(mover, RigidbodyType2D::Kinematic);
+        movers.push_back(mover);
+    }
+    for (int frame = 1; frame <= 12; ++frame) {
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            movers[i]->GetTransform()->SetPosition({-3.0f + 0.5f * frame, 10.0f * static_cast<float>(i), 0});
+        runtime.Step(kStep);
+    }
+    const Events seen = Take();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // The mover overlaps the zone at x -0.5 to 0.5: fixed steps 5 to 7.
+        const Events expected = cases[i].meets ? Events{format("zone{0}.TriggerEnter(mover{0})@5", i),
+                                                        format("zone{0}.TriggerExit(mover{0})@8", i)}
+                                               : Events{};
+        Events ofZone;
+        for (const std::string& event : seen)
+            if (event.rfind(format("zone{}.", i), 0) == 0 && event.find("Stay") == std::string::npos)
+                ofZone.push_back(event);
+        EXPECT_EQ(ofZone, expected) << cases[i].name;
+    }
+}
+
+// A trigger that turns solid while a kinematic body overlaps it ends the overlap.
+TEST_F(Contacts2DTest, TriggerTurnedSolidEndsItsKinematicOverlap) {
+    auto* zone = Logged(Box("zone", {0, 0}, {2, 2}, 0, true));
+    auto* visitor = Logged(Box("visitor", {0, 0}, {0.5f, 0.5f}));
+    Body(visitor, RigidbodyType2D::Kinematic);
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"zone.TriggerEnter(visitor)@1", "visitor.TriggerEnter(zone)@1"}));
+    zone->SetIsTrigger(false);
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), (Events{"zone.TriggerExit(visitor)@2", "visitor.TriggerExit(zone)@2"}));
+    runtime.Step(kStep);
+    EXPECT_EQ(Take(), Events{});
+}
+
 TEST_F(Contacts2DTest, CollisionEnterAndExitOnTheStepsTheyHappen) {
     auto* floor = Logged(Box("floor", {0, 0}, {4, 1}));
     auto* ball = Logged(Place("ball", {0, 3})->AddComponent<CircleCollider2D>());

@@ -5,6 +5,7 @@
 #include "tests/engine/physics/physics_test_world.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,54 @@ TEST_F(Queries2DTest, RaycastHonoursLayerMaskAndTriggersAndSortsByDistance) {
     filter.SetLayerMask(~LayerMask::GetMask("Ground"));
     Physics2D::Raycast({0, 0}, {1, 0}, filter, hits);
     EXPECT_EQ(Names(hits), (Strings{"near", "trigger"}));
+}
+
+// The first hit along a ray is answered again without a query only while nothing it could
+// meet has changed: each change below shows in the next identical ray.
+TEST_F(Queries2DTest, TheSameRayAskedAgainSeesEveryChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Collider2D& near)> change;
+        const char* seen; // after the change; "near" before it
+        bool withBody = false;
+    };
+    const Case cases[] = {
+        {"moved and synced",
+         [](Collider2D& near) {
+             near.GetTransform()->SetPosition({2, 5, 0});
+             Physics2D::SyncTransforms();
+         },
+         "ground"},
+        {"moved and not yet synced", [](Collider2D& near) { near.GetTransform()->SetPosition({2, 5, 0}); }, "near"},
+        {"its layer left the mask", [](Collider2D& near) { near.GetGameObject()->SetLayer(kGround + 1); }, "ground"},
+        {"disabled", [](Collider2D& near) { near.SetEnabled(false); }, "ground"},
+        {"made a trigger that queries skip",
+         [](Collider2D& near) {
+             Physics2D::SetQueriesHitTriggers(false);
+             near.SetIsTrigger(true);
+         },
+         "ground"},
+        {"its body moved", [](Collider2D& near) { near.AttachedRigidbody()->SetPosition({2, 5}); }, "ground", true},
+        {"its shape moved off the ray", [](Collider2D& near) { static_cast<BoxCollider2D&>(near).SetOffset({0, 5}); },
+         "ground"},
+    };
+    const int mask = LayerMask::GetMask("Default") | (1 << kGround);
+    const bool hitsTriggers = Physics2D::QueriesHitTriggers();
+    Object::DestroyImmediate(GameObject::Find("near"));
+    for (const Case& c : cases) {
+        Physics2D::SetQueriesHitTriggers(hitsTriggers);
+        auto* near = Box("near", {2, 0});
+        if (c.withBody) Body(near, RigidbodyType2D::Kinematic);
+        const RaycastHit2D before = Physics2D::Raycast({0, 0}, {1, 0}, 100, mask);
+        ASSERT_TRUE(before) << c.name;
+        EXPECT_EQ(before.collider, near) << c.name;
+        c.change(*near);
+        const RaycastHit2D after = Physics2D::Raycast({0, 0}, {1, 0}, 100, mask);
+        ASSERT_TRUE(after) << c.name;
+        EXPECT_EQ(after.collider->GetGameObject()->GetName(), c.seen) << c.name;
+        Object::DestroyImmediate(near->GetGameObject());
+    }
+    Physics2D::SetQueriesHitTriggers(hitsTriggers);
 }
 
 TEST_F(Queries2DTest, ARayStartingInsideHitsWhereItStarts) {

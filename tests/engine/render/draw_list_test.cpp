@@ -123,4 +123,25 @@ TEST_F(DrawListTest, UnknownSortingLayerIsRefused) {
     EXPECT_EQ(renderer->SortingOrder(), 32767);
 }
 
+// A headless run that draws nothing culls nothing at its draw stage; a renderer asked whether it
+// is seen answers for the moment it is asked.
+TEST(UndrawnFramesTest, VisibilityIsWorkedOutWhenAsked) {
+    RuntimeSettings settings;
+    settings.drawHeadless = false;
+    Runtime runtime(settings);
+    LogCapture log;
+    GameObject* eye = GameObject::Create("Eye");
+    eye->GetTransform()->SetPosition({0, 0, -10});
+    eye->AddComponent<Camera>();
+    auto* seen = GameObject::Create("seen")->AddComponent<SpriteRenderer>();
+    seen->SetSprite(Sprite::Create(nullptr, {0, 0, 100, 100}));
+    runtime.Step();
+    EXPECT_TRUE(seen->IsVisible());
+    seen->GetTransform()->SetPosition({100, 0, 0});
+    EXPECT_FALSE(seen->IsVisible());
+    seen->SetEnabled(false);
+    seen->GetTransform()->SetPosition({0, 0, 0});
+    EXPECT_FALSE(seen->IsVisible());
+}
+
 } // namespace

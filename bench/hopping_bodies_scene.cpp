@@ -1,4 +1,4 @@
-#include "bench/play_area_scene.h"
+#include "bench/hopping_bodies_scene.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider_2d.h"

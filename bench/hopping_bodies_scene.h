@@ -1,10 +1,11 @@
 #pragma once
 
-// The scene a child makes, for the physics and frame benchmarks: actors with a dynamic body, a
-// solid box or circle, a trigger circle around it and a component with a frame hook that hops
-// now and then, standing on six platforms under gravity or stacked in a pile. Built through the
-// engine or through Box2D alone: the same bodies, shapes and settings, created in the same order
-// (Box2D's tree, and so its speed, depends on the order proxies arrive in).
+// Hopping dynamic bodies, for the physics and frame benchmarks (the farm itself is in
+// farm_bench.cpp): actors with a dynamic body, a solid box or circle, a trigger circle around it
+// and a component with a frame hook that hops now and then, standing on six platforms under
+// gravity or stacked in a pile. Built through the engine or through Box2D alone: the same bodies,
+// shapes and settings, created in the same order (Box2D's tree, and so its speed, depends on the
+// order proxies arrive in).
 
 #include <cstdint>
 #include <vector>

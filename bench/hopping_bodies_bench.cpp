@@ -1,4 +1,4 @@
-#include "bench/play_area_scene.h"
+#include "bench/hopping_bodies_scene.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -70,7 +70,7 @@ private:
 
 // Both step the same area in turns of a few steps each, so that whatever else loads the machine
 // falls on both alike. engine_us and box2d_us are per step; ratio is the engine's over Box2D's.
-void BM_AreaStep(benchmark::State& state, PlayAreaLayout layout) {
+void BM_HoppingBodiesStep(benchmark::State& state, PlayAreaLayout layout) {
     constexpr int kTurn = 8;
     const int actors = static_cast<int>(state.range(0));
     EngineArea engine(layout, actors);
@@ -101,13 +101,13 @@ void BM_AreaStep(benchmark::State& state, PlayAreaLayout layout) {
     state.counters["awake_engine"] = engine.Awake();
     state.counters["awake_box2d"] = box2d.Awake();
 }
-BENCHMARK_CAPTURE(BM_AreaStep, platforms, PlayAreaLayout::Platforms)
+BENCHMARK_CAPTURE(BM_HoppingBodiesStep, platforms, PlayAreaLayout::Platforms)
     ->Arg(300)
     ->Arg(1000)
     ->Arg(3000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AreaStep, pile, PlayAreaLayout::Pile)
+BENCHMARK_CAPTURE(BM_HoppingBodiesStep, pile, PlayAreaLayout::Pile)
     ->Arg(300)
     ->Arg(1000)
     ->UseManualTime()
@@ -115,7 +115,7 @@ BENCHMARK_CAPTURE(BM_AreaStep, pile, PlayAreaLayout::Pile)
 
 // One whole headless frame at 60 frames a second: fixed steps with physics, frame hooks (the
 // hops), late hooks and destruction.
-void BM_AreaFrame(benchmark::State& state) {
+void BM_HoppingBodiesFrame(benchmark::State& state) {
     Engine::LogCapture quiet;
     Engine::Runtime runtime;
     std::vector<Engine::Rigidbody2D*> bodies;
@@ -123,6 +123,6 @@ void BM_AreaFrame(benchmark::State& state) {
     runtime.StepFrames(bench::SettleSteps(PlayAreaLayout::Platforms));
     for (auto _ : state) runtime.Step();
 }
-BENCHMARK(BM_AreaFrame)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoppingBodiesFrame)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

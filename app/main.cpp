@@ -54,11 +54,12 @@ int main(int argc, char** argv) {
     }
     Engine::Runtime runtime(settings);
     Engine::InputSessionPlayer player(std::move(session));
+    // The window first: pictures are drawn for the screen it gives.
+    const bool opened = windowed && Engine::Window::Open();
+    if (windowed && !opened) std::fprintf(stderr, "farmyard: could not open a window; running headless, without a window or sound\n");
     Farmyard::Content::RegisterAll();
     Engine::Scenes::Load(0);
 
-    const bool opened = windowed && Engine::Window::Open();
-    if (windowed && !opened) std::fprintf(stderr, "farmyard: could not open a window; running headless, without a window or sound\n");
     const auto running = [&runtime] { return !runtime.QuitRequested() && !Engine::QuitSignals::Received(); };
     if (opened) {
         Engine::Audio::OpenDevice(); // without one, sounds play on silently

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/art_files.h"
 #include "content/characters.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
@@ -8,6 +9,7 @@
 #include "content/menu_area.h"
 #include "content/player_controller.h"
 #include "content/minigames.h"
+#include "content/pictures.h"
 #include "content/popups.h"
 #include "content/props.h"
 #include "content/scenes.h"
@@ -191,18 +193,11 @@ void RegisterScenes() {
                           farm->_dragConfig = DragConfig();
                           // The camera slides sideways only, its view kept over the ground.
                           farm->_cameraLimit = PlayArea::CameraLimitType::ViewportX;
-                          farm->_minCameraPosition = {-kFarmHalfWidth, 0};
-                          farm->_maxCameraPosition = {kFarmHalfWidth, 0};
+                          farm->_minCameraPosition = {-kFarmHalfWidth, kFarmCameraY};
+                          farm->_maxCameraPosition = {kFarmHalfWidth, kFarmCameraY};
                           GameSettings* settings = AreaSettings();
-                          AreaCamera(Color(0.55f, 0.8f, 0.95f, 1));
-                          // Far hills drift at half the camera's pace.
-                          GameObject* hills = GameObject::Create("Hills");
-                          hills->GetTransform()->SetPosition({0, 0, 20});
-                          auto* parallax = hills->AddComponent<ParallaxLayer>();
-                          parallax->_scrollScale = {0.5f, 0.5f};
-                          parallax->_mainCameras = Assets::Find<MainCameraCollection>(kMainCameras);
-                          Band("Far hills", hills->GetTransform(), {0, -2.6f, 0}, {2 * kFarmHalfWidth, 2}, Color(0.5f, 0.75f, 0.45f, 1), -10);
-                          Band("Ground", nullptr, {0, -4, 0}, {2 * kFarmHalfWidth, 2}, Color(0.35f, 0.7f, 0.25f, 1), 0);
+                          AreaCamera(Color(0.56f, 0.83f, 1.0f, 1), kFarmCameraY);
+                          BuildFarmScenery();
                           Ambience(kFarmAmbience);
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
@@ -214,6 +209,8 @@ void RegisterScenes() {
 } // namespace
 
 void RegisterAll() {
+    // Pictures first: skeletons and scenes find them by name.
+    RegisterArt();
     RegisterLoadingScreen();
     RegisterCharacters();
     RegisterFarmCharacterAssets();

@@ -9,11 +9,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
 #include "engine/render/sprite.h"
-#include "engine/render/texture_2d.h"
+#include "engine/render/svg_pictures.h"
 #include "engine/skeleton/skeleton_animation.h"
 
-#include <cmath>
-#include <vector>
 
 namespace Farmyard::Content {
 
@@ -181,22 +179,8 @@ mix drag idle duration=0.15
 mix land idle duration=0.1
 )";
 
-Sprite* DustPicture() {
-    if (auto* found = Assets::Find<Sprite>(kDustPicture)) return found;
-    constexpr int kSize = 16;
-    std::vector<Color32> pixels(static_cast<std::size_t>(kSize * kSize));
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
-            const float fade = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            pixels[static_cast<std::size_t>(y * kSize + x)] = Color32(255, 255, 255, static_cast<std::uint8_t>(std::lround(fade * 255)));
-        }
-    auto* texture = Assets::Create<Texture2D>(kDustPicture, kSize, kSize);
-    texture->Reinitialize(kSize, kSize, pixels);
-    Sprite* sprite = Sprite::Create(texture, Rect(0, 0, kSize, kSize), {0.5f, 0.5f});
-    sprite->SetName(kDustPicture);
-    return sprite;
-}
+// A soft white puff of content/art/, tinted by the particles.
+Sprite* DustPicture() { return SvgPictures::Load(kDustPicture); }
 
 } // namespace
 

@@ -21,7 +21,7 @@ namespace Farmyard::Content {
 const char* VillagerAnimationText();
 const char* CowAnimationText();
 
-// Paints the dust puff's picture; once, with the other farm pictures.
+// Loads the dust puff's picture (content/art/effects/dust); after the art.
 void RegisterFarmAnimationAssets();
 
 // Puffs a little dust where its actor lands on the ground (not on another actor). An animal

@@ -6,9 +6,9 @@ class PlayArea;
 
 namespace Farmyard::Content {
 
-// Pictures painted in code for the characters, the cow and the crate; the skeleton data the
-// characters share and the cow's; the cow's needs bubble; a template in the asset catalogue for
-// each of their kinds. Run after the character library.
+// The skeleton data the characters share and the cow's, their attachments pictures of
+// content/art/; the cow's needs bubble; a template in the asset catalogue for each of their
+// kinds. Run after the character library and the art.
 void RegisterFarmCharacterAssets();
 
 // The farmer and the vet, a straw hat to put on either, a cow that wants something now and then,

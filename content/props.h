@@ -13,13 +13,13 @@ namespace Farmyard::Content {
 
 // Names of the shared assets the scenes use.
 inline constexpr const char* kMainCameras = "MainCameras";
+// Half the world units the cameras show from the screen's bottom to its top.
+inline constexpr float kCameraSize = 5;
 
 // The camera drawing a scene.
 Engine::GameObject* MainCamera(Engine::Color background);
-// An area's camera: the one the player moves, found through the main-camera collection.
-void AreaCamera(Engine::Color background);
-// A coloured box; `order` sorts it among the others.
-Engine::GameObject* Band(const char* name, Engine::Transform* parent, Engine::Vector3 position, Engine::Vector2 size,
-                         Engine::Color color, int order);
+// An area's camera: the one the player moves, found through the main-camera collection; its
+// centre `height` world units up.
+void AreaCamera(Engine::Color background, float height = 0);
 
 } // namespace Farmyard::Content

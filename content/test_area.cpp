@@ -13,6 +13,7 @@
 #include "engine/render/sorting_layer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/svg_pictures.h"
 #include "flow/areas/area_collection.h"
 #include "flow/areas/play_area.h"
 #include "flow/settings/game_settings.h"
@@ -32,16 +33,10 @@ namespace {
 const char* const kGrabbedSortingLayer = "Grabbed";
 const char* const kSelectionSortingLayer = "Selection";
 
-// A coloured rectangle standing on its object's origin.
-SpriteRenderer* Block(GameObject* object, Vector2 offset, Vector2 size, Color color, int order) {
-    GameObject* block = object;
-    if (offset.x != 0 || offset.y != 0) {
-        block = GameObject::Create(object->GetName() + " part", object->GetTransform());
-        block->GetTransform()->SetLocalPosition({offset.x, offset.y, 0});
-    }
-    auto* renderer = block->AddComponent<SpriteRenderer>();
-    renderer->SetSprite(Sprite::Create(nullptr, Rect(0, 0, size.x * 100, size.y * 100), {0.5f, 0}));
-    renderer->SetColor(color);
+// The thing's picture of content/art/, standing on its object's origin.
+SpriteRenderer* Looks(GameObject* object, const char* picture, int order) {
+    auto* renderer = object->AddComponent<SpriteRenderer>();
+    renderer->SetSprite(SvgPictures::Load(picture));
     renderer->SetSortingOrder(order);
     return renderer;
 }
@@ -69,8 +64,7 @@ void HoldOnTop(Base2DActor* actor, Tags::TagQuery* query, int maxStackSize) {
 // A table never moves; things land on its top.
 void Table(GameObject& object) {
     auto* table = Dress2D<Static2DObject>(&object, "Table", "test_area.Table", {2.6f, 0.25f}, "Thing.Furniture.Table");
-    Block(&object, {0, 0}, {2.6f, 0.25f}, Color(0.55f, 0.35f, 0.2f, 1), 2);
-    for (float x : {-1.1f, 1.1f}) Block(&object, {x, -1.1f}, {0.2f, 1.1f}, Color(0.45f, 0.28f, 0.15f, 1), 1);
+    Looks(&object, "farm/table", 2); // its legs reach down to the ground
     table->Draggable()->isDropOnly = true;
     HoldOnTop(table, Accepting("AnyThing", {"Thing"}), 0);
 }
@@ -78,31 +72,31 @@ void Table(GameObject& object) {
 // A crate takes up to four things, and can be carried with its load.
 void Crate(GameObject& object) {
     auto* crate = Dress2D<Draggable2DObject>(&object, "Crate", "test_area.Crate", {1.6f, 1}, "Thing.Box.Crate");
-    Block(&object, {0, 0}, {1.6f, 1}, Color(0.6f, 0.4f, 0.2f, 1), 4);
+    Looks(&object, "farm/crate", 4);
     HoldOnTop(crate, Accepting("AnyThing", {"Thing"}), 4);
 }
 
 // A bucket takes fruit only.
 void Bucket(GameObject& object) {
     auto* bucket = Dress2D<Draggable2DObject>(&object, "Bucket", "test_area.Bucket", {0.7f, 0.8f}, "Thing.Box.Bucket");
-    Block(&object, {0, 0}, {0.7f, 0.8f}, Color(0.55f, 0.6f, 0.68f, 1), 5);
+    Looks(&object, "farm/bucket", 5);
     HoldOnTop(bucket, Accepting("Fruit", {"Thing.Fruit"}), 2);
     GiveDragStates(bucket->_template.Get(), "bucket");
 }
 
 void Chick(GameObject& object) {
     Dress2D<Draggable2DObject>(&object, "Chick", "test_area.Chick", {0.8f, 0.8f}, "Thing.Animal.Chick");
-    Block(&object, {0, 0}, {0.8f, 0.8f}, Color(1.0f, 0.85f, 0.2f, 1), 6);
+    Looks(&object, "farm/chick", 6);
 }
 
 void Apple(GameObject& object) {
     Dress2D<Draggable2DObject>(&object, "Apple", "test_area.Apple", {0.5f, 0.5f}, "Thing.Fruit.Apple");
-    Block(&object, {0, 0}, {0.5f, 0.5f}, Color(0.85f, 0.15f, 0.15f, 1), 6);
+    Looks(&object, "farm/apple", 6);
 }
 
 void Pear(GameObject& object) {
     Dress2D<Draggable2DObject>(&object, "Pear", "test_area.Pear", {0.45f, 0.6f}, "Thing.Fruit.Pear");
-    Block(&object, {0, 0}, {0.45f, 0.6f}, Color(0.6f, 0.8f, 0.2f, 1), 6);
+    Looks(&object, "farm/pear", 6);
 }
 
 } // namespace

@@ -12,12 +12,18 @@ namespace Engine {
 // renderer's own copy (Renderer::GetMaterial) changes that renderer alone.
 class Material : public AssetType<Material>, public ShaderPropertyAccess {
 public:
+    // Draws the picture's silhouette in "_Color", grown by "_OutlineWidth" world units, behind
+    // the picture (a renderer draws its outline materials first).
+    static constexpr std::string_view OutlineShaderName = "Sprites/Outline";
+    static constexpr std::string_view OutlineWidthProperty = "_OutlineWidth";
+
     explicit Material(std::string_view shaderName = "Sprites/Default");
     // The same shader and property values, with an identity of its own.
     Material(const Material& source) = default;
 
     const std::string& ShaderName() const { return _shaderName; }
     void SetShaderName(std::string_view name) { _shaderName = name; }
+    bool IsOutline() const { return _shaderName == OutlineShaderName; }
 
 private:
     std::string _shaderName;

@@ -21,9 +21,4 @@ bool MeshRenderer::Draws() const {
     return mesh && !mesh->Triangles().empty();
 }
 
-void MeshRenderer::SetSharedMaterials(std::vector<Weak<Material>> materials) {
-    _sharedMaterials = std::move(materials);
-    SetSharedMaterial(_sharedMaterials.empty() ? nullptr : _sharedMaterials.front().Get());
-}
-
 } // namespace Engine

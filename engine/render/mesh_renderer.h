@@ -18,14 +18,6 @@ public:
 
     Bounds GetLocalBounds() const override;
     bool Draws() const override;
-
-    // One material per part of the mesh, in order; drawing tints by the first, which is also
-    // the shared material.
-    virtual const std::vector<Weak<Material>>& SharedMaterials() const { return _sharedMaterials; }
-    void SetSharedMaterials(std::vector<Weak<Material>> materials);
-
-private:
-    std::vector<Weak<Material>> _sharedMaterials;
 };
 
 } // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/render/sorting_layer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Engine {
 
@@ -54,14 +55,22 @@ void Renderer::SetSortingOrder(int order) { _sortingOrder = std::clamp(order, -3
 
 Material* Renderer::SharedMaterial() const { return _sharedMaterial.Get(); }
 
-void Renderer::SetSharedMaterial(Material* material) { _sharedMaterial = material; }
+void Renderer::SetSharedMaterial(Material* material) {
+    _sharedMaterial = material;
+    if (!_sharedMaterials.empty()) _sharedMaterials.front() = material;
+}
+
+void Renderer::SetSharedMaterials(std::vector<Weak<Material>> materials) {
+    _sharedMaterials = std::move(materials);
+    SetSharedMaterial(_sharedMaterials.empty() ? nullptr : _sharedMaterials.front().Get());
+}
 
 Material* Renderer::GetMaterial() {
     Material* shared = _sharedMaterial.Get();
     if (_ownMaterial && shared == _ownMaterial.get()) return shared;
     _ownMaterial = shared ? std::make_unique<Material>(*shared) : std::make_unique<Material>();
     _ownMaterial->SetName((shared ? shared->GetName() : std::string("Default")) + " (Instance)");
-    _sharedMaterial = _ownMaterial.get();
+    SetSharedMaterial(_ownMaterial.get());
     return _ownMaterial.get();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -43,6 +44,12 @@ public:
 
     Material* SharedMaterial() const;
     void SetSharedMaterial(Material* material);
+    // Every material it is drawn with, in order: outline materials first, each drawing its
+    // silhouette behind the picture, then each other material drawing the picture tinted by it.
+    // Empty: the shared material alone.
+    virtual const std::vector<Weak<Material>>& SharedMaterials() const { return _sharedMaterials; }
+    // The first also becomes the shared material.
+    void SetSharedMaterials(std::vector<Weak<Material>> materials);
     // This renderer's own copy of its shared material, made on first use; changing it changes
     // no other renderer.
     Material* GetMaterial();
@@ -65,6 +72,7 @@ private:
     int _sortingLayerId = 0;
     int _sortingOrder = 0;
     Weak<Material> _sharedMaterial;
+    std::vector<Weak<Material>> _sharedMaterials;
     std::unique_ptr<Material> _ownMaterial;
     std::unique_ptr<MaterialPropertyBlock> _propertyBlock;
     bool _isVisible = false;

@@ -37,14 +37,57 @@ Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a
 
 OverlayPainterFactory gOverlayPainterFactory = nullptr;
 
-// The renderer's tint from its property block, else its material.
-Color MaterialTint(const Renderer& renderer) {
-    static const int colorId = Shader::PropertyToID("_Color");
-    if (const MaterialPropertyBlock* block = renderer.PropertyBlock(); block && block->Properties().Has(colorId))
-        return block->Properties().GetColor(colorId, Color::White());
-    if (const Material* material = renderer.SharedMaterial())
-        return material->Properties().GetColor(colorId, Color::White());
+int ColorId() {
+    static const int id = Shader::PropertyToID("_Color");
+    return id;
+}
+
+// The renderer's tint from its property block, else the material's.
+Color MaterialTint(const Renderer& renderer, const Material* material) {
+    if (const MaterialPropertyBlock* block = renderer.PropertyBlock(); block && block->Properties().Has(ColorId()))
+        return block->Properties().GetColor(ColorId(), Color::White());
+    if (material) return material->Properties().GetColor(ColorId(), Color::White());
     return Color::White();
+}
+
+Color MaterialTint(const Renderer& renderer) { return MaterialTint(renderer, renderer.SharedMaterial()); }
+
+// How a renderer's materials draw: outlines (behind), then the picture once per other material.
+struct MaterialPasses {
+    std::vector<const Material*> outlines;
+    std::vector<const Material*> pictures;
+
+    void Collect(const Renderer& renderer) {
+        outlines.clear();
+        pictures.clear();
+        const auto& list = renderer.SharedMaterials();
+        if (list.empty()) {
+            pictures.push_back(renderer.SharedMaterial());
+            return;
+        }
+        for (const Weak<Material>& weak : list) {
+            const Material* material = weak.Get();
+            if (!material) continue;
+            // A skeleton lists a material once per run of its slots; each draws once.
+            auto& into = material->IsOutline() ? outlines : pictures;
+            if (std::find(into.begin(), into.end(), material) == into.end()) into.push_back(material);
+        }
+    }
+};
+
+// Where the silhouette is stamped, in screen pixels, to grow it by `radius` all round.
+void OutlineOffsets(float radius, std::vector<SDL_FPoint>& out) {
+    out.clear();
+    if (!(radius > 0.25f)) return;
+    radius = std::min(radius, 64.0f);
+    const int count = std::clamp(static_cast<int>(std::ceil(radius * 3.2f)), 8, 48);
+    for (float ring : {radius, radius * 0.5f}) {
+        if (ring < 1.0f && ring != radius) continue;
+        for (int k = 0; k < count; ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(count);
+            out.push_back({ring * std::cos(angle), ring * std::sin(angle)});
+        }
+    }
 }
 
 // The target a camera has just drawn into, read back once however many passes copy it.
@@ -96,7 +139,9 @@ private:
 struct ScenePainter::Impl {
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
-        std::uint64_t version = 0;
+        // White where the picture is, with its alpha: outlines tint it.
+        SDL_Texture* silhouette = nullptr;
+        std::uint64_t version = 0, silhouetteVersion = 0;
         Weak<Texture2D> source;
     };
 
@@ -128,10 +173,20 @@ struct ScenePainter::Impl {
     std::vector<std::uint8_t> upload;
     std::vector<std::uint8_t> passPixels;
     std::unique_ptr<OverlayPainter> overlay;
+    MaterialPasses passes;
+    std::vector<SDL_FPoint> offsets;
+    std::vector<SDL_FPoint> meshPoints;
+    std::vector<SDL_Color> meshColors;
+
+    static void DestroyTextures(CachedTexture& cached) {
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+        if (cached.silhouette) SDL_DestroyTexture(cached.silhouette);
+        cached.texture = cached.silhouette = nullptr;
+    }
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {}
     ~Impl() {
-        for (auto& [id, cached] : textures) SDL_DestroyTexture(cached.texture);
+        for (auto& [id, cached] : textures) DestroyTextures(cached);
         for (auto& [id, cached] : targets)
             if (cached.texture) SDL_DestroyTexture(cached.texture);
     }
@@ -152,7 +207,7 @@ struct ScenePainter::Impl {
         if (!texture || !texture->HasPixels() || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
         CachedTexture& cached = textures[texture->GetInstanceID()];
         if (cached.texture && cached.version == texture->Version()) return cached.texture;
-        if (cached.texture) SDL_DestroyTexture(cached.texture);
+        DestroyTextures(cached);
         cached.source = texture;
         cached.version = texture->Version();
         const int width = texture->Width(), height = texture->Height();
@@ -172,10 +227,45 @@ struct ScenePainter::Impl {
         return cached.texture;
     }
 
+    SDL_Texture* SilhouetteFor(Texture2D* texture) {
+        if (!TextureFor(texture)) return nullptr;
+        CachedTexture& cached = textures[texture->GetInstanceID()];
+        if (cached.silhouette && cached.silhouetteVersion == cached.version) return cached.silhouette;
+        if (cached.silhouette) SDL_DestroyTexture(cached.silhouette);
+        const int width = texture->Width(), height = texture->Height();
+        cached.silhouette = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!cached.silhouette) return nullptr;
+        cached.silhouetteVersion = cached.version;
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        upload.resize(rowBytes * static_cast<std::size_t>(height));
+        const std::vector<Color32>& pixels = texture->Pixels();
+        for (int row = 0; row < height; ++row) {
+            std::uint8_t* out = &upload[static_cast<std::size_t>(height - 1 - row) * rowBytes];
+            const Color32* in = &pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)];
+            for (int x = 0; x < width; ++x, out += 4) out[0] = out[1] = out[2] = 255, out[3] = in[x].a;
+        }
+        SDL_UpdateTexture(cached.silhouette, nullptr, upload.data(), static_cast<int>(rowBytes));
+        SDL_SetTextureBlendMode(cached.silhouette, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(cached.silhouette, texture->GetFilterMode() == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                                 : SDL_ScaleModeLinear);
+        return cached.silhouette;
+    }
+
+    // An outline material's width in screen pixels for a renderer around `at`.
+    float OutlinePixels(const View& view, const Material& material, const Vector3& at) const {
+        static const int widthId = Shader::PropertyToID(Material::OutlineWidthProperty);
+        const float width = material.GetFloat(widthId);
+        if (!(width > 0) || !std::isfinite(width)) return 0;
+        SDL_FPoint a, b, c;
+        if (!Project(view, at, a) || !Project(view, at + Vector3(width, 0, 0), b) || !Project(view, at + Vector3(0, width, 0), c))
+            return 0;
+        return std::max(std::hypot(b.x - a.x, b.y - a.y), std::hypot(c.x - a.x, c.y - a.y));
+    }
+
     void ForgetDeadTextures() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.IsNone()) {
-                SDL_DestroyTexture(it->second.texture);
+                DestroyTextures(it->second);
                 it = textures.erase(it);
             } else {
                 ++it;
@@ -266,13 +356,10 @@ struct ScenePainter::Impl {
         sprite.LocalRect(min, size);
         const Matrix4x4& toWorld = sprite.GetTransform()->LocalToWorldMatrix();
         Texture2D* texture = picture->GetTexture();
-        SDL_Texture* sdlTexture = TextureFor(texture);
-        const SDL_Color color = ToSdl(Multiply(sprite.GetColor(), MaterialTint(sprite)));
         // Bottom-left, bottom-right, top-right, top-left of the picture, mirrored as asked.
-        static constexpr float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         SDL_FPoint screen[4];
         for (int i = 0; i < 4; ++i) {
-            float x = min.x + corners[i][0] * size.x, y = min.y + corners[i][1] * size.y;
+            float x = min.x + kCorners[i][0] * size.x, y = min.y + kCorners[i][1] * size.y;
             if (sprite.FlipX()) x = -x;
             if (sprite.FlipY()) y = -y;
             if (!Project(view, toWorld.MultiplyPoint3x4({x, y, 0}), screen[i])) {
@@ -280,27 +367,52 @@ struct ScenePainter::Impl {
                 return;
             }
         }
-        if (!sdlTexture || !CopyPicture(sdlTexture, *texture, picture->GetRect(), screen, color)) {
-            if (sdlTexture) {
-                SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(sdlTexture, 255);
+        passes.Collect(sprite);
+        for (const Material* outline : passes.outlines) {
+            OutlineOffsets(OutlinePixels(view, *outline, sprite.GetTransform()->Position()), offsets);
+            if (offsets.empty()) continue;
+            SDL_Texture* silhouette = SilhouetteFor(texture);
+            Color shade = outline->GetColor(ColorId());
+            shade.a *= sprite.GetColor().a;
+            const SDL_Color color = ToSdl(shade);
+            for (const SDL_FPoint& offset : offsets) {
+                SDL_FPoint shifted[4];
+                for (int i = 0; i < 4; ++i) shifted[i] = {screen[i].x + offset.x, screen[i].y + offset.y};
+                PaintPicture(silhouette, texture, *picture, shifted, color);
             }
-            vertices.clear();
-            indices.assign({0, 1, 2, 0, 2, 3});
-            for (int i = 0; i < 4; ++i) {
-                SDL_Vertex vertex{};
-                vertex.position = screen[i];
-                vertex.color = color;
-                if (sdlTexture) {
-                    const Rect& rect = picture->GetRect();
-                    vertex.tex_coord.x = (rect.x + corners[i][0] * rect.width) / static_cast<float>(texture->Width());
-                    vertex.tex_coord.y = 1.0f - (rect.y + corners[i][1] * rect.height) / static_cast<float>(texture->Height());
-                }
-                vertices.push_back(vertex);
-            }
-            Submit(sdlTexture);
         }
+        SDL_Texture* sdlTexture = passes.pictures.empty() ? nullptr : TextureFor(texture);
+        for (const Material* material : passes.pictures)
+            PaintPicture(sdlTexture, texture, *picture, screen, ToSdl(Multiply(sprite.GetColor(), MaterialTint(sprite, material))));
         if (clipped) SDL_RenderSetClipRect(renderer, &view.clip);
+    }
+
+    // Bottom-left, bottom-right, top-right, top-left.
+    static constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+    // A sprite's rectangle at `screen`: copied when it lands on a rectangle, else two
+    // triangles; a plain quad of `color` without a texture.
+    void PaintPicture(SDL_Texture* sdlTexture, const Texture2D* texture, const Sprite& picture, const SDL_FPoint (&screen)[4],
+                      SDL_Color color) {
+        if (sdlTexture && CopyPicture(sdlTexture, *texture, picture.GetRect(), screen, color)) return;
+        if (sdlTexture) {
+            SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(sdlTexture, 255);
+        }
+        vertices.clear();
+        indices.assign({0, 1, 2, 0, 2, 3});
+        for (int i = 0; i < 4; ++i) {
+            SDL_Vertex vertex{};
+            vertex.position = screen[i];
+            vertex.color = color;
+            if (sdlTexture) {
+                const Rect& rect = picture.GetRect();
+                vertex.tex_coord.x = (rect.x + kCorners[i][0] * rect.width) / static_cast<float>(texture->Width());
+                vertex.tex_coord.y = 1.0f - (rect.y + kCorners[i][1] * rect.height) / static_cast<float>(texture->Height());
+            }
+            vertices.push_back(vertex);
+        }
+        Submit(sdlTexture);
     }
 
     void DrawLine(const View& view, const LineRenderer& line) {
@@ -366,18 +478,46 @@ struct ScenePainter::Impl {
         const Mesh* mesh = meshRenderer.GetMesh();
         if (!mesh) return;
         const Matrix4x4& toWorld = meshRenderer.GetTransform()->LocalToWorldMatrix();
-        const Color tint = MaterialTint(meshRenderer);
+        meshPoints.clear();
+        for (const Vector3& vertex : mesh->Vertices()) {
+            SDL_FPoint point;
+            if (!Project(view, toWorld.MultiplyPoint3x4(vertex), point)) return;
+            meshPoints.push_back(point);
+        }
+        passes.Collect(meshRenderer);
         const auto& colors = mesh->Colors();
-        const auto& uvs = mesh->Uvs();
+        for (const Material* outline : passes.outlines) {
+            OutlineOffsets(OutlinePixels(view, *outline, meshRenderer.GetTransform()->Position()), offsets);
+            const Color shade = outline->GetColor(ColorId());
+            meshColors.clear();
+            for (std::size_t i = 0; i < meshPoints.size(); ++i) {
+                Color vertexShade = shade;
+                if (!colors.empty()) vertexShade.a *= colors[i].a;
+                meshColors.push_back(ToSdl(vertexShade));
+            }
+            for (const SDL_FPoint& offset : offsets) PaintMesh(*mesh, offset, true);
+        }
+        for (const Material* material : passes.pictures) {
+            const Color tint = MaterialTint(meshRenderer, material);
+            meshColors.clear();
+            for (std::size_t i = 0; i < meshPoints.size(); ++i)
+                meshColors.push_back(ToSdl(colors.empty() ? tint : Multiply(colors[i], tint)));
+            PaintMesh(*mesh, {0, 0}, false);
+        }
+    }
+
+    // The projected mesh moved by `offset` in `meshColors`; its textures as silhouettes when asked.
+    void PaintMesh(const Mesh& mesh, SDL_FPoint offset, bool silhouette) {
+        const auto& uvs = mesh.Uvs();
         vertices.clear();
-        for (std::size_t i = 0; i < mesh->Vertices().size(); ++i) {
+        for (std::size_t i = 0; i < meshPoints.size(); ++i) {
             SDL_Vertex vertex{};
-            if (!Project(view, toWorld.MultiplyPoint3x4(mesh->Vertices()[i]), vertex.position)) return;
-            vertex.color = ToSdl(colors.empty() ? tint : Multiply(colors[i], tint));
+            vertex.position = {meshPoints[i].x + offset.x, meshPoints[i].y + offset.y};
+            vertex.color = meshColors[i];
             if (!uvs.empty()) vertex.tex_coord = {uvs[i].x, 1.0f - uvs[i].y};
             vertices.push_back(vertex);
         }
-        const auto& triangles = mesh->Triangles();
+        const auto& triangles = mesh.Triangles();
         const int total = static_cast<int>(triangles.size());
         const auto draw = [&](int from, int to, SDL_Texture* texture) {
             if (to <= from) return;
@@ -385,11 +525,12 @@ struct ScenePainter::Impl {
             Submit(texture);
         };
         int done = 0;
-        for (const MeshTextureRun& run : mesh->TextureRuns()) {
+        for (const MeshTextureRun& run : mesh.TextureRuns()) {
             const int from = std::clamp(run.firstIndex, done, total);
             const int to = std::clamp(run.firstIndex + run.indexCount, from, total);
             draw(done, from, nullptr);
-            SDL_Texture* texture = uvs.empty() ? nullptr : TextureFor(run.texture.Get());
+            Texture2D* source = run.texture.Get();
+            SDL_Texture* texture = uvs.empty() ? nullptr : silhouette ? SilhouetteFor(source) : TextureFor(source);
             if (texture) {
                 SDL_SetTextureColorMod(texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(texture, 255);
@@ -398,10 +539,9 @@ struct ScenePainter::Impl {
                 draw(from, to, nullptr);
             } else {
                 // Quads are copied as pictures, like sprites; the rest go through triangles.
-                Texture2D& source = *run.texture.Get();
                 int at = from;
                 for (; at + 6 <= to; at += 6) {
-                    if (!CopyQuad(source, texture, triangles.data() + at, uvs)) draw(at, at + 6, texture);
+                    if (!CopyQuad(*source, texture, triangles.data() + at, uvs)) draw(at, at + 6, texture);
                 }
                 draw(at, to, texture);
             }

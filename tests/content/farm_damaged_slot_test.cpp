@@ -8,6 +8,7 @@
 #include "flow/areas/play_area.h"
 #include "flow/save/save_manager.h"
 #include "flow/save/storage_container.h"
+#include "tests/content/farm_world.h"
 #include "tests/support/content_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -44,7 +45,7 @@ public:
     }
     // The mouse picks the thing up by its middle, carries it to `to` and lets go.
     void Carry(const char* name, Vector2 to) {
-        auto screen = [](Vector2 world) { return Vector2(640 + 72 * world.x, 360 + 72 * world.y); };
+        auto screen = [](Vector2 world) { return Farmyard::Testing::FarmScreen(world); };
         const Vector2 from = Find(name)->Center();
         InputInjector::MouseMove(screen(from));
         runtime.Step();

@@ -28,7 +28,7 @@ namespace {
 
 using namespace Engine;
 
-Vector2 Screen(Vector2 world) { return {640 + 72 * world.x, 360 + 72 * world.y}; }
+Vector2 Screen(Vector2 world) { return Farmyard::Testing::FarmScreen(world); }
 
 std::string Line(int frame, const char* phase, Vector2 world) {
     const Vector2 at = Screen(world);

@@ -16,6 +16,8 @@
 #include "flow/save/storage_container.h"
 #include "tests/support/temp_folder.h"
 
+#include "tests/content/farm_world.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,7 +42,7 @@ struct Move {
 constexpr int kFirstMoveFrame = 600; // the farm is up by then
 constexpr int kFramesPerMove = 100;
 
-Vector2 Screen(Vector2 world) { return {640 + 72 * world.x, 360 + 72 * world.y}; }
+Vector2 Screen(Vector2 world) { return Farmyard::Testing::FarmScreen(world); }
 
 // To the farm (the menu is up by frame 370), then each move in turn.
 std::string Session(const std::vector<Move>& moves) {

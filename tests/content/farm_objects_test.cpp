@@ -17,6 +17,8 @@
 #include "tests/support/content_run.h"
 #include "tests/support/temp_folder.h"
 
+#include "tests/content/farm_world.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,8 +30,9 @@ using namespace Engine;
 using Veltra::Base2DActor;
 
 std::string Line(int frame, const char* phase, Vector2 world) {
-    return std::to_string(frame) + " touch 0 " + phase + " " + std::to_string(640 + 72 * world.x) + " " +
-           std::to_string(360 + 72 * world.y) + "\n";
+    const Vector2 screen = Farmyard::Testing::FarmScreen(world);
+    return std::to_string(frame) + " touch 0 " + phase + " " + std::to_string(screen.x) + " " +
+           std::to_string(screen.y) + "\n";
 }
 
 // A finger takes what is at `from` at frame `at`, carries it to `to` over half a second and

@@ -2,7 +2,7 @@
 
 // The whole program started and taken from the main menu to the farm, with the mouse to play
 // in it as one plays in the window. The farm's camera shows 10 world units over the 720 pixels of the
-// screen's height.
+// screen's height, its centre at world (0, -1.5): FarmScreen is that mapping, for every farm test.
 
 #include "actors/base_2d_actor.h"
 #include "content/content.h"
@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 namespace Farmyard::Testing {
+
+// Screen pixels (from the bottom left) of a world point on the farm.
+inline Engine::Vector2 FarmScreen(Engine::Vector2 world) { return {640 + 72 * world.x, 468 + 72 * world.y}; }
 
 class FarmWorld : public ::testing::Test {
 protected:
@@ -33,7 +36,7 @@ protected:
     template <typename T = Veltra::Base2DActor> static T* Find(const char* name) {
         return Engine::GameObject::Find(name)->GetComponent<T>();
     }
-    static Engine::Vector2 Screen(Engine::Vector2 world) { return {640 + 72 * world.x, 360 + 72 * world.y}; }
+    static Engine::Vector2 Screen(Engine::Vector2 world) { return FarmScreen(world); }
 
     // The mouse picks `actor` up by its centre, carries it to `to` over half a second and lets go.
     void Carry(Veltra::Base2DActor* actor, Engine::Vector2 to) {

@@ -1,4 +1,5 @@
 #include "actors/draggable_2d_object.h"
+#include "bench/alternating_turns.h"
 #include "content/actor_building.h"
 #include "content/content.h"
 #include "engine/assets/addressables.h"
@@ -250,24 +251,7 @@ void BM_FarmPhysics(benchmark::State& state) {
         scene.Simulate(0.02f);
         box2d.Step();
     }
-    Clock::duration engineTime{}, box2dTime{};
-    std::int64_t steps = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        for (int i = 0; i < kTurn; ++i) scene.Simulate(0.02f);
-        const Clock::time_point middle = Clock::now();
-        for (int i = 0; i < kTurn; ++i) box2d.Step();
-        const Clock::time_point end = Clock::now();
-        engineTime += middle - start;
-        box2dTime += end - middle;
-        steps += kTurn;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    const double engineUs = std::chrono::duration<double, std::micro>(engineTime).count() / static_cast<double>(steps);
-    const double box2dUs = std::chrono::duration<double, std::micro>(box2dTime).count() / static_cast<double>(steps);
-    state.counters["engine_us"] = engineUs;
-    state.counters["box2d_us"] = box2dUs;
-    state.counters["ratio"] = engineUs / box2dUs;
+    bench::AlternatingTurns(state, kTurn, [&] { scene.Simulate(0.02f); }, [&] { box2d.Step(); });
     state.counters["bodies"] = box2d.Bodies();
 }
 BENCHMARK(BM_FarmPhysics)->Arg(300)->Arg(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,5 @@
 #include "bench/hopping_bodies_scene.h"
+#include "bench/alternating_turns.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -79,24 +80,7 @@ void BM_HoppingBodiesStep(benchmark::State& state, PlayAreaLayout layout) {
         engine.Step();
         box2d.Step();
     }
-    Clock::duration engineTime{}, box2dTime{};
-    std::int64_t steps = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        for (int i = 0; i < kTurn; ++i) engine.Step();
-        const Clock::time_point middle = Clock::now();
-        for (int i = 0; i < kTurn; ++i) box2d.Step();
-        const Clock::time_point end = Clock::now();
-        engineTime += middle - start;
-        box2dTime += end - middle;
-        steps += kTurn;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    const double engineUs = std::chrono::duration<double, std::micro>(engineTime).count() / static_cast<double>(steps);
-    const double box2dUs = std::chrono::duration<double, std::micro>(box2dTime).count() / static_cast<double>(steps);
-    state.counters["engine_us"] = engineUs;
-    state.counters["box2d_us"] = box2dUs;
-    state.counters["ratio"] = engineUs / box2dUs;
+    bench::AlternatingTurns(state, kTurn, [&] { engine.Step(); }, [&] { box2d.Step(); });
     // Bodies awake at the end: the two sides should show about the same.
     state.counters["awake_engine"] = engine.Awake();
     state.counters["awake_box2d"] = box2d.Awake();

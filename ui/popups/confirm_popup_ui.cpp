@@ -1,15 +1,15 @@
-#include "ui/popups/delete_confirm_ui.h"
+#include "ui/popups/confirm_popup_ui.h"
 
 #include "ui/layers/layered_ui_controller.h"
 
 namespace Veltra::UI {
 
-void DeleteConfirmUI::Activate(LayeredUIController* controller) {
+void ConfirmPopupUI::Activate(LayeredUIController* controller) {
     _result = false;
     PopupUI::Activate(controller);
 }
 
-void DeleteConfirmUI::OnDefaultButtonClicked() {
+void ConfirmPopupUI::OnDefaultButtonClicked() {
     PopupUI::OnDefaultButtonClicked();
     _result = true;
     if (Engine::GameEvent<void>* confirmed = _onConfirm.Get()) confirmed->Raise(this);

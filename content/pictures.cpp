@@ -44,7 +44,8 @@ void BuildFarmScenery() {
     Picture("scenery/trees", Layer("Trees", 0.75f, 20), {0, -3.1f - kFarmCameraY, 0}, -25);
     Picture("scenery/barn", nullptr, {1.6f, -2.9f, 10}, -20);
     Picture("scenery/fence", nullptr, {0, -3.0f, 5}, -15);
-    Picture("scenery/ground", nullptr, {0, -3.05f, 0}, 0);
+    // The ground picture is 24 units wide: side by side it spans the whole farm and the view past its ends.
+    for (const float x : {-23.98f, 0.0f, 23.98f}) Picture("scenery/ground", nullptr, {x, -3.05f, 0}, 0);
 }
 
 } // namespace Farmyard::Content

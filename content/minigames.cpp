@@ -75,15 +75,7 @@ Image* Picture(const char* name, Transform* parent, Vector2 size, Vector2 positi
 // The popup on `root`: a dimmed backdrop that takes every press (no actor behind is picked
 // up), a large panel and a close button at its corner; the root stays inactive until shown.
 template <typename P> P* GameFrame(GameObject& root, GameObject*& panel) {
-    RectTransform* rect = RectTransform::Ensure(&root);
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    root.AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.35f));
-    root.AddComponent<::UI::Popups::ActorClickBlocker>();
-    auto* popup = root.AddComponent<P>();
-    popup->_deactivateLowerLayers = false;
-    popup->_isModal = true;
+    auto* popup = ModalLayer<P>(root, Color(0, 0, 0, 0.35f));
     panel = GameObject::Create("Panel", root.GetTransform());
     Centred(panel, {1040, 620}, {0, 0});
     panel->AddComponent<Image>()->SetColor(kPaper);

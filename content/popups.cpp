@@ -36,15 +36,7 @@ const Color kNo(0.95f, 0.6f, 0.5f, 1);
 // actor behind is picked up), a panel in the middle, the message, a close button at the
 // panel's corner; the root stays inactive until the stack activates it.
 template <typename P> P* Frame(GameObject& root, const char* message, GameObject*& panel) {
-    RectTransform* rect = RectTransform::Ensure(&root);
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    root.AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.35f));
-    root.AddComponent<UI::Popups::ActorClickBlocker>();
-    auto* popup = root.AddComponent<P>();
-    popup->_deactivateLowerLayers = false;
-    popup->_isModal = true;
+    auto* popup = ModalLayer<P>(root, Color(0, 0, 0, 0.35f));
 
     panel = UIRect("Panel", root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 360});
     panel->AddComponent<Image>()->SetColor(kPaper);

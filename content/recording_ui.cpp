@@ -57,15 +57,7 @@ void OnPointer(GameObject* object, EventTriggerType type, std::function<void()> 
 // a play symbol shows and the close and share controls slide in from the edges.
 ObjectTemplate* VideoPlayerTemplate() {
     return ObjectTemplate::Create("VideoPlayerUI", [](GameObject& root) {
-        RectTransform* rect = RectTransform::Ensure(&root);
-        rect->SetAnchorMin({0, 0});
-        rect->SetAnchorMax({1, 1});
-        rect->SetSizeDelta({0, 0});
-        root.AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
-        root.AddComponent<::UI::Popups::ActorClickBlocker>();
-        auto* layer = root.AddComponent<VideoPlayerUI>();
-        layer->_isModal = true;
-        layer->_deactivateLowerLayers = false;
+        auto* layer = ModalLayer<VideoPlayerUI>(root, Color(0, 0, 0, 1));
 
         GameObject* video = UIRect("Video", root.GetTransform(), {0, 0}, {1, 1});
         auto* texture = Assets::Create<RenderTexture>("RecordingPreview", 1280, 720, 0);
@@ -123,15 +115,7 @@ ObjectTemplate* VideoPlayerTemplate() {
 
 ObjectTemplate* Notice(const char* name, const char* message) {
     return ObjectTemplate::Create(name, [message](GameObject& root) {
-        RectTransform* rect = RectTransform::Ensure(&root);
-        rect->SetAnchorMin({0, 0});
-        rect->SetAnchorMax({1, 1});
-        rect->SetSizeDelta({0, 0});
-        root.AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.35f));
-        root.AddComponent<::UI::Popups::ActorClickBlocker>();
-        auto* popup = root.AddComponent<Veltra::UI::PopupUI>();
-        popup->_deactivateLowerLayers = false;
-        popup->_isModal = true;
+        auto* popup = ModalLayer<Veltra::UI::PopupUI>(root, Color(0, 0, 0, 0.35f));
         GameObject* panel = UIRect("Panel", root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 360});
         panel->AddComponent<Image>()->SetColor(kPaper);
         GameObject* text = UIRect("Message", panel->GetTransform(), {0, 0.45f}, {1, 0.95f});

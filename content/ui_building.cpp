@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "ui/popups/actor_click_blocker.h"
 
 namespace Farmyard::Content {
 
@@ -41,6 +42,15 @@ Button* UIButton(const char* name, Transform* parent, const char* text, Vector2 
     button->SetTargetGraphic(face);
     UILabel(object, text, 36, Color(0.25f, 0.18f, 0.1f, 1));
     return button;
+}
+
+void FullScreenBackdrop(GameObject& root, Color color) {
+    RectTransform* rect = RectTransform::Ensure(&root);
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    root.AddComponent<Image>()->SetColor(color);
+    root.AddComponent<::UI::Popups::ActorClickBlocker>();
 }
 
 } // namespace Farmyard::Content

@@ -2,6 +2,7 @@
 
 // Small builders of UI objects for content: rectangles by anchors, labels and buttons.
 
+#include "engine/core/game_object.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 
@@ -22,5 +23,18 @@ Engine::Text* UILabel(Engine::GameObject* parent, const char* text, int size, En
 // A coloured button of `size` at `position` from the centre of its parent, with a label.
 Engine::Button* UIButton(const char* name, Engine::Transform* parent, const char* text, Engine::Vector2 size,
                          Engine::Vector2 position, Engine::Color color);
+
+// Makes `root` cover the whole screen with a backdrop of `color` that takes every press, so no
+// actor behind it is picked up.
+void FullScreenBackdrop(Engine::GameObject& root, Engine::Color color);
+
+// A modal layer `P` on `root` over a full-screen backdrop; the layers below stay on show.
+template <typename P> P* ModalLayer(Engine::GameObject& root, Engine::Color backdrop) {
+    FullScreenBackdrop(root, backdrop);
+    auto* layer = root.AddComponent<P>();
+    layer->_deactivateLowerLayers = false;
+    layer->_isModal = true;
+    return layer;
+}
 
 } // namespace Farmyard::Content

@@ -272,8 +272,10 @@ Engine::Routine PlayArea::LoadRoutine(Engine::Weak<PlayArea> self, std::shared_p
 
     auto context = Ovistat::OpenNewTimerContext("PlayArea_SpawnActors");
     std::vector<Engine::Promise<Base2DActor*>> restores;
-    self->RestoreSceneActors(*areaChunk, *storage, neverSaved, restores);
-    self->RestoreDynamicActors(*areaChunk, *storage, restores);
+    // Read once: a damaged count is logged once and both walks see the same list.
+    const int dynamicCount = BoundedCount(*areaChunk, ListedCount(*areaChunk, kDynamicActorCount, "actor_", 0));
+    self->RestoreSceneActors(*areaChunk, *storage, neverSaved, dynamicCount, restores);
+    self->RestoreDynamicActors(*areaChunk, *storage, dynamicCount, restores);
 
     auto waiting = Ovistat::OpenNewTimerContext("PlayArea_WaitForActorPromisesToFinish");
     // A restore that fails is dropped like a finished one; the file it came from is kept aside
@@ -306,7 +308,7 @@ void PlayArea::RemoveStrayRuntimeActors() {
     }
 }
 
-void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& storage, bool neverSaved,
+void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& storage, bool neverSaved, int dynamicCount,
                                   std::vector<Engine::Promise<Base2DActor*>>& restores) {
     const int count = ListedCount(areaChunk, kSceneActorCount, "scene_actor_", -1);
     if (count < 0) return;
@@ -335,7 +337,7 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
         saved.emplace(std::move(*id), storage.HasChunk(chunkId) ? storage.GetChunk(chunkId) : nullptr);
     }
 
-    const std::unordered_map<std::string, std::string> taken = TakenSceneObjects(areaChunk, storage);
+    const std::unordered_map<std::string, std::string> taken = TakenSceneObjects(areaChunk, storage, dynamicCount);
 
     std::vector<std::pair<Engine::Weak<Base2DActor>, std::shared_ptr<StorageChunk>>> toRestore;
     const std::vector<Engine::Weak<Base2DActor>> actors = Actors();
@@ -394,10 +396,9 @@ void PlayArea::RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& sto
 }
 
 std::unordered_map<std::string, std::string> PlayArea::TakenSceneObjects(StorageChunk& areaChunk,
-                                                                          StorageContainer& storage) {
+                                                                          StorageContainer& storage, int dynamicCount) {
     std::unordered_map<std::string, std::string> taken;
-    const int count = ListedCount(areaChunk, kDynamicActorCount, "actor_", 0);
-    for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
+    for (int n = 0; n < dynamicCount; ++n) {
         const std::optional<std::string> listed = ListedId(areaChunk, Engine::format("actor_{0}", n));
         if (!listed || !storage.HasChunk("actor:" + *listed)) continue;
         const std::string& id = *listed;
@@ -422,14 +423,13 @@ void PlayArea::KeepSavedActorsOutOf(Base2DActor* holder, const std::unordered_ma
     }
 }
 
-void PlayArea::RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& storage,
+void PlayArea::RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& storage, int dynamicCount,
                                     std::vector<Engine::Promise<Base2DActor*>>& restores) {
-    const int count = ListedCount(areaChunk, kDynamicActorCount, "actor_", 0);
-    if (count <= 0) return;
+    if (dynamicCount <= 0) return;
     auto context = Ovistat::OpenNewTimerContext("PlayArea_GetDynamicActorsPromises");
     const std::string characterKey = _isCharacterKey.Value();
     const std::string vehicleKey = _isVehicleKey.Value();
-    for (int n = 0, bounded = BoundedCount(areaChunk, count); n < bounded; ++n) {
+    for (int n = 0; n < dynamicCount; ++n) {
         const std::string key = Engine::format("actor_{0}", n);
         const std::optional<std::string> listed = ListedId(areaChunk, key);
         if (!listed) {

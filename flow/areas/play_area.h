@@ -107,12 +107,14 @@ private:
     static Engine::Routine LoadRoutine(Engine::Weak<PlayArea> self, std::shared_ptr<StorageChunk> areaChunk,
                                        std::shared_ptr<StorageContainer> storage, Engine::Promise<void> promise);
     void RemoveStrayRuntimeActors();
-    void RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& storage, bool neverSaved,
+    // `dynamicCount`: the entries of the run-time list to read, already bounded by the chunk.
+    void RestoreSceneActors(StorageChunk& areaChunk, StorageContainer& storage, bool neverSaved, int dynamicCount,
                             std::vector<Engine::Promise<Base2DActor*>>& restores);
-    void RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& storage,
+    void RestoreDynamicActors(StorageChunk& areaChunk, StorageContainer& storage, int dynamicCount,
                               std::vector<Engine::Promise<Base2DActor*>>& restores);
     // Scene-object id to the saved id of the run-time actor it became when a character took it.
-    static std::unordered_map<std::string, std::string> TakenSceneObjects(StorageChunk& areaChunk, StorageContainer& storage);
+    static std::unordered_map<std::string, std::string> TakenSceneObjects(StorageChunk& areaChunk, StorageContainer& storage,
+                                                                          int dynamicCount);
     // Moves out of `holder`, before it goes, the actors below it that are saved on their own.
     static void KeepSavedActorsOutOf(Base2DActor* holder,
                                      const std::unordered_map<std::string, std::shared_ptr<StorageChunk>>& saved,

@@ -16,20 +16,12 @@ namespace {
 
 using namespace Engine;
 using Farmyard::Testing::FarmWorld;
+using Farmyard::Testing::kFarmHome;
+using Farmyard::Testing::kFarmYes;
 using Veltra::UI::RootUI;
-
-// Screen points of the farm's home button and of the question's yes button.
-constexpr Vector2 kHome{90, 660};
-constexpr Vector2 kYes{510, 270};
 
 class FarmUITest : public FarmWorld {
 protected:
-    void Tap(Vector2 at) {
-        InputInjector::TouchDown(0, at);
-        runtime.Step();
-        InputInjector::TouchUp(0, at);
-        runtime.StepFrames(3);
-    }
     void Press(KeyCode key) {
         InputInjector::KeyDown(key);
         runtime.Step();
@@ -46,7 +38,7 @@ protected:
 TEST_F(FarmUITest, HomeAsksAndOnlyYesLeavesSavingTheFarm) {
     ASSERT_TRUE(InFarm());
     ASSERT_EQ(Layers(), 1);
-    Tap(kHome);
+    Tap(kFarmHome);
     ASSERT_TRUE(Asking());
     EXPECT_TRUE(Veltra::TouchPlayerControllerState::BLOCKACTORINTERACTIONS());
 
@@ -60,9 +52,9 @@ TEST_F(FarmUITest, HomeAsksAndOnlyYesLeavesSavingTheFarm) {
     const Veltra::SaveManager* saves = Veltra::SaveManager::Instance();
     const std::string slot = saves->GetPersistentPath(saves->ActiveSlotIndex());
     std::filesystem::remove(slot);
-    Tap(kHome);
+    Tap(kFarmHome);
     ASSERT_TRUE(Asking());
-    Tap(kYes);
+    Tap(kFarmYes);
     EXPECT_TRUE(Farmyard::Testing::ArriveIn(runtime, "MainMenu"));
     EXPECT_TRUE(std::filesystem::exists(slot));
     EXPECT_FALSE(log.Contains("[ShowPopup]", LogLevel::Error));
@@ -72,7 +64,7 @@ TEST_F(FarmUITest, WhileTheQuestionIsUpNothingBehindItIsPickedUp) {
     ASSERT_TRUE(InFarm());
     Veltra::Base2DActor* apple = Find("Apple");
     const Vector2 before = apple->Center();
-    Tap(kHome);
+    Tap(kFarmHome);
     ASSERT_TRUE(Asking());
     Carry(apple, before + Vector2(2, 1));
     EXPECT_LT(Vector2::Distance(apple->Center(), before), 0.01f);

@@ -54,8 +54,21 @@ protected:
         runtime.StepSeconds(1.5);
     }
 
+    // A finger taps the screen point `at` and lets three frames pass.
+    void Tap(Engine::Vector2 at) {
+        Engine::InputInjector::TouchDown(0, at);
+        runtime.Step();
+        Engine::InputInjector::TouchUp(0, at);
+        runtime.StepFrames(3);
+    }
+
     Engine::Runtime runtime;
     Engine::LogCapture log;
 };
+
+// Screen points of the farm's home button and of its question's yes and no.
+inline constexpr Engine::Vector2 kFarmHome{90, 660};
+inline constexpr Engine::Vector2 kFarmYes{510, 270};
+inline constexpr Engine::Vector2 kFarmNo{770, 270};
 
 } // namespace Farmyard::Testing

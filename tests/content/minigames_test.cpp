@@ -26,12 +26,6 @@ constexpr Vector2 kDishes{590, 660};
 
 class FarmMiniGamesTest : public FarmWorld {
 protected:
-    void Tap(Vector2 at) {
-        InputInjector::TouchDown(0, at);
-        runtime.Step();
-        InputInjector::TouchUp(0, at);
-        runtime.StepFrames(3);
-    }
     void Stroke(Vector2 from, Vector2 to) {
         InputInjector::TouchDown(0, from);
         runtime.Step();

@@ -12,23 +12,17 @@ namespace {
 
 using namespace Engine;
 using Farmyard::Testing::FarmWorld;
+using Farmyard::Testing::kFarmHome;
+using Farmyard::Testing::kFarmYes;
+using Farmyard::Testing::kFarmNo;
 using Veltra::RecordingStates;
 using Veltra::SceneRecording;
 
-// Screen points of the record button, the home button and the questions' yes button.
+// The screen point of the record button.
 constexpr Vector2 kRecord{1190, 660};
-constexpr Vector2 kHome{90, 660};
-constexpr Vector2 kYes{510, 270};
-constexpr Vector2 kNo{770, 270};
 
 class RecordingUITest : public FarmWorld {
 protected:
-    void Tap(Vector2 at) {
-        InputInjector::TouchDown(0, at);
-        runtime.Step();
-        InputInjector::TouchUp(0, at);
-        runtime.StepFrames(3);
-    }
     void HoldRecord() {
         InputInjector::TouchDown(0, kRecord);
         runtime.StepSeconds(3.2);
@@ -52,18 +46,18 @@ TEST_F(RecordingUITest, LeavingWhileRecordingAsksAndYesKeepsTheVideoBeforeTheMen
     runtime.StepSeconds(1.0);
 
     // No to the recording question: the farm stays and goes on recording.
-    Tap(kHome);
-    Tap(kYes);
+    Tap(kFarmHome);
+    Tap(kFarmYes);
     runtime.StepSeconds(0.5);
-    Tap(kNo);
+    Tap(kFarmNo);
     runtime.StepSeconds(0.5);
     EXPECT_TRUE(InFarm());
     EXPECT_EQ(recorder->State(), RecordingStates::Recording);
 
-    Tap(kHome);
-    Tap(kYes);
+    Tap(kFarmHome);
+    Tap(kFarmYes);
     runtime.StepSeconds(0.5);
-    Tap(kYes);
+    Tap(kFarmYes);
     for (int i = 0; i < 600 && Engine::Scenes::GetActive().Name() == "Farm"; ++i) {
         runtime.Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -73,13 +73,22 @@ public:
     // From the start to the farm being playable.
     double ToFarm() {
         double worst = StepUntilIn("MainMenu");
-        worst = std::max(worst, PressLeaveKey());
+        worst = std::max(worst, Tap(Farmyard::Testing::kMenuPlay));
+        worst = std::max(worst, StepUntilIn("MapMenu"));
+        worst = std::max(worst, Tap(Farmyard::Testing::kMapFarm));
         return std::max(worst, StepUntilIn("Farm"));
     }
-    double PressLeaveKey() {
-        Engine::InputInjector::KeyDown(Farmyard::Content::LeaveOnKey::kKey);
+    // The farm's home button and its yes: the farm saves and leaves for the map.
+    double LeaveTheFarm() {
+        double worst = Tap(Farmyard::Testing::kFarmHome);
+        worst = std::max(worst, TimedStep());
+        worst = std::max(worst, TimedStep());
+        return std::max(worst, Tap(Farmyard::Testing::kFarmYes));
+    }
+    double Tap(Engine::Vector2 at) {
+        Engine::InputInjector::TouchDown(0, at);
         double worst = TimedStep();
-        Engine::InputInjector::KeyUp(Farmyard::Content::LeaveOnKey::kKey);
+        Engine::InputInjector::TouchUp(0, at);
         return std::max(worst, TimedStep());
     }
     // The program's quit: frames until the save has ended.
@@ -281,16 +290,16 @@ void BM_FarmStart(benchmark::State& state) {
 }
 BENCHMARK(BM_FarmStart)->Arg(0)->Arg(300)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Leaving the farm for the menu (the save routine runs) and quitting on the farm: the worst
-// frame of each, from the key or the quit to the menu being up or the save having ended.
+// Leaving the farm for the map (the save routine runs) and quitting on the farm: the worst
+// frame of each, from the tap or the quit to the map being up or the save having ended.
 void BM_FarmLeaveAndQuit(benchmark::State& state) {
     const int extra = static_cast<int>(state.range(0));
     double leave = 0, quit = 0;
     for (auto _ : state) {
         {
             PlayedFarm farm(extra);
-            leave = farm.run.PressLeaveKey();
-            leave = std::max(leave, farm.run.StepUntilIn("MainMenu"));
+            leave = farm.run.LeaveTheFarm();
+            leave = std::max(leave, farm.run.StepUntilIn("MapMenu"));
             if (farm.run.Failed()) state.SkipWithError("the menu did not come up");
         }
         PlayedFarm farm(extra);

@@ -4,7 +4,6 @@
 #include "content/farm_ui.h"
 #include "content/farm_animations.h"
 #include "content/game_modes.h"
-#include "content/leave_on_key.h"
 #include "content/scenes.h"
 
 #include "actors/base_2d_actor.h"
@@ -28,10 +27,9 @@ void FurnishFarm(PlayArea* farm) {
     GameObject* root = farm->GetGameObject();
     AddSaveGame(root);
     root->AddComponent<SaveOnQuit>();
-    auto* toMenu = root->AddComponent<LoadArea>();
-    toMenu->areaScene = kMainMenuScene;
-    root->AddComponent<LeaveOnKey>()->leave = toMenu;
-    BuildFarmUI(toMenu);
+    auto* toMap = root->AddComponent<LoadArea>();
+    toMap->areaScene = kMapMenuScene;
+    BuildFarmUI(toMap);
 
     std::vector<Base2DActor*> things;
     root->GetComponentsInChildren(things, true);

@@ -2,7 +2,8 @@
 
 namespace Farmyard::Content {
 
-// The main menu scene, where the game starts.
+// The menu scenes: the main menu, where the game starts ("MainMenu"), the map ("MapMenu") and
+// the parent area behind the parental gate ("ParentArea").
 void RegisterMenuArea();
 
 } // namespace Farmyard::Content

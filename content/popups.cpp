@@ -8,8 +8,10 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "media/parental/parental_gate_popup_ui.h"
 #include "ui/popups/actor_click_blocker.h"
 #include "ui/popups/delete_confirm_ui.h"
 #include "ui/popups/exit_while_recording_ui.h"
@@ -125,6 +127,44 @@ ObjectTemplate* Notice() {
     });
 }
 
+// The sum to answer beside the answer field, OK below them; the field takes digits only.
+ObjectTemplate* ParentalGate() {
+    return ObjectTemplate::Create("ParentalGatePopup", [](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* gate = Frame<Veltra::ParentalGatePopupUI>(root, "Ask a grown-up", panel);
+        GameObject* equation = UIRect("Equation", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 80}, {-120, 0});
+        gate->_equationText = UILabel(equation, "", 48, kInk);
+        gate->labelRectTrans = RectTransform::Ensure(equation);
+
+        GameObject* answer = UIRect("Answer", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 80}, {110, 0});
+        auto* face = answer->AddComponent<Image>();
+        face->SetColor(Color(1, 1, 1, 1));
+        auto* field = answer->AddComponent<InputField>();
+        field->SetTargetGraphic(face);
+        field->SetTextComponent(UILabel(answer, "", 44, kInk));
+        field->SetCharacterLimit(3);
+        field->onValidateInput = [](const std::string&, int, char added) {
+            return added >= '0' && added <= '9' ? added : '\0';
+        };
+        gate->answerField = field;
+
+        Button* ok = UIButton("OK", panel->GetTransform(), "OK", {200, 80}, {0, -110}, kYes);
+        ok->onClick.Add([gate = Weak<Veltra::ParentalGatePopupUI>(gate)] {
+            if (gate) gate->OnAnswerClicked();
+        });
+        Navigation down;
+        down.mode = Navigation::Mode::Explicit;
+        down.selectOnDown = ok;
+        field->SetNavigation(down);
+        Navigation up;
+        up.mode = Navigation::Mode::Explicit;
+        up.selectOnUp = field;
+        ok->SetNavigation(up);
+        gate->_defaultSelectedObject = answer;
+        root.SetActive(false);
+    });
+}
+
 } // namespace
 
 std::function<void(PopupTemplateUI&)> PopupTemplates() {
@@ -139,6 +179,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
     Weak<ObjectTemplate> switchTouchToPlay = Notice();
     Weak<ObjectTemplate> recordingSaved = RecordingSaveSuccessPopup();
     Weak<ObjectTemplate> recordingsFull = RecordingsFullPopup();
+    Weak<ObjectTemplate> parentalGate = ParentalGate();
     return [=](PopupTemplateUI& popups) {
         popups._exitGamePopup = exitGame;
         popups._exitWhileRecordingPopup = exitWhileRecording;
@@ -150,6 +191,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
         popups._switchTouchToPlayPopup = switchTouchToPlay;
         popups._recordingSaveSuccessPopup = recordingSaved;
         popups._recordingsFullPopup = recordingsFull;
+        popups._parentalGatePopup = parentalGate;
     };
 }
 

@@ -5,7 +5,6 @@
 #include "fuzz/fuzz_entry.h"
 
 #include "content/content.h"
-#include "content/leave_on_key.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -43,10 +42,11 @@ bool ArriveIn(Engine::Runtime& runtime, std::string_view scene) {
     return false;
 }
 
-void PressLeaveKey(Engine::Runtime& runtime) {
-    Engine::InputInjector::KeyDown(Content::LeaveOnKey::kKey);
+// A finger taps the screen point `at` (pixels from the bottom left).
+void Tap(Engine::Runtime& runtime, Engine::Vector2 at) {
+    Engine::InputInjector::TouchDown(0, at);
     runtime.Step(1.0 / 60.0);
-    Engine::InputInjector::KeyUp(Content::LeaveOnKey::kKey);
+    Engine::InputInjector::TouchUp(0, at);
     runtime.Step(1.0 / 60.0);
 }
 
@@ -80,7 +80,10 @@ int FarmSlot(const std::uint8_t* data, std::size_t size) {
         Content::RegisterAll();
         Engine::Scenes::Load(0);
         if (!ArriveIn(runtime, "MainMenu")) Fail("the main menu never came up");
-        PressLeaveKey(runtime);
+        // Play on the main menu, then the farm on the map.
+        Tap(runtime, {640, 400});
+        if (!ArriveIn(runtime, "MapMenu")) Fail("the map never came up");
+        Tap(runtime, {440, 360});
         if (!ArriveIn(runtime, "Farm")) Fail("the farm never came up");
         runtime.StepFrames(kFramesOnTheFarm);
         if (!Veltra::SaveOnQuit::QuitAndFinishSaving(runtime)) Fail("the quit did not save the farm");

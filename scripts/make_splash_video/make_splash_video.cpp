@@ -2,7 +2,6 @@
 // headless, goes to the farm as a child would, and 2 s of it are recorded at 320 x 180 with
 // the farm's sound. Run through scripts/make_splash_video.sh.
 #include "content/content.h"
-#include "content/leave_on_key.h"
 #include "engine/capture/screen_recorder.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -30,6 +29,16 @@ bool ArriveIn(Engine::Runtime& runtime, std::string_view scene) {
     return false;
 }
 
+// A finger taps a point given on the 1280 x 720 screen the menus are laid out for; the screen
+// here is a quarter of that.
+void Tap(Engine::Runtime& runtime, Engine::Vector2 at) {
+    const Engine::Vector2 scaled{at.x / 4, at.y / 4};
+    Engine::InputInjector::TouchDown(0, scaled);
+    runtime.Step();
+    Engine::InputInjector::TouchUp(0, scaled);
+    runtime.Step();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,9 +61,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_splash_video: the main menu never came\n");
         return 1;
     }
-    Engine::InputInjector::KeyDown(Farmyard::Content::LeaveOnKey::kKey);
-    runtime.Step();
-    Engine::InputInjector::KeyUp(Farmyard::Content::LeaveOnKey::kKey);
+    // Play, then the farm on the map.
+    Tap(runtime, {640, 400});
+    if (!ArriveIn(runtime, "MapMenu")) {
+        std::fprintf(stderr, "make_splash_video: the map never came\n");
+        return 1;
+    }
+    Tap(runtime, {440, 360});
     if (!ArriveIn(runtime, "Farm")) {
         std::fprintf(stderr, "make_splash_video: the farm never came\n");
         return 1;

@@ -1,6 +1,7 @@
 // The program itself, run in a child process as a player runs it, for what it writes on the way
 // out: the quit's save, the screenshot, and what is planted where they go.
 #include "support/temp_folder.h"
+#include "tests/support/content_run.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,9 @@ using Farmyard::Testing::ReadFile;
 using Farmyard::Testing::TempFolder;
 using Farmyard::Testing::WriteFile;
 
-// The menu is up by frame 370; the farm is restored well before frame 700.
-constexpr const char* kToTheFarm = "370 key Space down\n372 key Space up\n";
-constexpr const char* kFarmFrames = "700";
+// Play, then the farm on the map; the farm is restored well before frame 850.
+constexpr const char* kToTheFarm = Farmyard::Testing::kSessionToTheFarm;
+constexpr const char* kFarmFrames = "850";
 constexpr const char* kSavedOnQuit = "[SaveOnQuit] saving the play area before the program ends";
 constexpr auto kPatience = std::chrono::seconds(60);
 

@@ -60,14 +60,14 @@ std::string Seed(const char* name) {
 
 TEST(DragSceneTest, ASessionCarriesTheChickOntoTheCrateTheSameWayEveryRun) {
     const std::string session = Seed("drag_onto_crate.txt");
-    const Outcome first = Play(session, 660);
+    const Outcome first = Play(session, 810);
     ASSERT_FALSE(first.chickPath.empty());
     EXPECT_NEAR(first.chickPath.front().x, -3, 1e-4);
     EXPECT_NEAR(first.chickPath.back().x, 3, 0.05);
     EXPECT_EQ(first.chickParent, "Crate");
     EXPECT_GE(first.soundsPlayed, 1); // the pick-up and the crate's thud
 
-    const Outcome second = Play(session, 660);
+    const Outcome second = Play(session, 810);
     EXPECT_EQ(second.chickPath, first.chickPath);
     EXPECT_EQ(second.chickParent, first.chickParent);
 }
@@ -76,7 +76,7 @@ TEST(DragSceneTest, ASessionCarriesTheChickOntoTheCrateTheSameWayEveryRun) {
 // the sky that glides the view to the farm's right end (a 1280 x 720 screen: 5 units high,
 // 8.9 wide either side of the centre).
 TEST(DragSceneTest, ASwipeOnTheSkyAfterTheCarryGlidesTheViewToTheFarmsEnd) {
-    const Outcome run = Play(Seed("drag_then_swipe.txt"), 760);
+    const Outcome run = Play(Seed("drag_then_swipe.txt"), 910);
     EXPECT_EQ(run.chickParent, "Crate");
     EXPECT_NEAR(run.chickPath.back().x, 3, 0.05);
     EXPECT_NEAR(run.cameraX, Farmyard::Content::kFarmHalfWidth - 5.0f * 1280 / 720, 0.05f);

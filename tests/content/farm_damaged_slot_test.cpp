@@ -58,11 +58,8 @@ public:
         InputInjector::MouseUp(0, screen(to));
         runtime.StepSeconds(1.5);
     }
-    // Back to the menu, which saves the farm.
-    bool Leave() {
-        Farmyard::Testing::PressLeaveKey(runtime);
-        return Farmyard::Testing::ArriveIn(runtime, "MainMenu");
-    }
+    // Back to the map, which saves the farm.
+    bool Leave() { return Farmyard::Testing::FromTheFarmToTheMap(runtime); }
 
     LogCapture log;
     Runtime runtime;

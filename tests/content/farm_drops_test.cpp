@@ -22,7 +22,11 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,21 +39,25 @@ std::string Line(int frame, const char* phase, Vector2 world) {
     return std::to_string(frame) + " touch 0 " + phase + " " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
 }
 
-// To the farm (up by frame 370), then a finger takes the chick by its middle at frame 600 and
-// carries it to `to` (world units) over half a second; it lets go at frame 640 unless it holds on.
-// With `leaveAt`, the leave key goes down at that frame (the save follows some 20 frames later,
-// after the screen has faded) and the farm is entered again at frame 1100.
+// To the farm, then a finger takes the chick by its middle at frame 750 and carries it to `to`
+// (world units) over half a second; it lets go at frame 790 unless it holds on. With `leaveAt`,
+// a second finger taps home at that frame and Return says yes 6 frames later (the save follows
+// some 20 frames after that, once the screen has faded), and the farm is entered again from the map at frame 1250.
 std::string CarryTheChick(Vector2 to, bool letGo, int leaveAt = 0) {
     const Vector2 from{-3, -2.6f};
-    std::string session = "370 key Space down\n372 key Space up\n" + Line(600, "began", from);
-    for (int i = 1; i <= 30; ++i) {
-        session += Line(600 + i, "moved", Vector2::Lerp(from, to, i / 30.0f));
-        if (600 + i == leaveAt) session += std::to_string(leaveAt) + " key Space down\n";
-        if (600 + i == leaveAt + 2) session += std::to_string(leaveAt + 2) + " key Space up\n";
-    }
-    session += Line(632, "stationary", to);
-    if (letGo) session += Line(640, "ended", to);
-    if (leaveAt) session += "1100 key Space down\n1102 key Space up\n";
+    const int at = Farmyard::Testing::kSessionFarmFrame;
+    std::string lines = Line(at, "began", from);
+    for (int i = 1; i <= 30; ++i) lines += Line(at + i, "moved", Vector2::Lerp(from, to, i / 30.0f));
+    lines += Line(at + 32, "stationary", to);
+    if (letGo) lines += Line(at + 40, "ended", to);
+    if (leaveAt) lines += Farmyard::Testing::SessionLeavingTheFarm(leaveAt) + Farmyard::Testing::SessionMapToTheFarm(1250);
+    // A session's frames never go back: the lines in frame order, those of one frame as written.
+    std::vector<std::pair<int, std::string>> ordered;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) ordered.emplace_back(std::stoi(line), line + "\n");
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string session = Farmyard::Testing::kSessionToTheFarm;
+    for (const auto& [frame, line] : ordered) session += line;
     return session;
 }
 
@@ -121,15 +129,15 @@ TEST_P(FarmDropsTest, TheChickIsSavedWhereItComesToRest) {
 INSTANTIATE_TEST_SUITE_P(
     Moves, FarmDropsTest,
     ::testing::Values(
-        Move{"LowIntoTheGround", CarryTheChick({-4.5f, -3.5f}, true), 760, Vector2(-4.5f, -3), {-4.5f, -3}},
-        Move{"HighAboveTheGround", CarryTheChick({-4.5f, 1}, true), 760, Vector2(-4.5f, -3), {-4.5f, -3}},
-        Move{"IntoTheCrate", CarryTheChick({3, -2.22f}, true), 760, Vector2(3, -2), {3, -2}},
+        Move{"LowIntoTheGround", CarryTheChick({-4.5f, -3.5f}, true), 910, Vector2(-4.5f, -3), {-4.5f, -3}},
+        Move{"HighAboveTheGround", CarryTheChick({-4.5f, 1}, true), 910, Vector2(-4.5f, -3), {-4.5f, -3}},
+        Move{"IntoTheCrate", CarryTheChick({3, -2.22f}, true), 910, Vector2(3, -2), {3, -2}},
         // Beside the pear, one step below it (things on one surface never share a height).
-        Move{"IntoTheTableTop", CarryTheChick({-6, -1.4f}, true), 760, Vector2(-6, -1.66f), {-6, -1.66f}},
-        Move{"QuitWhileHeld", CarryTheChick({-4.5f, 1}, false), 640, std::nullopt, {-3, -3}},
-        Move{"QuitWhileFalling", CarryTheChick({-4.5f, 3}, true), 642, std::nullopt, {-4.5f, -3}},
+        Move{"IntoTheTableTop", CarryTheChick({-6, -1.4f}, true), 910, Vector2(-6, -1.66f), {-6, -1.66f}},
+        Move{"QuitWhileHeld", CarryTheChick({-4.5f, 1}, false), 790, std::nullopt, {-3, -3}},
+        Move{"QuitWhileFalling", CarryTheChick({-4.5f, 3}, true), 792, std::nullopt, {-4.5f, -3}},
         Move{"LeaveWhileFallingAndComeBack",
-CarryTheChick({-4.5f, 3}, true, 626), 1500, Vector2(-4.5f, -3), {-4.5f, -3}}),
+CarryTheChick({-4.5f, 3}, true, 770), 1700, Vector2(-4.5f, -3), {-4.5f, -3}}),
     [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
 
 class FarmPlacesTest : public Farmyard::Testing::FarmWorld {};

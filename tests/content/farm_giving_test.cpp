@@ -39,14 +39,14 @@ struct Move {
     Vector2 from, to;
 };
 
-constexpr int kFirstMoveFrame = 600; // the farm is up by then
+constexpr int kFirstMoveFrame = Farmyard::Testing::kSessionFarmFrame;
 constexpr int kFramesPerMove = 100;
 
 Vector2 Screen(Vector2 world) { return Farmyard::Testing::FarmScreen(world); }
 
-// To the farm (the menu is up by frame 370), then each move in turn.
+// To the farm, then each move in turn.
 std::string Session(const std::vector<Move>& moves) {
-    std::string text = "370 key Space down\n372 key Space up\n";
+    std::string text = Farmyard::Testing::kSessionToTheFarm;
     int frame = kFirstMoveFrame;
     for (const Move& move : moves) {
         const auto touch = [&text](int at, const char* phase, Vector2 world) {

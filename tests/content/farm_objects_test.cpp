@@ -44,11 +44,11 @@ std::string Carry(int at, Vector2 from, Vector2 to) {
 }
 
 // To the farm, the apple into the bucket, the bucket onto the crate, the hat off the table onto
-// the ground, back to the menu.
+// the ground, back to the map.
 std::string Session() {
-    return "370 key Space down\n372 key Space up\n" + Carry(600, {-1.2f, -2.75f}, {0.5f, -1.9f}) +
-           Carry(660, {0.5f, -2.6f}, {3, -1.5f}) + Carry(720, {-7.4f, -1.5f}, {-2, -2.5f}) +
-           "800 key Space down\n802 key Space up\n";
+    using namespace Farmyard::Testing;
+    return kSessionToTheFarm + Carry(750, {-1.2f, -2.75f}, {0.5f, -1.9f}) + Carry(810, {0.5f, -2.6f}, {3, -1.5f}) +
+           Carry(870, {-7.4f, -1.5f}, {-2, -2.5f}) + SessionLeavingTheFarm(950);
 }
 
 Base2DActor* Find(const char* name) {
@@ -76,7 +76,7 @@ TEST(FarmObjectsTest, WhatRidesOnWhatIsSavedAndComesBack) {
         InputSessionPlayer player(std::move(session));
         Farmyard::Content::RegisterAll();
         Scenes::Load(0);
-        runtime.StepFrames(700);
+        runtime.StepFrames(850);
         ASSERT_NE(Find("StrawHat"), nullptr);
         EXPECT_EQ(Find("StrawHat")->HoldingObject(), Find("Table")) << "set on the table, with no save";
         runtime.StepFrames(95);

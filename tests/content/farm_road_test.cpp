@@ -19,7 +19,7 @@ namespace {
 
 using namespace Engine;
 
-// One run of the game on a data folder, driven as a child drives it: keys and the mouse.
+// One run of the game on a data folder, driven as a child drives it: taps and the mouse.
 class Game {
 public:
     explicit Game(const std::string& dataPath) : runtime(Settings(dataPath)) {
@@ -28,7 +28,8 @@ public:
     }
 
     bool ArriveIn(const std::string& scene) { return Farmyard::Testing::ArriveIn(runtime, scene); }
-    void PressLeaveKey() { Farmyard::Testing::PressLeaveKey(runtime); }
+    bool ToTheFarm() { return Farmyard::Testing::FromTheMenuToTheFarm(runtime); }
+    bool ToTheMap() { return Farmyard::Testing::FromTheFarmToTheMap(runtime); }
     // The mouse picks the thing up by its middle, carries it to `to` (world units) over half a
     // second and lets go; then the thing falls where it falls.
     void Carry(const char* name, Vector2 to) {
@@ -76,8 +77,7 @@ TEST(FarmRoadTest, WhatTheChildLeftOnTheFarmIsThereInTheNextRun) {
     {
         Game first(data.Path().string());
         ASSERT_TRUE(first.ArriveIn("MainMenu"));
-        first.PressLeaveKey();
-        ASSERT_TRUE(first.ArriveIn("Farm"));
+        ASSERT_TRUE(first.ToTheFarm());
         pearAtStart = first.Where("Pear");
         const Vector2 chickAtStart = first.Where("Chick"), appleAtStart = first.Where("Apple");
         first.Carry("Chick", {-4.5f, 0});
@@ -86,16 +86,14 @@ TEST(FarmRoadTest, WhatTheChildLeftOnTheFarmIsThereInTheNextRun) {
         appleLeft = first.Where("Apple");
         EXPECT_GT(std::abs(chickLeft.x - chickAtStart.x), 1.0f) << "the chick was carried";
         EXPECT_GT(std::abs(appleLeft.x - appleAtStart.x), 1.0f) << "the apple was carried";
-        first.PressLeaveKey(); // back to the menu, saving first
-        ASSERT_TRUE(first.ArriveIn("MainMenu"));
+        ASSERT_TRUE(first.ToTheMap()); // saving first
         EXPECT_EQ(first.log.CountLevel(LogLevel::Error), 0);
     }
     ASSERT_TRUE(std::filesystem::exists(data.PathOf("slot0.dat")));
 
     Game second(data.Path().string());
     ASSERT_TRUE(second.ArriveIn("MainMenu"));
-    second.PressLeaveKey();
-    ASSERT_TRUE(second.ArriveIn("Farm"));
+    ASSERT_TRUE(second.ToTheFarm());
     second.runtime.StepFrames(60);
     ExpectNear(second.Where("Chick"), chickLeft, "the chick");
     ExpectNear(second.Where("Apple"), appleLeft, "the apple");
@@ -110,8 +108,7 @@ TEST(FarmRoadTest, QuittingOnTheFarmSavesItWithinAFewFrames) {
     {
         Game first(data.Path().string());
         ASSERT_TRUE(first.ArriveIn("MainMenu"));
-        first.PressLeaveKey();
-        ASSERT_TRUE(first.ArriveIn("Farm"));
+        ASSERT_TRUE(first.ToTheFarm());
         first.Carry("Chick", {5.5f, 0});
         chickLeft = first.Where("Chick");
         // Pausing saves nothing.
@@ -133,13 +130,11 @@ TEST(FarmRoadTest, QuittingOnTheFarmSavesItWithinAFewFrames) {
     }
     Game second(data.Path().string());
     ASSERT_TRUE(second.ArriveIn("MainMenu"));
-    second.PressLeaveKey();
-    ASSERT_TRUE(second.ArriveIn("Farm"));
+    ASSERT_TRUE(second.ToTheFarm());
     ExpectNear(second.Where("Chick"), chickLeft, "the chick");
 
     // Quitting in a menu saves nothing.
-    second.PressLeaveKey();
-    ASSERT_TRUE(second.ArriveIn("MainMenu"));
+    ASSERT_TRUE(second.ToTheMap());
     const auto written = std::filesystem::last_write_time(data.PathOf("slot0.dat"));
     second.log.Clear();
     Veltra::SaveOnQuit::QuitAndFinishSaving(second.runtime);

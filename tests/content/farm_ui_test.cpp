@@ -55,7 +55,7 @@ TEST_F(FarmUITest, HomeAsksAndOnlyYesLeavesSavingTheFarm) {
     Tap(kFarmHome);
     ASSERT_TRUE(Asking());
     Tap(kFarmYes);
-    EXPECT_TRUE(Farmyard::Testing::ArriveIn(runtime, "MainMenu"));
+    EXPECT_TRUE(Farmyard::Testing::ArriveIn(runtime, "MapMenu"));
     EXPECT_TRUE(std::filesystem::exists(slot));
     EXPECT_FALSE(log.Contains("[ShowPopup]", LogLevel::Error));
 }

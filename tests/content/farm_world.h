@@ -66,9 +66,4 @@ protected:
     Engine::LogCapture log;
 };
 
-// Screen points of the farm's home button and of its question's yes and no.
-inline constexpr Engine::Vector2 kFarmHome{90, 660};
-inline constexpr Engine::Vector2 kFarmYes{510, 270};
-inline constexpr Engine::Vector2 kFarmNo{770, 270};
-
 } // namespace Farmyard::Testing

@@ -1,0 +1,73 @@
+// The menus' sessions of fuzz/seeds/input_session/, played as `--input` plays them.
+#include "content/content.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_session.h"
+#include "engine/input/input_session_player.h"
+#include "engine/ui/text.h"
+#include "media/parental/parental_gate_popup_ui.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Engine;
+
+struct Outcome {
+    std::vector<std::string> questions; // each sum the gate asked, in turn
+    std::string scene;                  // the active scene after the last frame
+};
+
+std::string Seed(const char* name) {
+    const char* sourceDir = std::getenv("FARMYARD_SOURCE_DIR");
+    EXPECT_NE(sourceDir, nullptr) << "ctest sets FARMYARD_SOURCE_DIR";
+    return (std::filesystem::path(sourceDir ? sourceDir : ".") / "fuzz" / "seeds" / "input_session" / name).string();
+}
+
+Outcome Play(const char* seed, int frames) {
+    Outcome run;
+    InputSession session;
+    std::string error;
+    EXPECT_TRUE(InputSession::Load(Seed(seed), session, error)) << error;
+    Farmyard::Testing::TempFolder data("farmyard_menus_session");
+    RuntimeSettings settings;
+    settings.dataPath = data.Path().string();
+    Runtime runtime(settings);
+    LogCapture log;
+    InputSessionPlayer player(std::move(session));
+    Farmyard::Content::RegisterAll();
+    Scenes::Load(0);
+    for (int i = 0; i < frames; ++i) {
+        runtime.Step();
+        for (const Veltra::ParentalGatePopupUI* gate : FindObjectsOfType<Veltra::ParentalGatePopupUI>()) {
+            const std::string asked = gate->_equationText->GetText();
+            if (run.questions.empty() || run.questions.back() != asked) run.questions.push_back(asked);
+        }
+    }
+    run.scene = Scenes::GetActive().Name();
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    return run;
+}
+
+TEST(MenusSessionTest, PlayThenTheFarmOnTheMapReachesTheFarm) {
+    EXPECT_EQ(Play("to_the_farm.txt", 750).scene, "Farm");
+}
+
+TEST(MenusSessionTest, AWrongAnswerAsksANewSumAndTheRightOneOpensTheParentAreaTheSameWayEveryRun) {
+    const Outcome first = Play("parental_gate.txt", 700);
+    EXPECT_EQ(first.questions, (std::vector<std::string>{"8+3=?", "16+9=?"}));
+    EXPECT_EQ(first.scene, "ParentArea");
+    const Outcome second = Play("parental_gate.txt", 700);
+    EXPECT_EQ(second.questions, first.questions);
+    EXPECT_EQ(second.scene, first.scene);
+}
+
+} // namespace

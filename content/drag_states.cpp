@@ -10,7 +10,7 @@ namespace Farmyard::Content {
 using namespace Engine;
 using namespace Veltra;
 
-void GiveDragStates(ActorTemplate* kind, const std::string& prefix) {
+void GiveDragStates(ActorTemplate* kind, const std::string& prefix, const std::vector<std::string>& moreStates) {
     if (!kind || kind->stateMachine) return;
     auto state = [&](const char* name) {
         auto* made = Assets::Create<Draggable2DActorState>(prefix + name);
@@ -20,16 +20,23 @@ void GiveDragStates(ActorTemplate* kind, const std::string& prefix) {
     Draggable2DActorState* untouched = state(".untouched");
     Draggable2DActorState* carried = state(".carried");
     Draggable2DActorState* putDown = state(".put_down");
-    for (Draggable2DActorState* grabbable : {untouched, putDown}) {
-        grabbable->_changeStateOnGrab = true;
-        grabbable->_grabStateID = prefix + ".carried";
+    std::vector<StateMachines::State*> states{untouched, carried, putDown};
+    std::vector<Draggable2DActorState*> grabbable{untouched, putDown};
+    for (const std::string& name : moreStates) {
+        Draggable2DActorState* more = state(("." + name).c_str());
+        states.push_back(more);
+        grabbable.push_back(more);
+    }
+    for (Draggable2DActorState* left : grabbable) {
+        left->_changeStateOnGrab = true;
+        left->_grabStateID = prefix + ".carried";
     }
     carried->_changeStateOnRelease = true;
     carried->_releasedStateID = prefix + ".put_down";
     carried->_changeStateOnPlace = true;
     carried->_placedStateID = prefix + ".put_down";
     auto* machine = Assets::Create<ActorStateMachine>(prefix + ".machine");
-    machine->SetDefaultStates({untouched, carried, putDown});
+    machine->SetDefaultStates(states);
     kind->stateMachine = machine;
     kind->defaultState = untouched;
 }

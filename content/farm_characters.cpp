@@ -4,13 +4,16 @@
 #include "content/characters.h"
 #include "content/drag_states.h"
 #include "content/farm_animations.h"
+#include "content/interactions.h"
 
+#include "abilities/interactions/graph_interaction.h"
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/characters/character_data_library.h"
 #include "actors/characters/draggable_2d_character.h"
 #include "actors/containers/container_2d_object.h"
 #include "actors/draggable_2d_object_attacher.h"
 #include "actors/presentation/needs_notification.h"
+#include "actors/states/actor_state_machine.h"
 #include "core/collections/sprite_collection.h"
 #include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
@@ -38,6 +41,7 @@ constexpr int kActorSortingOrder = 7;
 const char* const kVillagerSkeleton = "VillagerSkeleton";
 const char* const kCowSkeleton = "CowSkeleton";
 const char* const kCowNeeds = "CowNeeds";
+const char* const kCowHappy = "cow.happy";
 const char* const kNeedsBubble = "NeedsBubble";
 
 // One skeleton for every villager: the character library's skins, each in its own slots. The
@@ -161,6 +165,29 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id) {
     return character;
 }
 
+// A tap makes the cow happy, with a heart over it, until it is next picked up.
+void Petting(Draggable2DAnimal* cow) {
+    GameObject* heart = GameObject::Create("Heart", cow->GetTransform());
+    heart->GetTransform()->SetLocalPosition({-0.35f, 1.75f, 0});
+    auto* picture = heart->AddComponent<SpriteRenderer>();
+    picture->SetSprite(SvgPictures::Load("cow/heart"));
+    picture->SetSortingOrder(20);
+    heart->SetActive(false);
+    AddTapGraph(*cow->GetGameObject(), "CowPetted", false, [](ScriptMachine&, Actor* actor, GraphInteraction& petting) {
+        if (actor) actor->ChangeState(kCowHappy);
+        petting.FinishGraphInteraction();
+    });
+    // The heart follows the state, also when a save brings the happy cow back.
+    Weak<Actor> self = cow;
+    Weak<GameObject> shown = heart;
+    cow->GetGameObject()->GetComponent<ScriptMachine>()->AddCustomEventListener(
+        Actor::StateChangedEventName, [self, shown](const CustomEventArgs&) {
+            const ActorStateMachine* machine = self ? self->StateMachine() : nullptr;
+            const StateMachines::State* current = machine ? machine->CurrentState() : nullptr;
+            if (shown) shown->SetActive(current && current->ID() == kCowHappy);
+        });
+}
+
 void Cow(GameObject& object) {
     auto* cow = Dress2D<Draggable2DAnimal>(&object, "Cow", "farm.cow", {1.5f, 1.2f}, "Thing.Animal.Cow");
     Transform* root = cow->GetTransform();
@@ -172,7 +199,8 @@ void Cow(GameObject& object) {
     cow->_needsSpawnPoint = Anchor(root, "NeedsAt", {0.7f, 1.6f, 0});
     cow->_needsNotificationTemplate = Assets::Find<ObjectTemplate>(kNeedsBubble);
     cow->_needsNotificationSprites = Assets::Find<SpriteCollection>(kCowNeeds);
-    GiveDragStates(cow->_template.Get(), "cow");
+    GiveDragStates(cow->_template.Get(), "cow", {"happy"});
+    Petting(cow);
 }
 
 // A crate that takes fruit and lines it up along its bottom.

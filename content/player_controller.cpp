@@ -5,7 +5,10 @@
 
 #include "abilities/controllers/controller_state_machine.h"
 #include "abilities/controllers/default_touch_player_controller_state.h"
+#include "abilities/controllers/modal_interaction_player_controller_state.h"
+#include "abilities/controllers/player_controller_blackboard.h"
 #include "abilities/controllers/touch_player_controller.h"
+#include "core/tags/tag.h"
 #include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
@@ -70,8 +73,20 @@ void RegisterPlayerController() {
     touch->_mainCameras = Assets::Find<MainCameraCollection>(kMainCameras);
     touch->_dragConfig = DragConfig();
     touch->_areas = Assets::Find<AreaCollection>(kAreas);
+    touch->_modalInteractionStateID = std::string(kModalInteractionStateID);
+    touch->_draggingAbilityTag = Tags::Tag::CreateTag(kDraggingAbilityTag);
+    auto* modal = Assets::Create<ModalInteractionPlayerControllerState>("ModalInteractionPlayerControllerState");
+    modal->SetID(kModalInteractionStateID);
+    modal->_defaultStateID = std::string(kDefaultTouchStateID);
+    modal->_dragConfig = DragConfig();
     auto* machine = Assets::Create<ControllerStateMachine>("TouchPlayerControllerStateMachine");
-    machine->SetDefaultStates({touch});
+    machine->SetDefaultStates({touch, modal});
+    machine->SetBlackboard(Assets::Create<PlayerControllerBlackboard>("PlayerControllerBlackboard"));
+    Weak<Tags::Tag> down = Tags::Tag::CreateTag(kDownInteractionTag);
+    Weak<Tags::Tag> pressed = Tags::Tag::CreateTag(kPressedInteractionTag);
+    Weak<Tags::Tag> placedTag = Tags::Tag::CreateTag(kPlacedInteractionTag);
+    Weak<Tags::Tag> releasedTag = Tags::Tag::CreateTag(kReleasedInteractionTag);
+    Weak<Tags::Tag> modalTag = Tags::Tag::CreateTag(kModalInteractionTag);
 
     Weak<VoidGameEvent> grabbedEvent = grabbed, releasedEvent = released;
     Weak<ObjectGameEvent> placedEvent = placed;
@@ -81,6 +96,11 @@ void RegisterPlayerController() {
                                     auto* controller = root.AddComponent<TouchPlayerController>();
                                     controller->_stateMachine = authored;
                                     controller->_defaultStateID = std::string(kDefaultTouchStateID);
+                                    controller->_downInteractionTag = down;
+                                    controller->_pressedInteractionTag = pressed;
+                                    controller->_placedInteractionTag = placedTag;
+                                    controller->_releasedInteractionTag = releasedTag;
+                                    controller->_modelInteractionTag = modalTag;
                                     auto* relay = root.AddComponent<DragEventsToController>();
                                     relay->grabbed = grabbedEvent;
                                     relay->released = releasedEvent;

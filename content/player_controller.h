@@ -1,7 +1,8 @@
 #pragma once
 
-// The play areas' player controller: a touch controller in its default touch state, and the
-// three global drag events every draggable raises, which reach the controller's handlers.
+// The play areas' player controller: a touch controller in its default touch state (and the
+// modal state its modal interactions run in), and the three global drag events every
+// draggable raises, which reach the controller's handlers.
 
 #include "engine/assets/addressables.h"
 
@@ -13,6 +14,17 @@ inline constexpr const char* kHoistelReleased = "HoistelReleased";
 inline constexpr const char* kHoistelPlaced = "HoistelPlaced";
 // The state the controller starts in.
 inline constexpr const char* kDefaultTouchStateID = "touch.default";
+// The state a touch hands a modal interaction to.
+inline constexpr const char* kModalInteractionStateID = "touch.modal";
+// The tags that choose which interactions a touch event runs: a touch start, a tap, a drop on
+// something, any release; one also tagged modal runs with dragging off.
+inline constexpr const char* kDownInteractionTag = "Interaction.Down";
+inline constexpr const char* kPressedInteractionTag = "Interaction.Pressed";
+inline constexpr const char* kPlacedInteractionTag = "Interaction.Placed";
+inline constexpr const char* kReleasedInteractionTag = "Interaction.Released";
+inline constexpr const char* kModalInteractionTag = "Interaction.Modal";
+// Abilities an actor runs while it is carried.
+inline constexpr const char* kDraggingAbilityTag = "Ability.Dragging";
 
 // Fixed once: the game mode names it.
 const Engine::AssetReference& PlayerControllerTemplate();

@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/drag_states.h"
+#include "content/interactions.h"
 
 #include "actors/draggable_2d_object.h"
 #include "actors/drag/hoistel.h"
@@ -61,12 +62,14 @@ void HoldOnTop(Base2DActor* actor, Tags::TagQuery* query, int maxStackSize) {
 // The kinds of the test area, each dressed on a given object: the scene's, or one the
 // factory makes from the kind's key.
 
-// A table never moves; things land on its top.
+// A table never moves; things land on its top. A tap keeps it busy for 2 s, and nothing can
+// be picked up meanwhile.
 void Table(GameObject& object) {
     auto* table = Dress2D<Static2DObject>(&object, "Table", "test_area.Table", {2.6f, 0.25f}, "Thing.Furniture.Table");
     Looks(&object, "farm/table", 2); // its legs reach down to the ground
     table->Draggable()->isDropOnly = true;
     HoldOnTop(table, Accepting("AnyThing", {"Thing"}), 0);
+    AddTapGraph(object, "TableBusy", true, FinishAfter(2));
 }
 
 // A crate takes up to four things, and can be carried with its load.

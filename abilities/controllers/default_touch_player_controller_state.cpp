@@ -1,6 +1,9 @@
 #include "abilities/controllers/default_touch_player_controller_state.h"
 
+#include "abilities/character_abilities/character_ability_manager.h"
+#include "abilities/controllers/player_controller_blackboard.h"
 #include "abilities/controllers/touch_player_controller.h"
+#include "abilities/interactions/actor_interaction.h"
 #include "actors/accessories/accessory.h"
 #include "actors/base_2d_actor.h"
 #include "actors/drag/hoistel.h"
@@ -18,10 +21,12 @@
 #include "flow/areas/area_collection.h"
 #include "flow/areas/play_area.h"
 #include "flow/game_modes/game_mode.h"
+#include "core/tags/tag_container.h"
 #include "core/time/time_utils.h"
 #include "ui/root/root_ui.h"
 #include "ui/selection/edge_panning_controller.h"
 #include "ui/selection/location_hud_ui.h"
+#include "ui/drag_drop/panel_settings.h"
 #include "ui/selection/object_selection.h"
 
 #include <algorithm>
@@ -58,6 +63,11 @@ void Clamp(float& value, float min, float max) {
         value = max;
 }
 
+bool Carries(ActorInteraction* interaction, const Tags::Tag* tag) {
+    const Tags::TagContainer* tags = interaction ? interaction->GetTagContainer() : nullptr;
+    return tags && tag && tags->HasTag(tag, Tags::TagComparisonOperation::Match);
+}
+
 template <typename F> void ForTrays(UI::LocationHUDUI* hud, F&& apply) {
     if (!hud) return;
     if (ObjectSelection* vehicles = hud->_vehicleSelection.Get()) apply(*vehicles);
@@ -72,6 +82,7 @@ float DefaultTouchPlayerControllerState::Now() { return static_cast<float>(Engin
 // Entry and exit
 
 void DefaultTouchPlayerControllerState::Enter() {
+    _runningAbilities.clear();
     TouchPlayerControllerState::Enter();
     _touches.reserve(kTouchCapacity);
     // The draggable stays: the next touch that reuses the record releases it.
@@ -95,6 +106,9 @@ void DefaultTouchPlayerControllerState::Enter() {
 }
 
 void DefaultTouchPlayerControllerState::Exit(bool forceExit) {
+    for (auto& [ability, actor] : _runningAbilities)
+        if (CharacterAbility* running = ability.Get()) running->TryCancelAbility();
+    _runningAbilities.clear();
     _panningController = nullptr;
     _locationHUD = nullptr;
     ShortTermSwipeMemory.Clear();
@@ -383,6 +397,174 @@ void DefaultTouchPlayerControllerState::LiftOffBlockedRects(Hoistel& draggable, 
         }
         draggable.ImmediatelyUpdatePosition({onPlane.x - centreOffset.x, onPlane.y - centreOffset.y});
     }
+}
+
+// Interactions
+
+void DefaultTouchPlayerControllerState::TriggerInteractions(Vector3 position, Tags::Tag* interactionTag,
+                                                            bool touchIsOverSelection) {
+    if (BLOCKACTORINTERACTIONS() || !interactionTag) return;
+    const Engine::Camera* camera = CurrentCamera();
+    const HoistelConfig* config = _dragConfig.Get();
+    if (!camera || !config) return;
+    CastThrough(*camera, position, config->GrabMask() | config->PlacementMask());
+    _touchedActors.clear();
+    for (const Engine::RaycastHit2D& hit : _rayHits) {
+        if (!hit.collider || hit.collider->IsTrigger() || !hit.rigidbody) continue;
+        Actor* actor = hit.rigidbody->GetComponent<Actor>();
+        if (actor && std::find(_touchedActors.begin(), _touchedActors.end(), actor) == _touchedActors.end())
+            _touchedActors.emplace_back(actor);
+    }
+    Veltra::TouchPlayerController* owner = TouchPlayerController();
+    const Tags::Tag* modalTag = owner ? owner->ModalInteractionTag() : nullptr;
+    // Running an interaction may enter another state and back, which refills the list.
+    const std::vector<Engine::Weak<Actor>> touched = _touchedActors;
+    std::vector<Engine::Weak<ActorInteraction>> chosen;
+    for (const Engine::Weak<Actor>& entry : touched) {
+        Actor* actor = entry.Get();
+        if (!actor) continue;
+        if (touchIsOverSelection) {
+            auto* actor2D = dynamic_cast<Base2DActor*>(actor);
+            Hoistel* draggable = actor2D ? actor2D->Draggable() : actor->GetComponent<Hoistel>();
+            if (!draggable) {
+                Engine::Debug::Log("[DefaultTouchPlayerControllerState] Because this touch is over a Selection, ignoring " +
+                                   actor->GetGameObject()->GetName() + " which does not have a Hoistel.");
+                continue;
+            }
+            if (!draggable->IsInSelection()) {
+                Engine::Debug::Log("[DefaultTouchPlayerControllerState] Because this touch is over a Selection, ignoring " +
+                                   actor->GetGameObject()->GetName() + " which is not in a selection.");
+                continue;
+            }
+        }
+        chosen.clear();
+        for (const Engine::Weak<ActorInteraction>& interaction : actor->Interactions())
+            if (interaction && Carries(interaction.Get(), interactionTag) && interaction->CanInteract(actor))
+                chosen.push_back(interaction);
+        for (const Engine::Weak<ActorInteraction>& interaction : chosen) {
+            // An earlier one may have changed the actor.
+            if (!interaction || !entry || !Carries(interaction.Get(), interactionTag) || !interaction->CanInteract(actor))
+                continue;
+            if (Carries(interaction.Get(), modalTag))
+                RunModalInteraction(interaction.Get(), actor);
+            else
+                interaction->RunInteraction(actor);
+        }
+        if (entry && actor->blockActorsBehindBeingClicked) break;
+    }
+}
+
+void DefaultTouchPlayerControllerState::RunModalInteraction(ActorInteraction* interaction, Actor* target) {
+    ControllerStateMachine* machine = Parent();
+    auto* blackboard = dynamic_cast<PlayerControllerBlackboard*>(Blackboard());
+    if (!machine || !blackboard) {
+        Engine::Debug::LogError("[DefaultTouchPlayerControllerState] no player blackboard to hand a modal interaction to");
+        return;
+    }
+    blackboard->SetNextInteraction(interaction);
+    blackboard->SetNextInteractionTarget(target);
+    machine->ChangeState(_modalInteractionStateID.Value());
+}
+
+// Drag events
+
+void DefaultTouchPlayerControllerState::OnGrabbed(Hoistel* source) {
+    TouchPlayerControllerState::OnGrabbed(source);
+    if (!IsActive() || !source) return;
+    Actor* actor = source->GetComponent<Actor>();
+    CharacterAbilityManager* manager = actor ? actor->AbilityManager() : nullptr;
+    if (!manager) return;
+    std::vector<CharacterAbilityData> dragging;
+    manager->GetAllGivenAbilitiesWithTag(dragging, _draggingAbilityTag.Get());
+    for (const CharacterAbilityData& abilityData : dragging) RunActorAbility(actor, abilityData);
+}
+
+void DefaultTouchPlayerControllerState::RunActorAbility(Actor* actor, const CharacterAbilityData& abilityData) {
+    CharacterAbilityManager* manager = actor ? actor->AbilityManager() : nullptr;
+    const CharacterAbility* authored = CharacterAbility::OfTemplate(abilityData.abilityTemplate.Get());
+    if (!manager || !authored) return;
+    const CharacterAbilityRunResult run = manager->TryActivateAbility(authored->ID());
+    if (run.returnCode == CharacterAbilityReturnCode::Success) {
+        _runningAbilities.emplace_back(run.ability, actor);
+        return;
+    }
+    Engine::Debug::LogWarning(Engine::format("[DefaultTouchPlayerControllerState] failed to run ability {}; code = {}",
+                                             authored->ID(), ToString(run.returnCode)));
+}
+
+void DefaultTouchPlayerControllerState::StopActorAbilities(Actor* /*actor*/) {
+    // Cancelling may start or stop others: take the list first.
+    std::vector<std::pair<Engine::Weak<CharacterAbility>, Engine::Weak<Actor>>> running;
+    running.swap(_runningAbilities);
+    for (auto& entry : running) {
+        if (CharacterAbility* ability = entry.first.Get())
+            ability->TryCancelAbility();
+        else
+            _runningAbilities.push_back(entry); // gone: the state's exit clears it
+    }
+}
+
+bool DefaultTouchPlayerControllerState::RunPlacedInteractions(Actor* placed, Actor* onto) {
+    Veltra::TouchPlayerController* owner = TouchPlayerController();
+    const Tags::Tag* placedTag = owner ? owner->PlacedInteractionTag() : nullptr;
+    const Tags::Tag* modalTag = owner ? owner->ModalInteractionTag() : nullptr;
+    if (!placed || !onto || !placedTag) return true;
+    std::vector<Engine::Weak<ActorInteraction>> interactions(placed->Interactions().begin(), placed->Interactions().end());
+    for (const Engine::Weak<ActorInteraction>& interaction : interactions) {
+        if (!interaction || !Carries(interaction.Get(), placedTag) || !interaction->CanInteract(onto)) continue;
+        if (Carries(interaction.Get(), modalTag)) {
+            RunModalInteraction(interaction.Get(), onto);
+            return false;
+        }
+        interaction->RunInteraction(onto);
+    }
+    return true;
+}
+
+void DefaultTouchPlayerControllerState::OnPlaced(Hoistel* source, Hoistel* target) {
+    TouchPlayerControllerState::OnPlaced(source, target);
+    if (!IsActive() || !source) return;
+    Engine::Weak<Actor> placed = source->GetComponent<Actor>();
+    Engine::Weak<Actor> onto = target ? target->GetComponent<Actor>() : nullptr;
+    if (placed && onto) {
+        if (!RunPlacedInteractions(placed.Get(), onto.Get())) return;
+        if (!RunPlacedInteractions(onto.Get(), placed.Get())) return;
+    }
+    StopActorAbilities(placed.Get());
+}
+
+void DefaultTouchPlayerControllerState::OnPlacedOnUI(Hoistel* source, UI::PanelSettings* target) {
+    TouchPlayerControllerState::OnPlacedOnUI(source, target);
+    if (!IsActive() || !source) return;
+    Engine::Weak<Actor> placed = source->GetComponent<Actor>();
+    Engine::Weak<Actor> onto = target ? target->GetComponent<Actor>() : nullptr;
+    if (placed && onto) {
+        if (!RunPlacedInteractions(placed.Get(), onto.Get())) return;
+        if (!RunPlacedInteractions(onto.Get(), placed.Get())) return;
+    }
+    StopActorAbilities(placed.Get());
+}
+
+void DefaultTouchPlayerControllerState::OnReleased(Hoistel* source) {
+    TouchPlayerControllerState::OnReleased(source);
+    if (!IsActive() || !source) return;
+    Actor* actor = source->GetComponent<Actor>();
+    if (!actor) return;
+    Veltra::TouchPlayerController* owner = TouchPlayerController();
+    const Tags::Tag* releasedTag = owner ? owner->ReleasedInteractionTag() : nullptr;
+    const Tags::Tag* modalTag = owner ? owner->ModalInteractionTag() : nullptr;
+    Engine::Weak<Actor> released = actor;
+    std::vector<Engine::Weak<ActorInteraction>> interactions(actor->Interactions().begin(), actor->Interactions().end());
+    for (const Engine::Weak<ActorInteraction>& interaction : interactions) {
+        if (!released || !releasedTag) break;
+        if (!interaction || !Carries(interaction.Get(), releasedTag) || !interaction->CanInteract(actor)) continue;
+        if (Carries(interaction.Get(), modalTag)) {
+            RunModalInteraction(interaction.Get(), actor);
+            return;
+        }
+        interaction->RunInteraction(actor);
+    }
+    StopActorAbilities(actor);
 }
 
 // Pointer

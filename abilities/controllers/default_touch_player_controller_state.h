@@ -13,6 +13,12 @@
 // A touch on nothing grabbable, or one whose grab a threshold broke off the object, drags the
 // camera within the play area's limits instead, and a fast swipe glides on after the finger
 // lifts. Pointers are screen pixels (z 0), camera positions world units.
+//
+// Touches run the actors' interactions by the controller's tags: down at every touch start and
+// pressed at a tap (on the actors under the finger, nearest first, stopping behind an actor
+// that blocks those behind it), placed between a dropped actor and its target, released on
+// every released actor. A modal one is handed to the modal state through the blackboard. A
+// grabbed actor runs its dragging abilities until it is dropped or released.
 
 #include "abilities/controllers/touch_instance.h"
 #include "abilities/controllers/touch_player_controller_state.h"
@@ -23,6 +29,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -32,6 +39,9 @@ class Transform;
 namespace Veltra {
 
 class Accessory;
+class ActorInteraction;
+class CharacterAbility;
+struct CharacterAbilityData;
 class PlayArea;
 namespace Tags {
 class Tag;
@@ -91,10 +101,23 @@ public:
     virtual void UpdateCameraPan(int panningState);
     // The inventory button's feedback; nothing yet.
     virtual void UpdateInventoryButton() {}
-    // The down and pressed interactions of the actors under the point; nothing yet.
-    virtual void TriggerInteractions(Engine::Vector3 /*position*/, Tags::Tag* /*interactionTag*/,
-                                     bool /*touchIsOverSelection*/) {}
+    // Runs the interactions carrying `interactionTag` of the actors under the screen point;
+    // nothing while actor interactions are blocked.
+    virtual void TriggerInteractions(Engine::Vector3 position, Tags::Tag* interactionTag, bool touchIsOverSelection);
+    // Puts the interaction and its target on the blackboard and enters the modal state.
+    void RunModalInteraction(ActorInteraction* interaction, Actor* target);
     void OnActorSpawned(Actor* newActor) override;
+    void OnGrabbed(Hoistel* source) override;
+    void OnPlaced(Hoistel* source, Hoistel* target) override;
+    void OnPlacedOnUI(Hoistel* source, UI::PanelSettings* target) override;
+    void OnReleased(Hoistel* source) override;
+    void RunActorAbility(Actor* actor, const CharacterAbilityData& abilityData);
+    // Cancels every running dragging ability, whichever actor it was started for.
+    void StopActorAbilities(Actor* actor);
+    // The dragging abilities started and not yet stopped, with the actor each was started on.
+    const std::vector<std::pair<Engine::Weak<CharacterAbility>, Engine::Weak<Actor>>>& RunningAbilities() const {
+        return _runningAbilities;
+    }
 
     // A finger with id 0 for scripted sequences.
     void MockStartTouch(float x, float y);
@@ -137,6 +160,8 @@ private:
     Hoistel* FindDraggable(bool touchIsOverSelection);
     bool PointerOnObjectOf(const Hoistel& draggable, const Engine::Camera& camera);
     static float Now();
+    // The placed interactions of `placed` on `onto`; false once a modal one was handed off.
+    bool RunPlacedInteractions(Actor* placed, Actor* onto);
 
     std::vector<TouchInstance> _touches;
     int _draggingCameraTouchId = -1;
@@ -146,6 +171,9 @@ private:
     Engine::Weak<UI::LocationHUDUI> _locationHUD;
     Engine::Weak<Engine::Camera> _mainCamera;
     Engine::Weak<PlayArea> _playArea;
+    std::vector<std::pair<Engine::Weak<CharacterAbility>, Engine::Weak<Actor>>> _runningAbilities;
+    // Actors under a touch, copied out of the shared hits: interactions may cast again.
+    std::vector<Engine::Weak<Actor>> _touchedActors;
 };
 
 } // namespace Veltra

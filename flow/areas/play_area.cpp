@@ -130,6 +130,8 @@ Engine::Routine PlayArea::RunTrays(Engine::Weak<PlayArea> self, SaveSlotRef slot
 // Initialising
 
 Engine::Promise<void> PlayArea::InitializeArea(Loading::LoadingCommand* command) {
+    // The shared switch a modal interaction turns off outlives the area it was turned off in.
+    if (HoistelConfig* config = _dragConfig.Get()) config->SetEnabled(true);
     Engine::Promise<void> promise;
     const bool loadFromSaveSlot = command && command->loadFromSaveSlot;
     Engine::RoutineHandle routine = Engine::StartRoutine(this, InitializeRoutine(this, promise, loadFromSaveSlot));

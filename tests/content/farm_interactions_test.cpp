@@ -184,13 +184,12 @@ TEST_F(FarmInteractionsTest, AnActorThatBlocksThoseBehindItShieldsThem) {
 TEST_F(FarmInteractionsTest, DraggingComesBackWhenTheFarmIsLeftWhileTheTableIsBusy) {
     Tap(Screen(kOnTheTable));
     ASSERT_FALSE(DraggingOn());
-    Farmyard::Testing::PressLeaveKey(runtime);
-    ASSERT_TRUE(Farmyard::Testing::ArriveIn(runtime, "MainMenu"));
+    ASSERT_TRUE(Farmyard::Testing::FromTheFarmToTheMap(runtime));
     EXPECT_TRUE(DraggingOn()) << "its controller went with the farm";
 
     // Whatever left it off, the next area's load switches it on.
     Farmyard::Content::DragConfig()->SetEnabled(false);
-    Farmyard::Testing::PressLeaveKey(runtime);
+    Farmyard::Testing::TapAt(runtime, Farmyard::Testing::kMapFarm);
     ASSERT_TRUE(Farmyard::Testing::ArriveIn(runtime, "Farm"));
     EXPECT_TRUE(DraggingOn());
     Base2DActor* chick = Find("Chick");
@@ -199,18 +198,16 @@ TEST_F(FarmInteractionsTest, DraggingComesBackWhenTheFarmIsLeftWhileTheTableIsBu
 }
 
 // To the farm, a tap on the cow, a tap on the table and, within its 2 s, a drag of the chick.
-constexpr const char* kSession = R"(370 key Space down
-372 key Space up
-600 touch 0 began 323 295
-603 touch 0 ended 323 295
-650 touch 0 began 222 340
-653 touch 0 ended 222 340
-660 touch 0 began 424 281
-661 touch 0 moved 440 282
-662 touch 0 moved 460 284
-680 touch 0 moved 712 281
-690 touch 0 ended 712 281
-)";
+const std::string kSession = std::string(Farmyard::Testing::kSessionToTheFarm) +
+                               "750 touch 0 began 323 295\n"
+                               "753 touch 0 ended 323 295\n"
+                               "800 touch 0 began 222 340\n"
+                               "803 touch 0 ended 222 340\n"
+                               "810 touch 0 began 424 281\n"
+                               "811 touch 0 moved 440 282\n"
+                               "812 touch 0 moved 460 284\n"
+                               "830 touch 0 moved 712 281\n"
+                               "840 touch 0 ended 712 281\n";
 
 RuntimeSettings On(const Farmyard::Testing::TempFolder& data) {
     RuntimeSettings settings;
@@ -230,7 +227,7 @@ TEST(FarmInteractionsSessionTest, TheSlotKeepsTheHappyCowAndTheChickWhereItWas) 
         InputSessionPlayer player(std::move(session));
         Farmyard::Content::RegisterAll();
         Scenes::Load(0);
-        runtime.StepFrames(900);
+        runtime.StepFrames(1050);
         SaveOnQuit::QuitAndFinishSaving(runtime);
         EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     }

@@ -6,7 +6,7 @@
 namespace Farmyard::Content {
 
 void LeaveOnKey::OnUpdate() {
-    if (Engine::Input::GetKeyDown(kKey))
+    if (Engine::Input::GetKeyDown(key))
         if (Veltra::LoadArea* loadArea = leave.Get()) loadArea->Load();
 }
 

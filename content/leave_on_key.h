@@ -16,6 +16,7 @@ public:
     static constexpr Engine::KeyCode kKey = Engine::KeyCode::Space;
 
     Engine::Weak<Veltra::LoadArea> leave;
+    Engine::KeyCode key = kKey;
 
 protected:
     void OnUpdate() override;

@@ -3,6 +3,7 @@
 #include "content/actor_building.h"
 #include "content/game_modes.h"
 #include "content/leave_on_key.h"
+#include "content/movies_area.h"
 #include "content/props.h"
 #include "content/scenes.h"
 
@@ -54,6 +55,7 @@ ObjectTemplate* MainMenuScreen() {
         root.AddComponent<Veltra::UI::LayeredUI>();
         Label(root, "Farmyard", 96, {0, 0.5f}, {1, 0.9f});
         Label(root, "Press Space to go to the farm", 36, {0, 0.2f}, {1, 0.4f});
+        Label(root, "Press M for the movies", 36, {0, 0.05f}, {1, 0.2f});
     });
 }
 
@@ -85,6 +87,12 @@ void RegisterMenuArea() {
                           toFarm->areaScene = kFarmScene;
                           toFarm->saveBeforeLoading = false;
                           root->AddComponent<LeaveOnKey>()->leave = toFarm;
+                          auto* toMovies = root->AddComponent<LoadArea>();
+                          toMovies->areaScene = kMoviesScene;
+                          toMovies->saveBeforeLoading = false;
+                          auto* moviesKey = root->AddComponent<LeaveOnKey>();
+                          moviesKey->leave = toMovies;
+                          moviesKey->key = kMoviesKey;
                       }});
 }
 

@@ -205,7 +205,7 @@ GameObject* BuildGallery(Transform* parent, ObjectTemplate* cell) {
     OnClick(next, [weak] {
         if (weak) weak->NextPage();
     });
-    Button* back = UIButton("Back", gallery->GetTransform(), "Back", {140, 80}, {0, 0}, kPaper);
+    Button* back = UIButton("Back", gallery->GetTransform(), "Back", {140, 80}, {0, 0}, kBlue);
     Pin(back->GetGameObject(), {0, 1}, {90, -60});
     OnClick(back, [gallery = Weak<GameObject>(gallery)] {
         if (gallery) gallery->SetActive(false);
@@ -249,7 +249,7 @@ ObjectTemplate* MoviesMenuScreen(ObjectTemplate* cell, ObjectTemplate* player) {
         menu->videoPlayerTemplate = player;
 
         // Back to the menu through the area's own way out.
-        Button* home = UIButton("Home", root.GetTransform(), "Home", {140, 80}, {0, 0}, kPaper);
+        Button* home = UIButton("Home", root.GetTransform(), "Home", {140, 80}, {0, 0}, kBlue);
         Pin(home->GetGameObject(), {0, 1}, {90, -60});
         OnClick(home, [] {
             if (auto* leave = FindObjectOfType<Veltra::LoadArea>()) leave->Load();

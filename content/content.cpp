@@ -7,6 +7,7 @@
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
+#include "content/movies_area.h"
 #include "content/player_controller.h"
 #include "content/minigames.h"
 #include "content/pictures.h"
@@ -55,6 +56,7 @@
 #include "flow/startup/startup.h"
 #include "items/achievements/achievement_pool.h"
 #include "media/notifications/mobile_notification_manager.h"
+#include "media/render/copy_to_render_texture.h"
 #include "media/parental/time_date_manager.h"
 #include "ui/popups/popup_template_ui.h"
 
@@ -219,6 +221,9 @@ void RegisterAll() {
     RegisterGameModes();
     RegisterScenes();
     RegisterMenuArea();
+    RegisterMoviesArea();
+    // The screen copy for in-world screens is part of the renderer for the whole run.
+    Veltra::CopyToRenderTexture::AddToRenderer();
 }
 
 } // namespace Farmyard::Content

@@ -40,9 +40,6 @@ const Color kPaper(0.98f, 0.92f, 0.75f, 1);
 const Color kGo(0.55f, 0.85f, 0.45f, 1);
 const Color kSoft(0.85f, 0.8f, 0.65f, 1);
 
-// The scene where the movies menu lives once it exists.
-constexpr const char* kMoviesScene = "MyMovies";
-
 void FullScreen(GameObject& root) {
     RectTransform* rect = RectTransform::Ensure(&root);
     rect->SetAnchorMin({0, 0});
@@ -104,9 +101,9 @@ ObjectTemplate* MainMenuScreen() {
         menu->_defaultSelectedObject = play->GetGameObject();
 
         Button* movies = UIButton("Movies", root.GetTransform(), "Movies", {220, 96}, {-140, -180}, kPaper);
-        movies->SetInteractable(Scenes::Exists(kMoviesScene));
+        movies->SetInteractable(Scenes::Exists(kMoviesSceneName));
         movies->onClick.Add([menu = Weak<MainMenuUI>(menu)] {
-            if (menu) menu->OnMyMoviesPushed(kMoviesScene);
+            if (menu) menu->OnMyMoviesPushed(kMoviesSceneName);
         });
 
         Button* credits = UIButton("CreditsButton", root.GetTransform(), "Credits", {220, 96}, {140, -180}, kPaper);

@@ -53,6 +53,22 @@ void OnPointer(GameObject* object, EventTriggerType type, std::function<void()> 
     trigger->triggers.back().callback.Add([action](PointerEventData&) { action(); });
 }
 
+ObjectTemplate* Notice(const char* name, const char* message) {
+    return ObjectTemplate::Create(name, [message](GameObject& root) {
+        auto* popup = ModalLayer<Veltra::UI::PopupUI>(root, Color(0, 0, 0, 0.35f));
+        GameObject* panel = UIRect("Panel", root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 360});
+        panel->AddComponent<Image>()->SetColor(kPaper);
+        GameObject* text = UIRect("Message", panel->GetTransform(), {0, 0.45f}, {1, 0.95f});
+        popup->_mainLabel = UILabel(text, message, 44, kInk);
+        Button* ok = UIButton("Ok", panel->GetTransform(), "OK", {200, 96}, {0, -90}, kGreen);
+        popup->_closeButton = ok;
+        popup->_defaultSelectedObject = ok->GetGameObject();
+        root.SetActive(false);
+    });
+}
+
+} // namespace
+
 // The player layer: the video over the whole screen, a tap pauses it; paused, the screen dims,
 // a play symbol shows and the close and share controls slide in from the edges.
 ObjectTemplate* VideoPlayerTemplate() {
@@ -112,22 +128,6 @@ ObjectTemplate* VideoPlayerTemplate() {
         root.SetActive(false);
     });
 }
-
-ObjectTemplate* Notice(const char* name, const char* message) {
-    return ObjectTemplate::Create(name, [message](GameObject& root) {
-        auto* popup = ModalLayer<Veltra::UI::PopupUI>(root, Color(0, 0, 0, 0.35f));
-        GameObject* panel = UIRect("Panel", root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 360});
-        panel->AddComponent<Image>()->SetColor(kPaper);
-        GameObject* text = UIRect("Message", panel->GetTransform(), {0, 0.45f}, {1, 0.95f});
-        popup->_mainLabel = UILabel(text, message, 44, kInk);
-        Button* ok = UIButton("Ok", panel->GetTransform(), "OK", {200, 96}, {0, -90}, kGreen);
-        popup->_closeButton = ok;
-        popup->_defaultSelectedObject = ok->GetGameObject();
-        root.SetActive(false);
-    });
-}
-
-} // namespace
 
 ObjectTemplate* RecordingSaveSuccessPopup() { return Notice("RecordingSaveSuccessPopup", "Your video is saved!"); }
 

@@ -17,6 +17,10 @@ namespace Farmyard::Content {
 // way to the menu asks first while a recording runs.
 Veltra::SceneRecording* BuildRecordingUI(Engine::Transform* hud, Veltra::LoadArea* toMenu);
 
+// The full-screen player layer "video_player_menu": a tap pauses, and paused the close and share
+// controls slide in.
+Engine::ObjectTemplate* VideoPlayerTemplate();
+
 // The popups of the recording library: saved, and full (9 videos).
 Engine::ObjectTemplate* RecordingSaveSuccessPopup();
 Engine::ObjectTemplate* RecordingsFullPopup();

@@ -113,16 +113,17 @@ Engine::Routine MenuArea::SetUpGameModeStep(Engine::Weak<MenuArea> self, Engine:
 
 void MenuArea::RegisterMenuUI() {
     auto context = Ovistat::OpenNewTimerContext("MenuArea_RegisterUI");
+    ShowMenuScreen(_menuTemplate.Get());
+    Ovistat::CloseTimerContext(context);
+}
+
+void MenuArea::ShowMenuScreen(const Engine::ObjectTemplate* menuTemplate) {
     UI::RootUI* root = UI::RootUI::Exists() ? UI::RootUI::Instance() : nullptr;
-    if (!root) {
-        Ovistat::CloseTimerContext(context);
-        return;
-    }
+    if (!root) return;
     if (!root->InputPlayer())
         root->RegisterInputPlayer(Engine::ActionPlayers::Count() > 0 ? Engine::ActionPlayers::GetPlayer(0)
                                                                      : Engine::ActionPlayers::SystemPlayer());
     UI::LayeredUIController* layers = root->LayeredController();
-    const Engine::ObjectTemplate* menuTemplate = _menuTemplate.Get();
     Engine::Canvas* canvas = layers ? layers->RootCanvas() : nullptr;
     if (menuTemplate && canvas) {
         Debug::Log("[MenuArea] Instantiating menu UI...");
@@ -134,7 +135,6 @@ void MenuArea::RegisterMenuUI() {
             Debug::LogError("[MenuArea] the menu template " + menuTemplate->GetName() + " has no LayeredUI at its root");
         }
     }
-    Ovistat::CloseTimerContext(context);
 }
 
 } // namespace Veltra

@@ -25,6 +25,10 @@ public:
     // Writes nothing; resolves at once.
     Engine::Promise<void> SaveToSaveSlot(SaveSlot* saveSlot) override;
 
+    // Puts `menuTemplate` on the root UI's layer stack; also for a menu scene loaded straight,
+    // without the hub.
+    static void ShowMenuScreen(const Engine::ObjectTemplate* menuTemplate);
+
 private:
     static Engine::Routine InitializeRoutine(Engine::Weak<MenuArea> self, Engine::Promise<void> promise,
                                              bool loadFromSaveSlot);

@@ -1,35 +1,32 @@
 #include "media/render/copy_to_render_texture.h"
 
-#include "engine/core/game_object.h"
-#include "engine/render/camera.h"
+#include "engine/core/runtime.h"
+#include "engine/render/render_texture.h"
 #include "flow/camera/main_camera.h"
 
 namespace Veltra {
 
-void CopyToRenderTexture::OnCreate() {
-    Engine::GameObject* holder = Engine::GameObject::Create("CopyToRenderTexture", GetTransform());
-    _copy = holder->AddComponent<Engine::Camera>();
-    _copy->SetEnabled(false);
+namespace {
+
+struct AddedCopy : Engine::RuntimeService {
+    CopyToRenderTexture* pass = nullptr;
+};
+
+} // namespace
+
+CopyToRenderTexture* CopyToRenderTexture::AddToRenderer() {
+    if (!Engine::Runtime::TryCurrent()) return nullptr;
+    auto& added = Engine::Runtime::Service<AddedCopy>();
+    if (!added.pass)
+        added.pass = static_cast<CopyToRenderTexture*>(Engine::RenderPipeline::AddPass(std::make_unique<CopyToRenderTexture>()));
+    return added.pass;
 }
 
-void CopyToRenderTexture::OnEnable() { OnLateUpdate(); }
-
-void CopyToRenderTexture::OnDisable() {
-    if (Engine::Camera* copy = _copy.Get()) copy->SetEnabled(false);
-}
-
-void CopyToRenderTexture::OnLateUpdate() {
-    Engine::Camera* copy = _copy.Get();
-    if (!copy) return;
-    const Engine::Camera* source = GetComponent<Engine::Camera>();
-    Engine::RenderTexture* target = MainCamera::ScreenTexture();
-    const bool copying = source && source->IsActiveAndEnabled() && target;
-    if (copying) {
-        // Late, so that this frame's camera moves are in the copy.
-        copy->CopyFrom(*source);
-        copy->SetTargetTexture(target);
-    }
-    copy->SetEnabled(copying);
+void CopyToRenderTexture::Execute(const Engine::Camera& camera, Engine::CameraColorTarget& target) {
+    Engine::RenderTexture* screen = MainCamera::ScreenTexture();
+    if (!screen) return;
+    if (!_pass || _pass->Destination() != screen) _pass = std::make_unique<Engine::CopyToTexturePass>(screen);
+    _pass->Execute(camera, target);
 }
 
 } // namespace Veltra

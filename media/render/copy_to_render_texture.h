@@ -1,26 +1,29 @@
 #pragma once
 
-#include "engine/core/component.h"
+// The renderer's screen copy: after each camera has drawn its objects, transparent ones
+// included, its picture is copied into the main camera's screen texture, which materials in the
+// world (television screens) show. Every camera drawn overwrites it, so the last one of the
+// frame wins. Nothing is copied while no main camera has made that texture.
+//
+//     CopyToRenderTexture::AddToRenderer();   // once at start-up; again does nothing
 
-namespace Engine {
-class Camera;
-}
+#include "engine/render/render_pass.h"
+
+#include <memory>
 
 namespace Veltra {
 
-// Put beside a camera: each frame what that camera sees is also drawn into the main camera's
-// screen texture, for the in-world screens that show it. Nothing is copied while no main
-// camera has made that texture.
-class CopyToRenderTexture : public Engine::Component {
-protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnLateUpdate() override;
+class CopyToRenderTexture final : public Engine::RenderPass {
+public:
+    // Adds the copy to this run's renderer unless it has it already; the copy of this run, or
+    // none outside a runtime.
+    static CopyToRenderTexture* AddToRenderer();
+
+    void Execute(const Engine::Camera& camera, Engine::CameraColorTarget& target) override;
 
 private:
-    // A second view of the same scene that draws into the texture instead of the screen.
-    Engine::Weak<Engine::Camera> _copy;
+    // Aimed at the screen texture of the run, made once that texture exists.
+    std::unique_ptr<Engine::CopyToTexturePass> _pass;
 };
 
 } // namespace Veltra

@@ -18,6 +18,7 @@ namespace Farmyard::Testing {
 // Screen points (pixels from the bottom left of the 1280 x 720 screen) of the menus' buttons.
 inline constexpr Engine::Vector2 kMenuPlay{640, 400};
 inline constexpr Engine::Vector2 kMenuParents{1170, 660};
+inline constexpr Engine::Vector2 kMenuMovies{500, 180};
 inline constexpr Engine::Vector2 kMapFarm{440, 360};
 inline constexpr Engine::Vector2 kMapHome{90, 660};
 inline constexpr Engine::Vector2 kMapParents{1170, 660};

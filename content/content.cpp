@@ -7,6 +7,7 @@
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
+#include "content/parental.h"
 #include "content/player_controller.h"
 #include "content/minigames.h"
 #include "content/pictures.h"
@@ -133,6 +134,8 @@ void RegisterAssets() {
                                                            root.AddComponent<Quillfen::Mobile::MobileNotificationManager>();
                                                        }),
                                 {kSingletonLabel});
+    RegisterParentalEvents();
+    Addressables::RegisterAsset("templates/time_limits", TimeLimitTrackerTemplate(), {kSingletonLabel});
     Addressables::RegisterAsset("templates/time_date", ObjectTemplate::Create("TimeDateManager", [](GameObject& root) {
                                     root.AddComponent<TimeDateManager>();
                                 }),

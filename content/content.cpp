@@ -58,6 +58,7 @@
 #include "media/notifications/mobile_notification_manager.h"
 #include "media/parental/time_date_manager.h"
 #include "ui/popups/popup_template_ui.h"
+#include "ui/popups/show_popup.h"
 
 namespace Farmyard::Content {
 
@@ -137,7 +138,10 @@ void RegisterAssets() {
     RegisterParentalEvents();
     Addressables::RegisterAsset("templates/time_limits", TimeLimitTrackerTemplate(), {kSingletonLabel});
     Addressables::RegisterAsset("templates/time_date", ObjectTemplate::Create("TimeDateManager", [](GameObject& root) {
-                                    root.AddComponent<TimeDateManager>();
+                                    auto* clock = root.AddComponent<TimeDateManager>();
+                                    clock->noPopupScenes = NoLimitPopupScenes();
+                                    root.AddComponent<Veltra::UI::ShowPopup>()->popupType =
+                                        Veltra::UI::PopupTemplateUI::TemplateType::TimeLimit;
                                 }),
                                 {kSingletonLabel, kPreloadLabel});
 

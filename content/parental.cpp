@@ -16,6 +16,8 @@
 #include "engine/ui/text.h"
 #include "flow/save/save_game.h"
 #include "media/parental/parent_menu_ui.h"
+#include "media/parental/parent_time_limit.h"
+#include "media/parental/quit_game.h"
 #include "media/parental/time_limit_popup_ui.h"
 #include "media/parental/time_limit_tracker.h"
 #include "ui/root/slide_toggle_button.h"
@@ -75,7 +77,82 @@ void RowLabel(Transform* parent, const char* text, float y) {
     UILabel(label, text, 34, kInk);
 }
 
+// A white field for a whole number of at most two digits; `done` runs when an edit ends.
+InputField* NumberField(const char* name, Transform* parent, Vector2 position, std::function<void()> done) {
+    GameObject* object = UIRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {90, 70}, position);
+    auto* face = object->AddComponent<Image>();
+    face->SetColor(Color(1, 1, 1, 1));
+    auto* field = object->AddComponent<InputField>();
+    field->SetTargetGraphic(face);
+    field->SetTextComponent(UILabel(object, "", 36, kInk));
+    field->SetCharacterLimit(2);
+    field->onValidateInput = [](const std::string&, int, char added) { return added >= '0' && added <= '9' ? added : '\0'; };
+    field->onEndEdit.Add([done = std::move(done)](const std::string&) { done(); });
+    return field;
+}
+
+// The older limits (hours a day and a bedtime by hour and minute) and the way to switch both
+// off or to quit, on a panel over the parent menu that its "More" button opens.
+GameObject* ParentZonePanel(Transform* parent) {
+    GameObject* panel = UIRect("ParentZone", parent, {0, 0}, {1, 1});
+    panel->AddComponent<Image>()->SetColor(Color(0.85f, 0.8f, 0.95f, 1));
+    auto* limits = panel->AddComponent<Veltra::ParentTimeLimit>();
+    const Weak<Veltra::ParentTimeLimit> weak(limits);
+    Transform* at = panel->GetTransform();
+    RowLabel(at, "Hours a day", 120);
+    limits->maxPlayTimeActive = Switch("HoursSwitch", at, {-60, 120}, [weak] {
+        if (weak) weak->ToggleMaxPlayTime();
+    });
+    limits->maxPlayTime = NumberField("Hours", at, {100, 120}, [weak] {
+        if (weak) weak->SetMaxPlayTime();
+    });
+    RowLabel(at, "Bedtime", 0);
+    limits->bedTimeActive = Switch("BedTimeSwitch", at, {-60, 0}, [weak] {
+        if (weak) weak->ToggleSetBedTime();
+    });
+    limits->bedTimeHour = NumberField("BedTimeHour", at, {100, 0}, [weak] {
+        if (weak) weak->UpdateBedTime();
+    });
+    limits->bedTimeMin = NumberField("BedTimeMin", at, {200, 0}, [weak] {
+        if (weak) weak->UpdateBedTime();
+    });
+    GameObject* error = UIRect("Error", at, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 50}, {0, -70});
+    UILabel(error, "Please check the numbers", 30, Color(0.7f, 0.15f, 0.1f, 1));
+    error->SetActive(false);
+    limits->errorPopUp = error;
+
+    auto* quit = panel->AddComponent<Veltra::QuitGame>();
+    Button* off = UIButton("LimitsOff", at, "Limits off", {240, 80}, {-150, -160}, kOff);
+    off->onClick.Add([quit = Weak<Veltra::QuitGame>(quit), weak] {
+        if (!quit) return;
+        quit->CnacelPerentLock();
+        // The switches show what is stored now.
+        if (weak) {
+            weak->maxPlayTimeActive->SetIsOn(false);
+            weak->bedTimeActive->SetIsOn(false);
+        }
+    });
+    Button* leave = UIButton("Quit", at, "Quit", {240, 80}, {150, -160}, kOff);
+    leave->onClick.Add([quit = Weak<Veltra::QuitGame>(quit)] {
+        if (quit) quit->QuitApp();
+    });
+    Button* close = UIButton("Close", at, "X", {64, 64}, {0, 0}, kOff);
+    RectTransform* corner = RectTransform::Ensure(close->GetGameObject());
+    corner->SetAnchorMin({1, 1});
+    corner->SetAnchorMax({1, 1});
+    corner->SetAnchoredPosition({-60, -60});
+    close->onClick.Add([panel = Weak<GameObject>(panel)] {
+        if (panel) panel->SetActive(false);
+    });
+    panel->SetActive(false);
+    return panel;
+}
+
 } // namespace
+
+std::vector<std::string> NoLimitPopupScenes() {
+    return {"Splash", "Start", "BootstrapScene", "Blank", "MainMenu", "MapMenu", "ParentArea"};
+}
 
 void RegisterParentalEvents() {
     Assets::Create<GameEvent<void>>(kPlaytimeChanged);
@@ -92,7 +169,7 @@ ObjectTemplate* TimeLimitTrackerTemplate() {
         tracker->bedtimeEnabledKey = kBedtimeEnabledKey;
         tracker->bedtimeKey = kBedtimeKey;
         tracker->playDisabledKey = kPlayDisabledKey;
-        tracker->noPopupScenes = {"Splash", "Start", "BootstrapScene", "Blank", "MainMenu", "MapMenu", "ParentArea"};
+        tracker->noPopupScenes = NoLimitPopupScenes();
         tracker->saveGame = AddSaveGame(&root);
         const Weak<Veltra::TimeLimitTracker> weak(tracker);
         if (auto* changed = Assets::Find<GameEvent<void>>(kPlaytimeChanged))
@@ -152,6 +229,16 @@ void BuildParentMenu(GameObject& root) {
     Button* reset = UIButton("Reset", parent, "Start all over", {300, 90}, {0, -180}, Color(0.95f, 0.6f, 0.5f, 1));
     reset->onClick.Add([weak] {
         if (weak) weak->OnResetData();
+    });
+
+    GameObject* zone = ParentZonePanel(root.GetTransform());
+    Button* more = UIButton("More", parent, "More", {180, 80}, {0, 0}, kPaper);
+    RectTransform* corner = RectTransform::Ensure(more->GetGameObject());
+    corner->SetAnchorMin({1, 1});
+    corner->SetAnchorMax({1, 1});
+    corner->SetAnchoredPosition({-110, -60});
+    more->onClick.Add([zone = Weak<GameObject>(zone)] {
+        if (zone) zone->SetActive(true);
     });
 }
 

@@ -4,6 +4,9 @@
 // parent area writes and the time-limit tracker reads, the tracker itself, its popup and the
 // parent area's screen.
 
+#include <string>
+#include <vector>
+
 namespace Engine {
 class GameObject;
 class ObjectTemplate;
@@ -18,6 +21,10 @@ inline constexpr const char* kPlayedTimeKey = "TimeLimits.playedMinutes";
 inline constexpr const char* kPlayedDateKey = "TimeLimits.playedDate";
 inline constexpr const char* kBedtimeEnabledKey = "TimeLimits.bedtimeEnabled";
 inline constexpr const char* kBedtimeKey = "TimeLimits.bedtime";
+
+// The scenes where no limit's popup is shown: the menus, whose popup would lead back into them,
+// and the start-up and hub scenes, which have no UI.
+std::vector<std::string> NoLimitPopupScenes();
 
 // The events the parent area raises when a limit changes, which the tracker checks at once.
 void RegisterParentalEvents();

@@ -11,6 +11,7 @@
 #include "flow/save/save_slot.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
+#include "media/parental/time_date_manager.h"
 #include "media/parental/time_limit_tracker.h"
 #include "ui/layers/layered_ui_controller.h"
 #include "ui/popups/popup_template_ui.h"
@@ -224,6 +225,9 @@ Engine::Routine ParentMenuUI::ResetRoutine(Engine::Weak<ParentMenuUI> self) {
             saves->ClearAllSaveData();
             saves->CheckInitialCharacters();
         }
+        // The older limits live in the same slot: cleared, they are off.
+        if (TimeDateManager* clock = TimeDateManager::Exists() ? TimeDateManager::Instance() : nullptr)
+            clock->ReloadPerentData();
         if (self) self->ReadSettings();
     }
     if (self) self->onResetFinished.Invoke();

@@ -55,8 +55,6 @@ void TimeLimitTracker::OnDestroy() {
 }
 
 Engine::Routine TimeLimitTracker::CheckForTimeLimits(Engine::Weak<TimeLimitTracker> self) {
-    auto first = Engine::WaitSeconds(kFirstCheckDelay);
-    co_await first;
     while (self && !HasActiveSlot()) {
         auto frameEnd = Engine::WaitEndOfFrame();
         co_await frameEnd;
@@ -68,6 +66,8 @@ Engine::Routine TimeLimitTracker::CheckForTimeLimits(Engine::Weak<TimeLimitTrack
             if (tracker) tracker->ActiveSceneChanged(current, next);
         });
     self->_listening = true;
+    auto first = Engine::WaitSeconds(kFirstCheckDelay);
+    co_await first;
     while (self && self->running) {
         self->CheckPlayTime();
         self->CheckBedTime();
@@ -89,6 +89,15 @@ Engine::Routine TimeLimitTracker::CheckForTimeLimits(Engine::Weak<TimeLimitTrack
 }
 
 void TimeLimitTracker::ActiveSceneChanged(Engine::Scene, Engine::Scene) {
+    // The flags at once, before the new scene's menu reads the play-disabled one: a new day (or a
+    // limit a parent raised) has play on in the next day's first menu. The popup waits below.
+    if (storage) {
+        _quiet = true;
+        CheckPlayTime();
+        CheckBedTime();
+        CheckDisablePlay();
+        _quiet = false;
+    }
     Engine::StopRoutine(_delayCheck);
     _delayCheck = Engine::StartRoutine(this, DelayCheckWhileLoading(this));
 }
@@ -227,7 +236,7 @@ bool TimeLimitTracker::Resolve(const std::string& path, std::shared_ptr<StorageC
 }
 
 void TimeLimitTracker::ShowPopupOnce(bool exceeded) {
-    if (showedPopup || !exceeded || InANoPopupScene()) return;
+    if (_quiet || showedPopup || !exceeded || InANoPopupScene()) return;
     UI::PopupTemplateUI* popups = UI::PopupTemplateUI::Exists() ? UI::PopupTemplateUI::Instance() : nullptr;
     if (!popups || !popups->ShowPopup(UI::PopupTemplateUI::TemplateType::TimeLimit)) {
         Debug::LogError("[TimeLimitTracker] could not show the time-limit popup");

@@ -3,7 +3,7 @@
 // Enforces the parents' daily play-time limit and bedtime, set in the parent area. Kept across
 // scenes: once a minute of game time it counts a played minute into the active slot (while the
 // daily limit is on), saves, and checks both limits; it checks them too on every entry into a
-// scene. While a limit holds it shows the time-limit popup on each entry into a play area and
+// scene, the flags as the scene comes up and the popup once its loading screen is gone. While a limit holds it shows the time-limit popup on each entry into a play area and
 // keeps the play-disabled flag that the menus read set in the slot.
 //
 // The settings live under dotted key paths of the active slot (chunk.key), the same as the
@@ -101,6 +101,8 @@ private:
     bool bedtimeExceeded = false;
     bool bedTimeEnabled = false;
     bool _listening = false;
+    // Checks that update the flags only, showing no popup.
+    bool _quiet = false;
     Engine::CallbackList<Engine::Scene, Engine::Scene>::Token _sceneChanged = 0;
     std::string _warnedLimit;
     std::string _warnedBedtime;

@@ -132,16 +132,32 @@ TEST(TimeLimitTrackerTest, ThePopupLeadsOnlyBackToTheMenuWherePlayIsOff) {
     ASSERT_TRUE(run.inMenu);
     GameRun::SetOn(kPlayTimeEnabledKey, true);
     GameRun::Set(kPlayTimeLimitKey, "00:01");
-    GameRun::Set(kPlayedTimeKey, "1");
-    GameRun::Set(kPlayedDateKey, TimeLimitTracker::DateText(TimeLimitTracker::LocalMidnight(Engine::Time::LocalNow())));
     ASSERT_TRUE(Farmyard::Testing::FromTheMenuToTheFarm(run.runtime));
-    ASSERT_TRUE(run.StepUntil([] { return GameRun::PopupShown(); }, 5));
+    ASSERT_TRUE(run.StepUntil([] { return GameRun::PopupShown(); }, 70));
     EXPECT_FALSE(Engine::FindObjectOfType<Veltra::TimeLimitPopupUI>()->HasCloseButton());
     Engine::InputInjector::KeyDown(Engine::KeyCode::Escape);
     run.runtime.Step();
     Engine::InputInjector::KeyUp(Engine::KeyCode::Escape);
     ASSERT_TRUE(ArriveIn(run.runtime, "MainMenu"));
     EXPECT_FALSE(Engine::GameObject::Find("Play")->GetComponent<Engine::Button>()->Interactable());
+}
+
+// Play turned off by yesterday's limit is on again in the next day's main menu.
+TEST(TimeLimitTrackerTest, TheNextDaysFirstMenuHasPlayOn) {
+    TempFolder data("farmyard_limits");
+    {
+        GameRun first(data, At(3, 9, 0));
+        ASSERT_TRUE(first.inMenu);
+        GameRun::SetOn(kPlayTimeEnabledKey, true);
+        GameRun::Set(kPlayTimeLimitKey, "00:01");
+        ASSERT_TRUE(Farmyard::Testing::FromTheMenuToTheFarm(first.runtime));
+        ASSERT_TRUE(first.StepUntil([] { return GameRun::PopupShown(); }, 70));
+        first.runtime.StepFrames(30);
+    }
+    GameRun second(data, At(4, 9, 0));
+    ASSERT_TRUE(second.inMenu);
+    EXPECT_TRUE(Engine::GameObject::Find("Play")->GetComponent<Engine::Button>()->Interactable());
+    EXPECT_FALSE(GameRun::Flag(kPlayDisabledKey));
 }
 
 TEST(TimeLimitTrackerTest, ABedtimeHoldsFromItsMinuteUntilMidnight) {

@@ -9,6 +9,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_injector.h"
 #include "engine/ui/button.h"
+#include "flow/areas/area_switch.h"
+#include "flow/save/save_game.h"
 #include "flow/save/save_manager.h"
 #include "flow/save/save_on_quit.h"
 #include "flow/save/save_slot.h"
@@ -158,6 +160,28 @@ TEST(TimeLimitTrackerTest, TheNextDaysFirstMenuHasPlayOn) {
     ASSERT_TRUE(second.inMenu);
     EXPECT_TRUE(Engine::GameObject::Find("Play")->GetComponent<Engine::Button>()->Interactable());
     EXPECT_FALSE(GameRun::Flag(kPlayDisabledKey));
+}
+
+// A save the limits ask for while an area loads waits for the load to end.
+TEST(TimeLimitTrackerTest, ASaveAskedForDuringALoadWaitsForIt) {
+    TempFolder data("farmyard_limits");
+    GameRun run(data, At(3, 21, 0));
+    ASSERT_TRUE(run.inMenu);
+    Farmyard::Testing::TapAt(run.runtime, Farmyard::Testing::kMenuPlay);
+    ASSERT_TRUE(run.StepUntil([] { return Veltra::internal::LoadInProgress(); }, 5));
+    GameRun::SetOn(kBedtimeEnabledKey, true);
+    GameRun::Set(kBedtimeKey, "20:00");
+    GameRun::Tracker()->CheckBedTimeImmediate();
+    ASSERT_TRUE(GameRun::Flag(kPlayDisabledKey));
+    while (Veltra::internal::LoadInProgress()) {
+        EXPECT_FALSE(Veltra::SaveGame::AnySaveInProgress());
+        run.runtime.Step();
+    }
+    ASSERT_TRUE(run.StepUntil([&data] {
+        Veltra::StorageContainer slot;
+        return Veltra::SlotFile::Read(slot, data.PathOf("slot0.dat")) == Veltra::SlotFile::ReadResult::Loaded &&
+               slot.GetBool(kPlayDisabledKey, false);
+    }, 2));
 }
 
 TEST(TimeLimitTrackerTest, ABedtimeHoldsFromItsMinuteUntilMidnight) {

@@ -8,6 +8,7 @@
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
 #include "content/movies_area.h"
+#include "content/parental.h"
 #include "content/player_controller.h"
 #include "content/minigames.h"
 #include "content/pictures.h"
@@ -59,6 +60,7 @@
 #include "media/render/copy_to_render_texture.h"
 #include "media/parental/time_date_manager.h"
 #include "ui/popups/popup_template_ui.h"
+#include "ui/popups/show_popup.h"
 
 namespace Farmyard::Content {
 
@@ -135,8 +137,13 @@ void RegisterAssets() {
                                                            root.AddComponent<Quillfen::Mobile::MobileNotificationManager>();
                                                        }),
                                 {kSingletonLabel});
+    RegisterParentalEvents();
+    Addressables::RegisterAsset("templates/time_limits", TimeLimitTrackerTemplate(), {kSingletonLabel});
     Addressables::RegisterAsset("templates/time_date", ObjectTemplate::Create("TimeDateManager", [](GameObject& root) {
-                                    root.AddComponent<TimeDateManager>();
+                                    auto* clock = root.AddComponent<TimeDateManager>();
+                                    clock->noPopupScenes = NoLimitPopupScenes();
+                                    root.AddComponent<Veltra::UI::ShowPopup>()->popupType =
+                                        Veltra::UI::PopupTemplateUI::TemplateType::TimeLimit;
                                 }),
                                 {kSingletonLabel, kPreloadLabel});
 

@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/game_modes.h"
+#include "content/parental.h"
 #include "content/props.h"
 #include "content/scenes.h"
 #include "content/ui_building.h"
@@ -155,11 +156,11 @@ ObjectTemplate* MapMenuScreen() {
     });
 }
 
-// The parents' place; until its menu exists only the way back to the main menu.
+// The parents' place: the limits and the reset, and the way back to the main menu.
 ObjectTemplate* ParentAreaScreen() {
     return ObjectTemplate::Create("ParentAreaScreen", [](GameObject& root) {
         FullScreen(root);
-        root.AddComponent<Veltra::UI::LayeredUI>();
+        BuildParentMenu(root);
         UILabel(UIRect("Title", root.GetTransform(), {0, 0.72f}, {1, 0.95f}), "For parents", 72, kInk);
         OnClick(CornerButton("Back", root.GetTransform(), "Back", {0, 1}, {90, -60}), Leave(root, kMainMenuScene));
     });

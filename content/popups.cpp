@@ -1,6 +1,7 @@
 #include "content/popups.h"
 
 #include "content/exit_game_popup.h"
+#include "content/parental.h"
 #include "content/recording_ui.h"
 #include "content/ui_building.h"
 
@@ -180,6 +181,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
     Weak<ObjectTemplate> recordingSaved = RecordingSaveSuccessPopup();
     Weak<ObjectTemplate> recordingsFull = RecordingsFullPopup();
     Weak<ObjectTemplate> parentalGate = ParentalGate();
+    Weak<ObjectTemplate> timeLimit = TimeLimitPopup();
     return [=](PopupTemplateUI& popups) {
         popups._exitGamePopup = exitGame;
         popups._exitWhileRecordingPopup = exitWhileRecording;
@@ -192,6 +194,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
         popups._recordingSaveSuccessPopup = recordingSaved;
         popups._recordingsFullPopup = recordingsFull;
         popups._parentalGatePopup = parentalGate;
+        popups._timeLimitPopup = timeLimit;
     };
 }
 

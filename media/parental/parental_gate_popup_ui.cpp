@@ -15,7 +15,6 @@ namespace Veltra {
 void ParentalGatePopupUI::Activate(UI::LayeredUIController* controller) {
     PopupUI::Activate(controller);
     _result = false;
-    _wrongAnswers = 0;
     DrawQuestion();
     if (Engine::RectTransform* label = labelRectTrans.Get()) labelOriginalPos = label->GetTransform()->LocalPosition();
 }
@@ -31,10 +30,6 @@ void ParentalGatePopupUI::OnAnswerClicked() {
     if (_num1 + _num2 == answer) {
         _result = true;
         if (Engine::GameEvent<void>* passed = _onGateSuccess.Get()) passed->Raise(this);
-        Close();
-        return;
-    }
-    if (++_wrongAnswers >= kMaxWrongAnswers) {
         Close();
         return;
     }

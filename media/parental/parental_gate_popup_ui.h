@@ -22,9 +22,6 @@ namespace Veltra {
 
 class ParentalGatePopupUI : public UI::PopupUI {
 public:
-    // Wrong answers in a row after which the gate closes as refused, so it cannot be guessed.
-    static constexpr int kMaxWrongAnswers = 3;
-
     // Set in the editor.
     Engine::Weak<Engine::Text> _equationText;
     Engine::Weak<Engine::InputField> answerField;
@@ -39,10 +36,10 @@ public:
     int Num1() const { return _num1; }
     int Num2() const { return _num2; }
 
-    // Clears the result and the wrong answers, draws a question and remembers the label's place.
+    // Clears the result, draws a question and remembers the label's place.
     void Activate(UI::LayeredUIController* controller) override;
     // The answer button: a right answer passes and closes; a wrong one shakes the label and
-    // draws a new question, and the third wrong one in a row closes the gate as refused.
+    // draws a new question.
     void OnAnswerClicked();
 
     // The answer text as a whole decimal number; 0 when it is not one.
@@ -55,7 +52,6 @@ private:
     int _num1 = 0;
     int _num2 = 0;
     bool _result = false;
-    int _wrongAnswers = 0;
     Engine::Vector3 labelOriginalPos;
     Engine::Tween _shake;
 };

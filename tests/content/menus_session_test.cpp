@@ -7,7 +7,14 @@
 #include "engine/input/input_session.h"
 #include "engine/input/input_session_player.h"
 #include "engine/ui/text.h"
+#include "content/scenes.h"
+#include "engine/ui/button.h"
+#include "flow/save/save_on_quit.h"
+#include "flow/save/slot_file.h"
+#include "flow/save/storage_container.h"
 #include "media/parental/parental_gate_popup_ui.h"
+#include "media/parental/time_limit_popup_ui.h"
+#include "tests/support/content_run.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +75,40 @@ TEST(MenusSessionTest, AWrongAnswerAsksANewSumAndTheRightOneOpensTheParentAreaTh
     const Outcome second = Play("parental_gate.txt", 700);
     EXPECT_EQ(second.questions, first.questions);
     EXPECT_EQ(second.scene, first.scene);
+}
+
+// Past the gate the daily limit is switched on at 00:01; a minute on the farm later the popup
+// ends play, the slot holds play off, and the next run's main menu keeps play off.
+TEST(MenusSessionTest, TheDailyLimitSetBehindTheGateEndsPlayAndTurnsItOffForTheNextRun) {
+    InputSession session;
+    std::string error;
+    ASSERT_TRUE(InputSession::Load(Seed("time_limit.txt"), session, error)) << error;
+    Farmyard::Testing::TempFolder data("farmyard_menus_session");
+    RuntimeSettings settings;
+    settings.dataPath = data.Path().string();
+    {
+        Runtime runtime(settings);
+        LogCapture log;
+        InputSessionPlayer player(std::move(session));
+        Farmyard::Content::RegisterAll();
+        Scenes::Load(0);
+        runtime.StepFrames(4300);
+        EXPECT_EQ(Scenes::GetActive().Name(), "Farm");
+        const auto* popup = FindObjectOfType<Veltra::TimeLimitPopupUI>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(Veltra::UI::PopupUI::IsShown(popup));
+        EXPECT_TRUE(Veltra::SaveOnQuit::QuitAndFinishSaving(runtime));
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    }
+    Veltra::StorageContainer slot;
+    ASSERT_EQ(Veltra::SlotFile::Read(slot, data.PathOf("slot0.dat")), Veltra::SlotFile::ReadResult::Loaded);
+    EXPECT_TRUE(slot.GetBool(Farmyard::Content::kPlayDisabledKey, false));
+
+    Runtime second(settings);
+    Farmyard::Content::RegisterAll();
+    Scenes::Load(0);
+    ASSERT_TRUE(Farmyard::Testing::ArriveIn(second, "MainMenu"));
+    EXPECT_FALSE(GameObject::Find("Play")->GetComponent<Button>()->Interactable());
 }
 
 } // namespace

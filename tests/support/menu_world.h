@@ -4,18 +4,22 @@
 // finger and the keyboard a parent or a child uses there.
 
 #include "content/content.h"
+#include "content/parental.h"
+#include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_injector.h"
 #include "engine/input/key_code.h"
 #include "flow/save/save_manager.h"
 #include "flow/save/save_slot.h"
+#include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
 #include "tests/support/content_run.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace Farmyard::Testing {
@@ -41,6 +45,18 @@ protected:
             Engine::InputInjector::KeyUp(key);
             runtime.Step();
         }
+    }
+    // A bedtime at 00:00 holds all day: the time limits keep play off, as the flag says.
+    static void HoldABedtime() {
+        Veltra::StorageContainer* storage = Storage();
+        const auto set = [storage](const char* path, auto apply) {
+            std::shared_ptr<Veltra::StorageChunk> chunk;
+            std::string key;
+            if (storage->TryGetChunkFromPath(path, chunk, key)) apply(*chunk, key);
+        };
+        set(Farmyard::Content::kBedtimeEnabledKey, [](Veltra::StorageChunk& c, const std::string& k) { c.SetBool(k, true); });
+        set(Farmyard::Content::kBedtimeKey, [](Veltra::StorageChunk& c, const std::string& k) { c.SetString(k, "00:00"); });
+        set(Farmyard::Content::kPlayDisabledKey, [](Veltra::StorageChunk& c, const std::string& k) { c.SetBool(k, true); });
     }
     static Veltra::StorageContainer* Storage() {
         return Veltra::SaveManager::Instance()->ActiveSlot()->Storage();

@@ -49,7 +49,7 @@ constexpr std::array kTemplates{
     TemplateEntry{T::Waiting, &PopupTemplateUI::_waitingPopup, "waiting_popup"},
     TemplateEntry{T::ResetConfirm, &PopupTemplateUI::_resetConfirmPopup, "reset_data_popup"},
     TemplateEntry{T::ExitWhileRecording, &PopupTemplateUI::_exitWhileRecordingPopup, "exit_while_recording_ui"},
-    TemplateEntry{T::TimeLimit, &PopupTemplateUI::_timeLimitPopup, ""},
+    TemplateEntry{T::TimeLimit, &PopupTemplateUI::_timeLimitPopup, "time_limit_popup"},
     TemplateEntry{T::ResultPopup, &PopupTemplateUI::_resultPopup, "result_popup_ui"},
     TemplateEntry{T::SwitchTouchToPlay, &PopupTemplateUI::_switchTouchToPlayPopup, "switch_touch_to_play_popup_ui"},
     TemplateEntry{T::DrawingMinigame, &PopupTemplateUI::_drawingMinigamePopup, "drawing_minigame_popup_ui"},

@@ -34,17 +34,13 @@ TEST_F(MainMenuTest, AMissingPlayDisabledKeyReadsFalseIsStoredFalseAndPlayLeadsT
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0);
 }
 
-// The flag is read when the menu comes up: set on the map, it turns play off on the way back,
-// and neither the button nor a key leads around it.
+// The flag is read when the menu comes up: set on the map (a bedtime holds), it turns play off on
+// the way back, and neither the button nor a key leads around it.
 TEST_F(MainMenuTest, WithPlayDisabledNothingOnTheMenuLeadsIntoPlay) {
     ASSERT_TRUE(inMenu);
     Tap(kMenuPlay);
     ASSERT_TRUE(ArriveIn(runtime, "MapMenu"));
-    Storage()->GetBool(kPlayDisabledKey, false);
-    std::shared_ptr<Veltra::StorageChunk> chunk;
-    std::string key;
-    ASSERT_TRUE(Storage()->TryGetChunkFromPath(kPlayDisabledKey, chunk, key));
-    chunk->SetBool(key, true);
+    HoldABedtime();
     Tap(kMapHome);
     ASSERT_TRUE(ArriveIn(runtime, "MainMenu"));
 

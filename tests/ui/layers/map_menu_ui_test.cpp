@@ -83,11 +83,8 @@ TEST_F(MapMenuTest, ATransparentCornerOfTheFarmButtonReachesWhatLiesBelow) {
 
 // The map reads the flag as the main menu does: no area button leads around the limits.
 TEST_F(MapMenuTest, WithPlayDisabledTheAreaButtonsAreOff) {
-    std::shared_ptr<Veltra::StorageChunk> chunk;
-    std::string key;
-    ASSERT_TRUE(Storage()->TryGetChunkFromPath(Farmyard::Content::kPlayDisabledKey, chunk, key));
-    chunk->SetBool(key, true);
-    // The map again, as the time limits would bring it up.
+    HoldABedtime();
+    // The map again, as a way around the main menu would bring it up.
     Veltra::internal::HandOver(std::make_shared<Veltra::Loading::BaseAreaLoadingCommand>(Farmyard::Content::kMapMenuScene));
     ASSERT_TRUE(ArriveIn(runtime, "BootstrapScene"));
     ASSERT_TRUE(ArriveIn(runtime, "MapMenu"));

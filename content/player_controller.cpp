@@ -9,6 +9,7 @@
 #include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/layers.h"
 #include "flow/areas/area_collection.h"
 #include "flow/camera/main_camera_collection.h"
 
@@ -70,6 +71,8 @@ void RegisterPlayerController() {
     touch->_mainCameras = Assets::Find<MainCameraCollection>(kMainCameras);
     touch->_dragConfig = DragConfig();
     touch->_areas = Assets::Find<AreaCollection>(kAreas);
+    Layers::SetLayerName(kTrayLayer, "Trays");
+    touch->_selectionLayer = 1 << kTrayLayer;
     auto* machine = Assets::Create<ControllerStateMachine>("TouchPlayerControllerStateMachine");
     machine->SetDefaultStates({touch});
 

@@ -133,7 +133,8 @@ TEST_F(ObjectSelectionTest, ADropTakesGivesBackOrRestoresByWhereItEnds) {
         EXPECT_TRUE(a->Draggable()->IsInSelection() || std::string(c.name) == "an item outside");
 
         while (!tray->TrayItems().empty()) tray->RemoveActorFromTray(0);
-        for (GameObject* gone : {a->GetGameObject(), b->GetGameObject(), fresh->GetGameObject(), child->GetGameObject()})
+        // The child first: it may still hang under a.
+        for (GameObject* gone : {child->GetGameObject(), a->GetGameObject(), b->GetGameObject(), fresh->GetGameObject()})
             Object::DestroyImmediate(gone);
         runtime.Step();
     }

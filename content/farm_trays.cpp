@@ -62,6 +62,8 @@ template <typename T> T* Tray(Transform* camera, const char* name, float x, cons
     tray->_cameras = Assets::Find<MainCameraCollection>(kMainCameras);
     tray->_releasedEvent = Assets::Find<VoidGameEvent>(kHoistelReleased);
     tray->_maxPos = 0;
+    // The ground lies behind the trays and was made before them: a touch there still scrolls.
+    tray->_alwaysDragOverCollider = true;
     return tray;
 }
 
@@ -72,11 +74,11 @@ void BuildFarmTrays(PlayArea* farm) {
     if (!cameraObject) return;
     Transform* camera = cameraObject->GetTransform();
 
-    // Four characters in view, one slot apart; the fifth and later ones scroll in.
+    // Four characters in view, one slot apart; scrolled to its end the row keeps a slot free.
     auto* characters = Tray<CharacterSelection>(camera, "CharacterSelection", -kTrayFromMiddle, "CharacterParent",
                                                 {-2.1f, -0.85f});
     characters->_spacing = 1.2f;
-    characters->_width = 3.6f;
+    characters->_width = 2.4f;
     characters->_characterLibrary = Assets::Find<CharacterDataLibrary>("CharacterLibrary");
     ActorFactoryCollection* factories = farm->ActorFactories();
     characters->_addressableActorFactory =

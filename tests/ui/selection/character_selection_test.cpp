@@ -1,5 +1,7 @@
 #include "tests/ui/selection/tray_world.h"
 
+#include "actors/vehicles/vehicle.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +131,33 @@ TEST_F(CharacterSelectionTest, OnlyCharactersAreTakenIn) {
     }
     EXPECT_EQ(Ids(), std::vector<std::string>{"guest"});
     EXPECT_FALSE(apple->Draggable()->IsInSelection());
+}
+
+// A tray character seated in a vehicle straight from the tray leaves it, and the release of
+// that grab is swallowed; a seat in anything but a vehicle changes nothing.
+TEST_F(CharacterSelectionTest, ACharacterSeatedFromTheTrayLeavesIt) {
+    Saved("a", true, 0);
+    Saved("b", true, 1);
+    Fill();
+    Draggable2DCharacter* a = tray->GetHeldCharacter(0);
+    auto* tractor = GameObject::Create("Tractor")->AddComponent<Veltra::Vehicle>();
+    auto* bench = GameObject::Create("Bench");
+
+    tray->CheckForPlacedCharacter(bench, a);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(tray->skipOnReleased);
+
+    tray->CheckForPlacedCharacter(tractor, a);
+    EXPECT_EQ(Ids(), std::vector<std::string>{"b"});
+    EXPECT_FALSE(a->Draggable()->IsInSelection());
+    EXPECT_EQ(area->FindActor("a", true), a);
+    // The seat's release, over the tray, is not a drop onto it.
+    a->Draggable()->ImmediatelyUpdatePosition({2, 3});
+    tray->OnReleased(a->Draggable());
+    EXPECT_EQ(Ids(), std::vector<std::string>{"b"});
+    EXPECT_FALSE(tray->skipOnReleased);
+    EXPECT_EQ(tray->GetHeldCharacter(1), nullptr);
+    EXPECT_EQ(tray->GetHeldItemsAsCharacters().size(), 1u);
 }
 
 } // namespace

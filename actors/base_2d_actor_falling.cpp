@@ -157,7 +157,7 @@ void Base2DActor::ReturnWithoutSurface() {
         draggable->SetParent(backTo);
         // Out of the character tray and over nothing: the tray takes it back.
         if (backTo->GetGameObject()->GetName() == "CharacterParent")
-            if (auto* tray = Engine::FindObjectOfType<CharacterSelection>()) tray->AddActorIntoTray(this);
+            if (auto* tray = Engine::FindObjectOfType<UI::CharacterSelection>()) tray->AddActorIntoTray(this);
     } else {
         Engine::Debug::LogWarning("[Base2DActor] This object " + GetGameObject()->GetName() +
                                   " ran TryStartFall, did not find a surface below, and has no TransformHistory to "

@@ -29,6 +29,8 @@ namespace Farmyard::Content {
 // Object layers of the ground and of what actors are placed on.
 inline constexpr int kGroundLayer = 8;
 inline constexpr int kPlacementLayer = 9;
+// The object layer of the trays' areas, which the touch controller tells a touch over a tray by.
+inline constexpr int kTrayLayer = 10;
 // World units from the farm's middle to either end of its ground.
 inline constexpr float kFarmHalfWidth = 20;
 // Collections the areas' actors share.

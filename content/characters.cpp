@@ -66,6 +66,12 @@ void RegisterCharacters() {
     const std::initializer_list<CharacterEntry> characters{
         {"farmer", false, {"base/skin_light", "base/hair_brown"}, "straw_hat", "checked_shirt", "dungarees", 1.0f},
         {"vet", false, {"base/skin_dark", "base/hair_black"}, "cap", "vet_coat", "wellies", 1.2f},
+        // Met from the first visit, in the character tray.
+        {"baker", false, {"base/skin_light", "base/hair_black"}, "cap", "vet_coat", "dungarees", 1.15f},
+        {"gardener", false, {"base/skin_dark", "base/hair_brown"}, "straw_hat", "checked_shirt", "wellies", 0.95f},
+        {"fisher", false, {"base/skin_light", "base/hair_brown"}, "cap", "checked_shirt", "wellies", 1.05f},
+        {"miller", false, {"base/skin_dark", "base/hair_black"}, "straw_hat", "vet_coat", "dungarees", 0.9f},
+        {"shepherd", false, {"base/skin_light", "base/hair_black"}, "straw_hat", "checked_shirt", "wellies", 1.25f},
         {"custom_1", true, {"base/skin_light"}, "cap", "checked_shirt", "dungarees", 1.1f},
         {"custom_2", true, {"base/skin_dark"}, "cap", "checked_shirt", "wellies", 1.3f},
     };

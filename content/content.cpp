@@ -4,6 +4,7 @@
 #include "content/characters.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
+#include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
@@ -211,6 +212,7 @@ void RegisterScenes() {
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
                           FurnishFarm(farm);
+                          BuildFarmTrays(farm);
                           BuildToyBox(farm);
                       }});
 }

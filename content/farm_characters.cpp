@@ -128,8 +128,9 @@ Transform* Anchor(Transform* parent, const char* name, Vector3 local) {
     return anchor;
 }
 
-// A villager, 0.9 wide and 1.7 high.
-Draggable2DCharacter* Villager(GameObject& object, const std::string& id) {
+// A villager, 0.9 wide and 1.7 high. A body dressed without `looks` takes its looks from the
+// character data its id names once it is loaded.
+Draggable2DCharacter* Villager(GameObject& object, const std::string& id, bool looks = true) {
     // Its scene id names its character data.
     auto* character = Dress2D<Draggable2DCharacter>(&object, id, id, {0.9f, 1.7f}, "Thing.Character." + id);
     Transform* root = character->GetTransform();
@@ -160,7 +161,7 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id) {
     // What is given to it is its own, also while it stands on a table or a crate.
     character->Draggable()->sendPlaceToParent = false;
     // Its looks come from the library from the first frame.
-    character->UpdateSkeletonSkin();
+    if (looks) character->UpdateSkeletonSkin();
     TouchReaction::AddTo(character, character->_skeleton.Get(), "touched");
     return character;
 }
@@ -264,6 +265,8 @@ void RegisterFarmCharacterAssets() {
     });
     for (const char* id : {"farmer", "vet"})
         RegisterKind(id, id, [id = std::string(id)](GameObject& root) { Villager(root, id); });
+    // The body of every character the character tray makes.
+    RegisterKind(kVillagerBody, kVillagerBody, [](GameObject& root) { Villager(root, kVillagerBody, false); });
     RegisterKind("Cow", "farm.cow", Cow);
     RegisterKind("FruitCrate", "farm.fruit_crate", Crate);
     RegisterKind("StrawHat", "farm.straw_hat", StrawHat);

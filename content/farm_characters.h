@@ -6,6 +6,10 @@ class PlayArea;
 
 namespace Farmyard::Content {
 
+// The kind of the characters' shared body, which takes its looks from the character it is made
+// for; its factory key is FactoryKey(kVillagerBody).
+inline constexpr const char* kVillagerBody = "villager";
+
 // The skeleton data the characters share and the cow's, their attachments pictures of
 // content/art/; the cow's needs bubble; a template in the asset catalogue for each of their
 // kinds. Run after the character library and the art.

@@ -12,6 +12,7 @@
 #include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/layers.h"
 #include "flow/areas/area_collection.h"
 #include "flow/camera/main_camera_collection.h"
 
@@ -79,6 +80,8 @@ void RegisterPlayerController() {
     modal->SetID(kModalInteractionStateID);
     modal->_defaultStateID = std::string(kDefaultTouchStateID);
     modal->_dragConfig = DragConfig();
+    Layers::SetLayerName(kTrayLayer, "Trays");
+    touch->_selectionLayer = 1 << kTrayLayer;
     auto* machine = Assets::Create<ControllerStateMachine>("TouchPlayerControllerStateMachine");
     machine->SetDefaultStates({touch, modal});
     machine->SetBlackboard(Assets::Create<PlayerControllerBlackboard>("PlayerControllerBlackboard"));

@@ -37,6 +37,7 @@ namespace Veltra {
 using Engine::Vector2;
 using Engine::Vector3;
 using UI::EdgePanningController;
+using UI::ObjectSelection;
 
 namespace {
 

@@ -30,6 +30,7 @@ namespace Veltra {
 
 using Engine::Debug;
 using Quillfen::Ovistat;
+using UI::ObjectSelection;
 
 namespace {
 

@@ -27,12 +27,14 @@ namespace Studio::Brackwell::Hoistel::Data {
 class HoistelConfig;
 }
 
-namespace Veltra {
-
+namespace Veltra::UI {
 class CharacterSelection;
 class InventorySelection;
 class ObjectSelection;
 class VehicleSelection;
+} // namespace Veltra::UI
+
+namespace Veltra {
 
 class PlayArea : public BaseArea {
 public:
@@ -50,9 +52,9 @@ public:
     using HoistelConfig = Studio::Brackwell::Hoistel::Data::HoistelConfig;
 
     // Set in the editor.
-    Engine::Weak<Veltra::CharacterSelection> _characterSelection;
-    Engine::Weak<Veltra::VehicleSelection> _vehicleSelection;
-    Engine::Weak<Veltra::InventorySelection> _inventorySelection;
+    Engine::Weak<UI::CharacterSelection> _characterSelection;
+    Engine::Weak<UI::VehicleSelection> _vehicleSelection;
+    Engine::Weak<UI::InventorySelection> _inventorySelection;
     // Restore saved run-time actors whose chunk marks them as characters / vehicles under these keys.
     bool _loadDynamicCharacters = true;
     Engine::StringReference _isCharacterKey;
@@ -69,9 +71,9 @@ public:
     // Released 2D actors in this area may fall to the surface below.
     bool _actorsCanFall = true;
 
-    Veltra::CharacterSelection* CharacterSelection() const { return _characterSelection.Get(); }
-    Veltra::VehicleSelection* VehicleSelection() const { return _vehicleSelection.Get(); }
-    Veltra::InventorySelection* InventorySelection() const { return _inventorySelection.Get(); }
+    UI::CharacterSelection* CharacterSelection() const { return _characterSelection.Get(); }
+    UI::VehicleSelection* VehicleSelection() const { return _vehicleSelection.Get(); }
+    UI::InventorySelection* InventorySelection() const { return _inventorySelection.Get(); }
     HoistelConfig* DragConfig() const { return _dragConfig.Get(); }
     bool CanDragCamera() const { return _canDragCamera; }
     CameraLimitType CameraLimit() const { return _cameraLimit; }
@@ -128,7 +130,7 @@ private:
                                                   int& dynamicCount);
     // Each set tray's routine, run on the area, all started before any is waited for.
     static Engine::Routine RunTrays(Engine::Weak<PlayArea> self, SaveSlotRef slot, bool saving);
-    std::vector<ObjectSelection*> Trays() const;
+    std::vector<UI::ObjectSelection*> Trays() const;
 };
 
 } // namespace Veltra

@@ -9,12 +9,10 @@ class Button;
 class RectTransform;
 } // namespace Engine
 
-namespace Veltra {
+namespace Veltra::UI {
+
 class CharacterSelection;
 class VehicleSelection;
-} // namespace Veltra
-
-namespace Veltra::UI {
 
 // The HUD layer of a play area, at the bottom of its stack: the world-space trays, the
 // inventory button, and the screen rectangles (the HUD's own panels) where a released actor

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Veltra {
+class PlayArea;
+}
+
+namespace Farmyard::Content {
+
+// The farm's character tray (bottom left) and stored-actor tray (bottom right), riding with the
+// camera in front of the farm; shown from the start, as there are no HUD buttons for them yet.
+// Run after the farm's camera and HUD are built.
+void BuildFarmTrays(Veltra::PlayArea* farm);
+
+} // namespace Farmyard::Content

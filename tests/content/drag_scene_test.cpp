@@ -4,15 +4,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_session.h"
-#include "engine/input/input_session_player.h"
 #include "engine/render/camera.h"
 #include "flow/sound/sound_manager.h"
+#include "tests/support/session_run.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,19 +25,13 @@ struct Outcome {
     float cameraX = 0;
 };
 
-// The whole program's content, fed one session file frame by frame, as `--input` does.
-Outcome Play(const std::string& sessionFile, int frames) {
+// The whole program's content, fed one session frame by frame, as `--input` does.
+Outcome Play(const std::string& session, int frames) {
     Outcome run;
-    InputSession session;
-    std::string error;
-    EXPECT_TRUE(InputSession::Load(sessionFile, session, error)) << error;
-    Runtime runtime;
-    LogCapture log;
-    InputSessionPlayer player(std::move(session));
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
+    Farmyard::Testing::TempFolder data("farmyard_drag_scene");
+    Farmyard::Testing::SessionRun program(session, data);
     for (int i = 0; i < frames; ++i) {
-        runtime.Step();
+        program.runtime.Step();
         if (GameObject* chick = GameObject::Find("Chick")) {
             run.chickPath.push_back(chick->GetTransform()->Position());
             Transform* parent = chick->GetTransform()->Parent();
@@ -52,14 +43,9 @@ Outcome Play(const std::string& sessionFile, int frames) {
     return run;
 }
 
-std::string Seed(const char* name) {
-    const char* sourceDir = std::getenv("FARMYARD_SOURCE_DIR");
-    EXPECT_NE(sourceDir, nullptr) << "ctest sets FARMYARD_SOURCE_DIR";
-    return (std::filesystem::path(sourceDir ? sourceDir : ".") / "fuzz" / "seeds" / "input_session" / name).string();
-}
 
 TEST(DragSceneTest, ASessionCarriesTheChickOntoTheCrateTheSameWayEveryRun) {
-    const std::string session = Seed("drag_onto_crate.txt");
+    const std::string session = Farmyard::Testing::SeedSession("drag_onto_crate.txt");
     const Outcome first = Play(session, 810);
     ASSERT_FALSE(first.chickPath.empty());
     EXPECT_NEAR(first.chickPath.front().x, -3, 1e-4);
@@ -76,7 +62,7 @@ TEST(DragSceneTest, ASessionCarriesTheChickOntoTheCrateTheSameWayEveryRun) {
 // the sky that glides the view to the farm's right end (a 1280 x 720 screen: 5 units high,
 // 8.9 wide either side of the centre).
 TEST(DragSceneTest, ASwipeOnTheSkyAfterTheCarryGlidesTheViewToTheFarmsEnd) {
-    const Outcome run = Play(Seed("drag_then_swipe.txt"), 910);
+    const Outcome run = Play(Farmyard::Testing::SeedSession("drag_then_swipe.txt"), 910);
     EXPECT_EQ(run.chickParent, "Crate");
     EXPECT_NEAR(run.chickPath.back().x, 3, 0.05);
     EXPECT_NEAR(run.cameraX, Farmyard::Content::kFarmHalfWidth - 5.0f * 1280 / 720, 0.05f);

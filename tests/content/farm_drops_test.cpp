@@ -7,14 +7,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_session.h"
-#include "engine/input/input_session_player.h"
-#include "flow/save/save_on_quit.h"
 #include "flow/save/slot_file.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
 #include "tests/content/farm_world.h"
 #include "tests/support/content_run.h"
+#include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -93,19 +91,11 @@ TEST_P(FarmDropsTest, TheChickIsSavedWhereItComesToRest) {
     const Move& move = GetParam();
     Farmyard::Testing::TempFolder data("farmyard_drops");
     {
-        InputSession session;
-        int errorLine = 0;
-        std::string error;
-        ASSERT_TRUE(InputSession::Parse(move.session, session, errorLine, error)) << errorLine << ": " << error;
-        Runtime runtime(On(data));
-        LogCapture log;
-        InputSessionPlayer player(std::move(session));
-        Farmyard::Content::RegisterAll();
-        Scenes::Load(0);
-        runtime.StepFrames(move.frames);
+        Farmyard::Testing::SessionRun run(move.session, data);
+        run.runtime.StepFrames(move.frames);
         if (move.before) ExpectNear(Where("Chick"), *move.before, "in the scene");
-        Veltra::SaveOnQuit::QuitAndFinishSaving(runtime);
-        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        run.QuitAndSave();
+        EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0);
     }
 
     Veltra::StorageContainer slot;

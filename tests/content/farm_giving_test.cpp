@@ -9,11 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/input/input_session.h"
-#include "engine/input/input_session_player.h"
-#include "flow/save/save_on_quit.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
+#include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 
 #include "tests/content/farm_world.h"
@@ -32,6 +30,7 @@ namespace {
 using namespace Engine;
 using namespace Veltra;
 using Farmyard::Testing::ReadFile;
+using Farmyard::Testing::ReadSlot;
 using Farmyard::Testing::TempFolder;
 
 // The mouse carries what is at `from` to `to` (world units) over half a second and lets go.
@@ -70,31 +69,12 @@ int FramesFor(const std::vector<Move>& moves) {
 // The log of the run.
 std::string Play(const TempFolder& dataDir, const std::string& session, int frames,
                  const std::function<void()>& look = {}) {
-    InputSession parsed;
-    int line = 0;
-    std::string error;
-    EXPECT_TRUE(InputSession::Parse(session, parsed, line, error)) << line << ": " << error;
-    RuntimeSettings settings;
-    settings.dataPath = dataDir.Path().string();
-    Runtime runtime(settings);
-    LogCapture log;
-    InputSessionPlayer player(std::move(parsed));
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
-    for (int i = 0; i < frames; ++i) runtime.Step(1.0 / 60.0);
+    Farmyard::Testing::SessionRun run(session, dataDir);
+    run.runtime.StepFrames(frames);
     EXPECT_EQ(Scenes::GetActive().Name(), "Farm");
     if (look) look();
-    SaveOnQuit::QuitAndFinishSaving(runtime);
-    std::string text;
-    for (const LogEntry& entry : log.Entries()) text += entry.message + "\n";
-    return text;
-}
-
-std::unique_ptr<StorageContainer> ReadSlot(const TempFolder& dataDir) {
-    const std::string bytes = ReadFile(dataDir.PathOf("slot0.dat"));
-    auto slot = std::make_unique<StorageContainer>();
-    EXPECT_TRUE(slot->TryLoad({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) << "no slot file";
-    return slot;
+    run.QuitAndSave();
+    return run.LogText();
 }
 
 Base2DActor* Held(const char* character, ObjectPlacement slot) {

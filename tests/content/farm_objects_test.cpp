@@ -9,12 +9,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_session.h"
-#include "engine/input/input_session_player.h"
 #include "flow/save/slot_file.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
 #include "tests/support/content_run.h"
+#include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 
 #include "tests/content/farm_world.h"
@@ -67,15 +66,8 @@ TEST(FarmObjectsTest, WhatRidesOnWhatIsSavedAndComesBack) {
     settings.dataPath = data.Path().string();
     Vector2 hatAt;
     {
-        InputSession session;
-        int errorLine = 0;
-        std::string error;
-        ASSERT_TRUE(InputSession::Parse(Session(), session, errorLine, error)) << errorLine << ": " << error;
-        Runtime runtime(settings);
-        LogCapture log;
-        InputSessionPlayer player(std::move(session));
-        Farmyard::Content::RegisterAll();
-        Scenes::Load(0);
+        Farmyard::Testing::SessionRun run(Session(), data);
+        Runtime& runtime = run.runtime;
         runtime.StepFrames(850);
         ASSERT_NE(Find("StrawHat"), nullptr);
         EXPECT_EQ(Find("StrawHat")->HoldingObject(), Find("Table")) << "set on the table, with no save";
@@ -86,7 +78,7 @@ TEST(FarmObjectsTest, WhatRidesOnWhatIsSavedAndComesBack) {
         const Vector3 hat = Find("StrawHat")->GetTransform()->Position();
         hatAt = {hat.x, hat.y};
         runtime.StepFrames(105);
-        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0);
     }
 
     Veltra::StorageContainer slot;

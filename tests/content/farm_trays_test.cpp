@@ -7,20 +7,17 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/input/input_session.h"
-#include "engine/input/input_session_player.h"
 #include "flow/areas/play_area.h"
-#include "flow/save/save_on_quit.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
 #include "tests/content/farm_world.h"
+#include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 #include "ui/selection/object_selection.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +28,9 @@ namespace {
 using namespace Engine;
 using namespace Veltra;
 using Farmyard::Testing::FarmScreen;
-using Farmyard::Testing::ReadFile;
+using Farmyard::Testing::ReadSlot;
+using Farmyard::Testing::SeedSession;
+using Farmyard::Testing::SessionRun;
 using Farmyard::Testing::TempFolder;
 using Veltra::UI::CharacterSelection;
 using Veltra::UI::InventorySelection;
@@ -41,35 +40,12 @@ const char* const kToTheFarm = Farmyard::Testing::kSessionToTheFarm;
 // One run of the program on `dataDir` as `farmyard --headless --input` runs it; `look` sees the
 // farm after the last frame, then the program quits and saves.
 void Play(const TempFolder& dataDir, const std::string& session, int frames, const std::function<void()>& look) {
-    InputSession parsed;
-    int line = 0;
-    std::string error;
-    ASSERT_TRUE(InputSession::Parse(session, parsed, line, error)) << line << ": " << error;
-    RuntimeSettings settings;
-    settings.dataPath = dataDir.Path().string();
-    Runtime runtime(settings);
-    LogCapture log;
-    InputSessionPlayer player(std::move(parsed));
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
-    for (int i = 0; i < frames; ++i) runtime.Step(1.0 / 60.0);
+    SessionRun run(session, dataDir);
+    run.runtime.StepFrames(frames);
     ASSERT_EQ(Scenes::GetActive().Name(), "Farm");
     look();
-    SaveOnQuit::QuitAndFinishSaving(runtime);
-    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
-}
-
-std::unique_ptr<StorageContainer> ReadSlot(const TempFolder& dataDir) {
-    const std::string bytes = ReadFile(dataDir.PathOf("slot0.dat"));
-    auto slot = std::make_unique<StorageContainer>();
-    EXPECT_TRUE(slot->TryLoad({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) << "no slot file";
-    return slot;
-}
-
-std::string SeedSession(const char* name) {
-    const char* source = std::getenv("FARMYARD_SOURCE_DIR");
-    EXPECT_NE(source, nullptr) << "ctest sets FARMYARD_SOURCE_DIR";
-    return source ? ReadFile(std::string(source) + "/fuzz/seeds/input_session/" + name) : std::string();
+    run.QuitAndSave();
+    EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0);
 }
 
 template <typename T> T* Tray() { return FindObjectOfType<T>(); }

@@ -4,23 +4,19 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/input/input_session.h"
-#include "engine/input/input_session_player.h"
 #include "engine/ui/text.h"
 #include "content/scenes.h"
 #include "engine/ui/button.h"
-#include "flow/save/save_on_quit.h"
 #include "flow/save/slot_file.h"
 #include "flow/save/storage_container.h"
 #include "media/parental/parental_gate_popup_ui.h"
 #include "media/parental/time_limit_popup_ui.h"
 #include "tests/support/content_run.h"
+#include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,34 +29,20 @@ struct Outcome {
     std::string scene;                  // the active scene after the last frame
 };
 
-std::string Seed(const char* name) {
-    const char* sourceDir = std::getenv("FARMYARD_SOURCE_DIR");
-    EXPECT_NE(sourceDir, nullptr) << "ctest sets FARMYARD_SOURCE_DIR";
-    return (std::filesystem::path(sourceDir ? sourceDir : ".") / "fuzz" / "seeds" / "input_session" / name).string();
-}
 
 Outcome Play(const char* seed, int frames) {
     Outcome run;
-    InputSession session;
-    std::string error;
-    EXPECT_TRUE(InputSession::Load(Seed(seed), session, error)) << error;
     Farmyard::Testing::TempFolder data("farmyard_menus_session");
-    RuntimeSettings settings;
-    settings.dataPath = data.Path().string();
-    Runtime runtime(settings);
-    LogCapture log;
-    InputSessionPlayer player(std::move(session));
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
+    Farmyard::Testing::SessionRun program(Farmyard::Testing::SeedSession(seed), data);
     for (int i = 0; i < frames; ++i) {
-        runtime.Step();
+        program.runtime.Step();
         for (const Veltra::ParentalGatePopupUI* gate : FindObjectsOfType<Veltra::ParentalGatePopupUI>()) {
             const std::string asked = gate->_equationText->GetText();
             if (run.questions.empty() || run.questions.back() != asked) run.questions.push_back(asked);
         }
     }
     run.scene = Scenes::GetActive().Name();
-    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    EXPECT_EQ(program.log.CountLevel(LogLevel::Error), 0);
     return run;
 }
 
@@ -80,25 +62,18 @@ TEST(MenusSessionTest, AWrongAnswerAsksANewSumAndTheRightOneOpensTheParentAreaTh
 // Past the gate the daily limit is switched on at 00:01; a minute on the farm later the popup
 // ends play, the slot holds play off, and the next run's main menu keeps play off.
 TEST(MenusSessionTest, TheDailyLimitSetBehindTheGateEndsPlayAndTurnsItOffForTheNextRun) {
-    InputSession session;
-    std::string error;
-    ASSERT_TRUE(InputSession::Load(Seed("time_limit.txt"), session, error)) << error;
     Farmyard::Testing::TempFolder data("farmyard_menus_session");
     RuntimeSettings settings;
     settings.dataPath = data.Path().string();
     {
-        Runtime runtime(settings);
-        LogCapture log;
-        InputSessionPlayer player(std::move(session));
-        Farmyard::Content::RegisterAll();
-        Scenes::Load(0);
-        runtime.StepFrames(4300);
+        Farmyard::Testing::SessionRun run(Farmyard::Testing::SeedSession("time_limit.txt"), data);
+        run.runtime.StepFrames(4300);
         EXPECT_EQ(Scenes::GetActive().Name(), "Farm");
         const auto* popup = FindObjectOfType<Veltra::TimeLimitPopupUI>();
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(Veltra::UI::PopupUI::IsShown(popup));
-        EXPECT_TRUE(Veltra::SaveOnQuit::QuitAndFinishSaving(runtime));
-        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        EXPECT_TRUE(run.QuitAndSave());
+        EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0);
     }
     Veltra::StorageContainer slot;
     ASSERT_EQ(Veltra::SlotFile::Read(slot, data.PathOf("slot0.dat")), Veltra::SlotFile::ReadResult::Loaded);

@@ -7,13 +7,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_injector.h"
-#include "engine/input/input_session.h"
-#include "engine/input/input_session_player.h"
 #include "engine/render/image_conversion.h"
 #include "engine/render/texture_2d.h"
-#include "flow/save/save_on_quit.h"
 #include "media/video/video_player_ui.h"
 #include "tests/support/content_run.h"
+#include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unprivileged.h"
 #include "ui/layers/layered_ui_controller.h"
@@ -25,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <memory>
@@ -273,38 +270,22 @@ std::vector<std::string> Files(const TempFolder& data, const char* extension) {
 // One run of the program on `data` as `farmyard --headless --input` runs it; `look` sees the
 // last frame before the quit.
 void Play(const TempFolder& data, const std::string& sessionText, int frames, const std::function<void()>& look) {
-    InputSession session;
-    int line = 0;
-    std::string error;
-    ASSERT_TRUE(InputSession::Parse(sessionText, session, line, error)) << line << ": " << error;
-    RuntimeSettings settings;
-    settings.dataPath = data.Path().string();
-    Runtime runtime(settings);
-    InputSessionPlayer player(std::move(session));
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
-    for (int i = 0; i < frames; ++i) runtime.Step(1.0 / 60.0);
+    Farmyard::Testing::SessionRun run(sessionText, data);
+    run.runtime.StepFrames(frames);
     look();
-    Veltra::SaveOnQuit::QuitAndFinishSaving(runtime);
-}
-
-std::string Seed(const char* name) {
-    const char* sourceDir = std::getenv("FARMYARD_SOURCE_DIR");
-    EXPECT_NE(sourceDir, nullptr) << "ctest sets FARMYARD_SOURCE_DIR";
-    return Farmyard::Testing::ReadFile(
-        (fs::path(sourceDir ? sourceDir : ".") / "fuzz" / "seeds" / "input_session" / name).string());
+    run.QuitAndSave();
 }
 
 // The sessions a child plays: two recordings on the farm, the movies menu with their pictures,
 // one deleted after the question, and the next run lists the other.
 TEST(MoviesSessionTest, TwoRecordingsAreListedOneIsDeletedAndTheNextRunListsTheOther) {
     TempFolder data("movies_session");
-    Play(data, Seed("record_two.txt"), 1710, [] {});
+    Play(data, Farmyard::Testing::SeedSession("record_two.txt"), 1710, [] {});
     const std::vector<std::string> recorded = Files(data, ".mp4");
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_EQ(Files(data, ".jpg"), recorded);
 
-    Play(data, Seed("movies_delete.txt"), 660, [] {
+    Play(data, Farmyard::Testing::SeedSession("movies_delete.txt"), 660, [] {
         auto* menu = FindObjectOfType<MoviesMenuUI>();
         ASSERT_NE(menu, nullptr);
         const std::vector<MoviesMenuItem*> cells = menu->Cells();

@@ -8,8 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -48,11 +46,7 @@ GameObject* BuildFrameRateCounter(Transform* parent) {
 
 void BuildFarmUI(Veltra::LoadArea* toMenu) {
     GameObject* ui = GameObject::Create("RootUI");
-    auto* canvas = ui->AddComponent<Canvas>();
-    auto* scaler = ui->AddComponent<CanvasScaler>();
-    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution({1280, 720});
-    ui->AddComponent<GraphicRaycaster>();
+    Canvas* canvas = ScreenCanvas(*ui);
 
     GameObject* hud = UIRect("LocationHUD", ui->GetTransform(), {0, 0}, {1, 1});
     auto* hudLayer = hud->AddComponent<LocationHUDUI>();

@@ -14,8 +14,6 @@
 #include "engine/render/svg_pictures.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -178,16 +176,7 @@ void RegisterMenuScene(const char* name, int buildIndex, const AssetReference& s
                           menu->_menuTemplate = screen;
                           AreaSettings();
                           MainCamera(background);
-
-                          GameObject* ui = GameObject::Create("RootUI");
-                          auto* canvas = ui->AddComponent<Canvas>();
-                          auto* scaler = ui->AddComponent<CanvasScaler>();
-                          scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-                          scaler->SetReferenceResolution({1280, 720});
-                          ui->AddComponent<GraphicRaycaster>();
-                          auto* layers = ui->AddComponent<Veltra::UI::LayeredUIController>();
-                          layers->_rootCanvas = canvas;
-                          ui->AddComponent<Veltra::UI::RootUI>()->_layeredController = layers;
+                          SceneRootUI();
                       }});
 }
 

@@ -16,8 +16,6 @@
 #include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
@@ -284,16 +282,7 @@ void RegisterMoviesArea() {
                           root->AddComponent<ShowMenuScreenOnStart>()->screen = screen;
                           AreaSettings();
                           MainCamera(kPaper);
-
-                          GameObject* ui = GameObject::Create("RootUI");
-                          auto* canvas = ui->AddComponent<Canvas>();
-                          auto* scaler = ui->AddComponent<CanvasScaler>();
-                          scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-                          scaler->SetReferenceResolution({1280, 720});
-                          ui->AddComponent<GraphicRaycaster>();
-                          auto* layers = ui->AddComponent<Veltra::UI::LayeredUIController>();
-                          layers->_rootCanvas = canvas;
-                          ui->AddComponent<Veltra::UI::RootUI>()->_layeredController = layers;
+                          SceneRootUI();
 
                           // A menu keeps nothing: it leaves without saving.
                           auto* toMenu = root->AddComponent<Veltra::LoadArea>();

@@ -2,14 +2,38 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "ui/layers/layered_ui_controller.h"
 #include "ui/popups/actor_click_blocker.h"
+#include "ui/root/root_ui.h"
 
 namespace Farmyard::Content {
 
 using namespace Engine;
+
+Canvas* ScreenCanvas(GameObject& root) {
+    auto* canvas = root.AddComponent<Canvas>();
+    auto* scaler = root.AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1280, 720});
+    root.AddComponent<GraphicRaycaster>();
+    return canvas;
+}
+
+Veltra::UI::RootUI* SceneRootUI() {
+    GameObject* ui = GameObject::Create("RootUI");
+    Canvas* canvas = ScreenCanvas(*ui);
+    auto* layers = ui->AddComponent<Veltra::UI::LayeredUIController>();
+    layers->_rootCanvas = canvas;
+    auto* root = ui->AddComponent<Veltra::UI::RootUI>();
+    root->_layeredController = layers;
+    return root;
+}
 
 GameObject* UIRect(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
                    Vector2 position) {

@@ -8,12 +8,22 @@
 
 namespace Engine {
 class Button;
+class Canvas;
 class GameObject;
 class Text;
 class Transform;
 } // namespace Engine
 
+namespace Veltra::UI {
+class RootUI;
+}
+
 namespace Farmyard::Content {
+
+// A screen-space canvas on `root`, scaled from a 1280 x 720 screen, that takes touches.
+Engine::Canvas* ScreenCanvas(Engine::GameObject& root);
+// A scene's root UI "RootUI": a screen canvas and the layer stack its menus and popups go on.
+Veltra::UI::RootUI* SceneRootUI();
 
 // A child of `parent` spanning its anchors, `size` beyond them, its centre at `position`.
 Engine::GameObject* UIRect(const char* name, Engine::Transform* parent, Engine::Vector2 anchorMin,

@@ -4,6 +4,7 @@
 #include "content/characters.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
+#include "content/farm_field.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
@@ -201,6 +202,7 @@ void RegisterScenes() {
                           Ambience(kFarmAmbience);
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
+                          BuildFarmField(farm);
                           FurnishFarm(farm);
                           BuildToyBox(farm);
                       }});
@@ -214,6 +216,7 @@ void RegisterAll() {
     RegisterLoadingScreen();
     RegisterCharacters();
     RegisterFarmCharacterAssets();
+    RegisterFarmFieldAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

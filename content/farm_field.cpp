@@ -81,6 +81,8 @@ bool JustRipened(const ActorStateMachine& machine) {
 Planted2DObject* Carrots(GameObject& object) {
     auto* plant = Dress2D<Planted2DObject>(&object, "Carrots", "farm.carrots", {2.4f, 0.25f}, "Thing.Plant.Carrots");
     plant->Draggable()->isDropOnly = true;
+    // Its crops are its own, not its field's.
+    plant->Draggable()->sendPlaceToParent = false;
     if (ActorTemplate* kind = plant->_template.Get(); kind && !kind->stateMachine) {
         auto* sprout = Assets::Create<TimedActorState>(kSprout);
         sprout->SetID(kSprout);

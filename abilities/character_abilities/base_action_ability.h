@@ -15,7 +15,6 @@
 #include "actors/base_2d_actor.h"
 #include "core/caches/qfn_component_cache.h"
 
-#include <functional>
 #include <vector>
 
 namespace Veltra {
@@ -82,10 +81,5 @@ private:
 
     Engine::Weak<Base2DActor> _owner;
 };
-
-// The effect callback an ability hands to the actor states it notifies: BaseActionAbility's
-// PlayEffects bound to that ability.
-using PlayEffectsDelegate = std::function<float(AbilityEffectTrigger trigger, Engine::GameObject* go, Actor* target,
-                                                const Tags::TagQuery* tagQuery, Actor* owner)>;
 
 } // namespace Veltra

@@ -2,6 +2,7 @@
 
 #include "abilities/character_abilities/base_action_ability.h"
 
+#include <functional>
 #include <vector>
 
 namespace Veltra {
@@ -9,6 +10,11 @@ namespace Veltra {
 class Actor;
 class Base2DActor;
 struct CharacterAbilityArgs;
+
+// The effect callback an ability hands to the actor states it notifies: BaseActionAbility's
+// PlayEffects bound to that ability.
+using PlayEffectsDelegate = std::function<float(AbilityEffectTrigger trigger, Engine::GameObject* go, Actor* target,
+                                                const Tags::TagQuery* tagQuery, Actor* owner)>;
 
 // How an overlap ability tells actor states what it touches: the owner's current state hears
 // NotifyOverlap with what overlaps the owner, each overlapped actor's state NotifyOverlappedBy.

@@ -329,6 +329,9 @@ protected:
     bool WasGrabbed() const { return _wasGrabbed; }
     // Removes every occurrence of `actor` (and whatever went) from _heldActors.
     void ForgetHeld(const Base2DActor* actor);
+    // For holders that arrange what they hold themselves, without the base hold.
+    void AddHeld(Base2DActor* actor) { _heldActors.emplace_back(actor); }
+    void ClearHeld() { _heldActors.clear(); }
 
 private:
     void AnimateRotation();

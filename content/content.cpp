@@ -4,6 +4,7 @@
 #include "content/characters.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
+#include "content/farm_field.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -211,6 +212,7 @@ void RegisterScenes() {
                           Ambience(kFarmAmbience);
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
+                          BuildFarmField(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -225,6 +227,7 @@ void RegisterAll() {
     RegisterLoadingScreen();
     RegisterCharacters();
     RegisterFarmCharacterAssets();
+    RegisterFarmFieldAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

@@ -92,9 +92,12 @@ bool CharacterAbility::TryActivateAbility(CharacterAbilityManager* parentManager
 
 bool CharacterAbility::TryCancelAbility() {
     if (!CanCancelAbility()) return false;
-    if (_routine.IsRunning()) Engine::StopRoutine(_routine);
+    // Unmarked first: a routine waiting on the stopped ones goes on inside the stop. Every
+    // routine of the ability is its work (a kind's steps run nested in its run).
+    const bool wasRunning = _isRunning;
     _routine = {};
     _isRunning = false;
+    if (wasRunning) Engine::StopAllRoutines(this);
     AbilityCanceled();
     return true;
 }

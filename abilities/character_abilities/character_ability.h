@@ -32,6 +32,7 @@ namespace Veltra {
 
 class AbilityTarget;
 struct AbilityTargetArgs;
+class Actor;
 class CharacterAbilityManager;
 namespace Tags {
 class TagContainer;
@@ -134,7 +135,7 @@ public:
     virtual void CallActivateAbility(CharacterAbilityManager* parentManager, const CharacterAbilityArgs& args);
     virtual bool CanCancelAbility() { return true; }
     // The ability's work succeeded.
-    virtual void CommitAbility(Engine::GameObject* /*userOfAbility*/, Engine::GameObject* /*targetOfAbility*/) {}
+    virtual void CommitAbility(Actor* /*userOfAbility*/, Actor* /*targetOfAbility*/) {}
     virtual void EndAbility();
     // Undo what a cancelled run did; also called when it was not running.
     virtual void AbilityCanceled() {}
@@ -147,7 +148,7 @@ public:
 
     // False when refused, already running, or its object is not active (no routine can run).
     bool TryActivateAbility(CharacterAbilityManager* parentManager, const CharacterAbilityArgs& args = {});
-    // False when refused; stops the routine, clears the running mark and calls AbilityCanceled.
+    // False when refused; stops its routines, clears the running mark and calls AbilityCanceled.
     bool TryCancelAbility();
 
     // For abilities that need a target: ends at once without one or when it refuses to start,

@@ -15,12 +15,11 @@
 #include "core/tags/tag.h"
 #include "core/tags/tag_container.h"
 #include "engine/assets/object_template.h"
-#include "engine/input/input_session.h"
-#include "engine/input/input_session_player.h"
 #include "flow/save/save_on_quit.h"
 #include "flow/save/slot_file.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
+#include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -218,18 +217,10 @@ RuntimeSettings On(const Farmyard::Testing::TempFolder& data) {
 TEST(FarmInteractionsSessionTest, TheSlotKeepsTheHappyCowAndTheChickWhereItWas) {
     Farmyard::Testing::TempFolder data("farm_interactions");
     {
-        InputSession session;
-        int errorLine = 0;
-        std::string error;
-        ASSERT_TRUE(InputSession::Parse(kSession, session, errorLine, error)) << errorLine << ": " << error;
-        Runtime runtime(On(data));
-        LogCapture log;
-        InputSessionPlayer player(std::move(session));
-        Farmyard::Content::RegisterAll();
-        Scenes::Load(0);
-        runtime.StepFrames(1050);
-        SaveOnQuit::QuitAndFinishSaving(runtime);
-        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        Farmyard::Testing::SessionRun run(kSession, data);
+        run.runtime.StepFrames(1050);
+        run.QuitAndSave();
+        EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0);
     }
     StorageContainer slot;
     ASSERT_EQ(SlotFile::Read(slot, data.PathOf("slot0.dat")), SlotFile::ReadResult::Loaded);

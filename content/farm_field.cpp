@@ -1,0 +1,143 @@
+#include "content/farm_field.h"
+
+#include "content/actor_building.h"
+
+#include "actors/actor_template.h"
+#include "actors/draggable_2d_object.h"
+#include "actors/draggable_2d_object_spawner.h"
+#include "actors/states/actor_state.h"
+#include "actors/states/actor_state_machine.h"
+#include "actors/states/timed_actor_state.h"
+#include "engine/assets/object_template.h"
+#include "engine/core/game_object.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/svg_pictures.h"
+#include "engine/scripting/script_machine.h"
+#include "items/farming/field.h"
+#include "items/farming/planted_2d_object.h"
+
+#include <string>
+#include <vector>
+
+namespace Farmyard::Content {
+
+using namespace Engine;
+using namespace Veltra;
+
+namespace {
+
+constexpr const char* kFieldEmpty = "field.empty";
+constexpr const char* kFieldPlanted = "field.planted";
+constexpr const char* kSprout = "carrots.sprout";
+constexpr const char* kRipe = "carrots.ripe";
+// Game seconds from sprout to carrots.
+constexpr float kGrowSeconds = 5;
+constexpr int kCropOrder = 6;
+const Vector3 kFieldAt{11.5f, -3, 0};
+// Where the two carrots grow, from the field's middle.
+const float kCropXs[] = {-0.6f, 0.6f};
+
+SpriteRenderer* Picture(Transform* parent, const char* name, const char* picture, Vector3 at, int order) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->GetTransform()->SetLocalPosition(at);
+    auto* renderer = object->AddComponent<SpriteRenderer>();
+    renderer->SetSprite(SvgPictures::Load(picture));
+    renderer->SetSortingOrder(order);
+    return renderer;
+}
+
+// A machine of plain states with the first as the default, made once per kind.
+void GiveStates(ActorTemplate* kind, const std::vector<ActorState*>& states) {
+    if (!kind || kind->stateMachine) return;
+    auto* machine = Assets::Create<ActorStateMachine>(kind->GetName() + ".machine");
+    machine->SetDefaultStates(std::vector<StateMachines::State*>(states.begin(), states.end()));
+    kind->stateMachine = machine;
+    kind->defaultState = states.front();
+}
+
+ActorState* PlainState(const char* id) {
+    auto* state = Assets::Create<ActorState>(id);
+    state->SetID(id);
+    return state;
+}
+
+void Carrot(GameObject& object) {
+    auto* carrot = Dress2D<Draggable2DObject>(&object, "Carrot", "farm.carrot", {0.3f, 0.75f}, "Thing.Vegetable.Carrot");
+    carrot->_template->inventoryID = std::string("carrot");
+    Picture(carrot->GetTransform(), "Picture", "farm/carrot", {0, 0, 0}, kCropOrder);
+}
+
+// The ripe state entered when the sprout's count ran out, not when a load puts it back.
+bool JustRipened(const ActorStateMachine& machine) {
+    const StateMachines::State* current = machine.CurrentState();
+    if (!current || current->ID() != kRipe) return false;
+    for (const Weak<StateMachines::State>& state : machine.States())
+        if (const auto* sprout = dynamic_cast<const TimedActorState*>(state.Get()); sprout && sprout->ID() == kSprout)
+            return sprout->ProgressAmount() >= 1;
+    return false;
+}
+
+Planted2DObject* Carrots(GameObject& object) {
+    auto* plant = Dress2D<Planted2DObject>(&object, "Carrots", "farm.carrots", {2.4f, 0.25f}, "Thing.Plant.Carrots");
+    plant->Draggable()->isDropOnly = true;
+    // Its crops are its own, not its field's.
+    plant->Draggable()->sendPlaceToParent = false;
+    if (ActorTemplate* kind = plant->_template.Get(); kind && !kind->stateMachine) {
+        auto* sprout = Assets::Create<TimedActorState>(kSprout);
+        sprout->SetID(kSprout);
+        sprout->_changeCooldown = kGrowSeconds;
+        sprout->_changeStateID = std::string(kRipe);
+        GiveStates(kind, {sprout, PlainState(kRipe)});
+    }
+    std::vector<GameObject*> sprouts;
+    for (float x : kCropXs) {
+        GameObject* spot = GameObject::Create("CropSpot", plant->GetTransform());
+        spot->GetTransform()->SetLocalPosition({x, 0, 0});
+        auto* spawner = spot->AddComponent<Draggable2DObjectSpawner>();
+        spawner->_spawnTemplate = Assets::Find<ObjectTemplate>("Carrot");
+        spawner->_spawnTrigger = Draggable2DObjectSpawner::SpawnTrigger::Manual;
+        spawner->_areas = Assets::Find<AreaCollection>(kAreas);
+        plant->_cropSpawners.emplace_back(spawner);
+        sprouts.push_back(Picture(plant->GetTransform(), "Sprout", "farm/sprout", {x, 0.1f, 0}, kCropOrder)->GetGameObject());
+    }
+    // The stand-in for its graph: sprouts while it grows, carrots on the spawners once ripe.
+    auto* graph = object.AddComponent<ScriptMachine>();
+    Weak<Planted2DObject> self = plant;
+    std::vector<Weak<GameObject>> shown(sprouts.begin(), sprouts.end());
+    graph->AddCustomEventListener(Actor::StateChangedEventName, [self, shown](const CustomEventArgs&) {
+        const ActorStateMachine* machine = self ? self->StateMachine() : nullptr;
+        if (!machine) return;
+        const StateMachines::State* current = machine->CurrentState();
+        for (const Weak<GameObject>& sprout : shown)
+            if (sprout) sprout->SetActive(current && current->ID() == kSprout);
+        if (JustRipened(*machine)) self->TriggerCropSpawners();
+    });
+    return plant;
+}
+
+Field* CarrotField(GameObject& object) {
+    auto* field = Dress2D<Field>(&object, "Field", "farm.field", {3, 0.25f}, "Thing.Farming.Field");
+    field->Draggable()->isDropOnly = true;
+    Picture(field->GetTransform(), "Soil", "farm/field", {0, 0.05f, 0}, 1);
+    if (ActorTemplate* kind = field->_template.Get()) GiveStates(kind, {PlainState(kFieldPlanted), PlainState(kFieldEmpty)});
+    field->_plantedStateID = std::string(kFieldPlanted);
+    field->_unplantedStateID = std::string(kFieldEmpty);
+    return field;
+}
+
+} // namespace
+
+void RegisterFarmFieldAssets() {
+    RegisterKind("Carrot", "farm.carrot", Carrot);
+    RegisterKind("Field", "farm.field", [](GameObject& object) { CarrotField(object); });
+    RegisterKind("Carrots", "farm.carrots", [](GameObject& object) { Carrots(object); });
+}
+
+void BuildFarmField(PlayArea* area) {
+    Field* field = CarrotField(*Spot(area, "Field", kFieldAt));
+    // The farm's field starts planted.
+    field->SetPlantedActor(Carrots(*Spot(area, "Carrots", kFieldAt, field->GetTransform())));
+}
+
+} // namespace Farmyard::Content

@@ -4,12 +4,14 @@
 #include "flow/save/storage_stream.h"
 
 #include "core/timing/ovistat.h"
+#include "engine/async/worker_thread.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/whole_file.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace Veltra {
@@ -19,6 +21,7 @@ bool StorageContainer::IsChanged() const {
 }
 
 std::shared_ptr<StorageChunk> StorageContainer::GetChunk(std::string_view id) {
+    internal::EncodeGate::WaitWhileEncoding();
     if (const std::ptrdiff_t place = _index.Find(id, IdAt(_chunks)); place >= 0)
         return _chunks[static_cast<std::size_t>(place)];
     Quillfen::Ovistat::CountInstance("StorageHelper_GetChunkCacheMiss_AddedChunk");
@@ -35,6 +38,7 @@ std::shared_ptr<StorageChunk> StorageContainer::GetChunk(int index) {
 }
 
 void StorageContainer::AddChunk(std::shared_ptr<StorageChunk> chunk) {
+    internal::EncodeGate::WaitWhileEncoding();
     if (!chunk) {
         Engine::Debug::LogError("[StorageContainer] AddChunk was given no chunk");
         return;
@@ -44,6 +48,7 @@ void StorageContainer::AddChunk(std::shared_ptr<StorageChunk> chunk) {
 }
 
 void StorageContainer::RemoveChunk(std::string_view id) {
+    internal::EncodeGate::WaitWhileEncoding();
     const auto named = [id](const auto& chunk) { return chunk->ID() == id; };
     const auto first = std::find_if(_chunks.begin(), _chunks.end(), named);
     if (first == _chunks.end()) return;
@@ -58,6 +63,7 @@ void StorageContainer::RemoveChunk(std::string_view id) {
 }
 
 void StorageContainer::ClearChunks() {
+    internal::EncodeGate::WaitWhileEncoding();
     _chunks.clear();
     _index.Clear();
 }
@@ -144,6 +150,7 @@ std::vector<std::uint8_t> StorageContainer::BuildImage(std::vector<StorageChunk*
 }
 
 std::vector<std::uint8_t> StorageContainer::Save() {
+    internal::EncodeGate::WaitWhileEncoding();
     std::vector<StorageChunk*> changed;
     std::vector<std::uint8_t> image = BuildImage(changed);
     for (StorageChunk* chunk : changed) chunk->_changed = false;
@@ -151,6 +158,7 @@ std::vector<std::uint8_t> StorageContainer::Save() {
 }
 
 void StorageContainer::Save(const std::string& filePath) {
+    internal::EncodeGate::WaitWhileEncoding();
     Quillfen::Ovistat::CountInstance("SaveGameWritesInstance");
     std::string error;
     std::vector<std::uint8_t> image;
@@ -169,7 +177,40 @@ void StorageContainer::Save(const std::string& filePath) {
     throw StorageIOError(message);
 }
 
+std::shared_ptr<const StorageContainer::BackgroundSave> StorageContainer::SaveInBackground(const std::string& filePath) {
+    Quillfen::Ovistat::CountInstance("SaveGameWritesInstance");
+    auto outcome = std::make_shared<BackgroundSave>();
+    outcome->path = filePath;
+    internal::EncodeGate::Enter();
+    outcome->job = Engine::WorkerThread::Post([self = shared_from_this(), outcome] {
+        std::vector<std::uint8_t> image;
+        std::string error;
+        {
+            // Left on every way out of the image, a thrown allocation among them.
+            struct Leaving {
+                ~Leaving() { internal::EncodeGate::Leave(); }
+            } leaving;
+            std::vector<StorageChunk*> changed;
+            try {
+                image = self->BuildImage(changed);
+                for (StorageChunk* chunk : changed) chunk->_changed = false;
+            } catch (const StorageIOError& failure) {
+                error = failure.what();
+            } catch (const std::bad_alloc&) {
+                error = "out of memory";
+            }
+        }
+        if (error.empty() && Engine::AtomicFile::Write(outcome->path, image, error)) {
+            outcome->written = true;
+            return;
+        }
+        outcome->error = Engine::format("Could not save {}: {}", outcome->path, error);
+    });
+    return outcome;
+}
+
 void StorageContainer::Load(std::span<const std::uint8_t> image) {
+    internal::EncodeGate::WaitWhileEncoding();
     // Read aside and swapped in whole, so that a damaged image never leaves a half-read tree
     // for the next save to write back. The old tree is gone either way: it is let go a chunk
     // at a time as the new one is read, so that the allocator hands the new chunks the room the

@@ -92,18 +92,9 @@ public:
         return worst;
     }
     double TimedStep() {
-        static int frame = 0;
-        ++frame;
-        static const char* ctl = getenv("PERF_CTL");
-        static const int want = getenv("PERF_FRAME") ? atoi(getenv("PERF_FRAME")) : -1;
-        static FILE* f = ctl ? fopen(ctl, "w") : nullptr;
-        if (f && frame == want) { fputs("enable\n", f); fflush(f); }
         const Clock::time_point start = Clock::now();
         _runtime.Step(1.0 / 60.0);
-        double ms = Ms(Clock::now() - start);
-        if (f && frame == want) { fputs("disable\n", f); fflush(f); }
-        if (ms > 3 && getenv("FRAMES")) fprintf(stderr, "frame %d %.1f ms\n", frame, ms);
-        return ms;
+        return Ms(Clock::now() - start);
     }
     Engine::Runtime& Runtime() { return _runtime; }
     bool Failed() const { return _failed; }

@@ -6,7 +6,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "flow/loading/loading_controller.h"
-#include "flow/save/save_on_quit.h"
 #include "flow/save/storage_container.h"
 #include "tests/support/content_run.h"
 #include "tests/support/temp_folder.h"
@@ -37,9 +36,10 @@ int ThingsNamed(const std::string& prefix) {
 }
 
 // A farm left with many things on it comes back whole, made a share per frame behind the
-// loading screen, and the next save writes every one of them back.
-TEST(FarmRestoreTest, ManyThingsComeBackWholeAShareAFrame) {
-    constexpr int kExtra = 250;
+// loading screen; leaving it saves every one of them and lets them go a share per frame before
+// the farm's scene goes.
+TEST(FarmRestoreTest, ManyThingsComeBackWholeAndGoAShareAFrame) {
+    constexpr int kExtra = 450;
     Farmyard::Testing::TempFolder data("farmyard_restore");
     const std::string slot = data.PathOf("slot0.dat");
     {
@@ -48,7 +48,8 @@ TEST(FarmRestoreTest, ManyThingsComeBackWholeAShareAFrame) {
         Farmyard::Content::RegisterAll();
         Scenes::Load(0);
         ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(runtime));
-        ASSERT_TRUE(SaveOnQuit::QuitAndFinishSaving(runtime));
+        Farmyard::Testing::PressLeaveKey(runtime);
+        ASSERT_TRUE(Farmyard::Testing::ArriveIn(runtime, "MainMenu"));
     }
     {
         auto storage = std::make_shared<StorageContainer>();
@@ -90,7 +91,19 @@ TEST(FarmRestoreTest, ManyThingsComeBackWholeAShareAFrame) {
     EXPECT_GT(most, 0);
     EXPECT_LE(most, 100);
 
-    ASSERT_TRUE(SaveOnQuit::QuitAndFinishSaving(runtime));
+    Farmyard::Testing::PressLeaveKey(runtime);
+    int mostGone = 0;
+    before = ThingsNamed("many-");
+    for (frames = 0; frames < 600 && Scenes::GetActive().Name() != "MainMenu"; ++frames) {
+        runtime.Step();
+        const int now = ThingsNamed("many-");
+        mostGone = std::max(mostGone, before - now);
+        before = now;
+    }
+    ASSERT_LT(frames, 600);
+    EXPECT_EQ(ThingsNamed("many-"), 0);
+    EXPECT_LE(mostGone, 200);
+
     StorageContainer saved;
     saved.Load(slot);
     int written = 0;

@@ -121,6 +121,8 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
     if (_bodyType == RigidbodyType2D::Static) return;
     _velocity = velocity;
     if (_b2Body) _b2Body->SetLinearVelocity(ToB2(velocity));
+    // A kinematic body with speed moves in every step from now on.
+    if (_world) _world->BodyMoved();
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -132,6 +134,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (_bodyType == RigidbodyType2D::Static) return;
     _angularVelocity = degreesPerSecond;
     if (_b2Body) _b2Body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+    if (_world) _world->BodyMoved();
 }
 
 Vector2 Rigidbody2D::Position() const {

@@ -421,13 +421,18 @@ bool World2D::Simulate(float dt) {
         return false;
     }
     SyncTransforms();
+    // Nothing changed between the last pass and here: no body, fixture, setting or layer.
+    const bool unchanged = _version == _triggerPassVersion && _system.LayerMatrixChanges() == _triggerPassLayerMatrix;
     ++_version;
     _world->SetGravity(ToB2(_system.gravity));
+    _movedThisStep = false;
     PrepareBodies(dt);
     _stepping = true;
     _world->Step(dt, kVelocityIterations, kPositionIterations);
     _stepping = false;
-    UpdateKinematicTriggers();
+    UpdateKinematicTriggers(unchanged && !_movedThisStep && !_triggerPassKinematicMoving);
+    _triggerPassVersion = _version;
+    _triggerPassLayerMatrix = _system.LayerMatrixChanges();
     FinishBodies(dt);
     DispatchContacts();
     return true;
@@ -441,6 +446,7 @@ void World2D::PrepareBodies(float dt) {
         b2Body* b = body->_b2Body;
         if (!b || !b->IsEnabled()) continue;
         if (body->_hasMovePosition || body->_hasMoveRotation) {
+            _movedThisStep = true;
             if (b->GetType() == b2_staticBody) {
                 b->SetTransform(body->_hasMovePosition ? ToB2(body->_moveTarget) : b->GetPosition(),
                                 body->_hasMoveRotation ? body->_moveAngle : b->GetAngle());
@@ -523,8 +529,21 @@ void World2D::WriteBack(Rigidbody2D& body) {
 // Box2D makes contacts only where a dynamic body takes part. Triggers also meet kinematic
 // bodies against kinematic and static colliders; those overlaps are found here after each step,
 // from the triggers' side, so that a world without triggers pays nothing for them.
-void World2D::UpdateKinematicTriggers() {
+void World2D::UpdateKinematicTriggers(bool still) {
     if (_manualPairs.empty() && (_kinematicBodies == 0 || _triggers.empty())) return;
+    // Kinematic and static bodies move only when told or by their own speed: a still world
+    // keeps the overlaps it had, and pays nothing for its triggers.
+    if (still) return;
+    _triggerPassKinematicMoving = false;
+    for (const Rigidbody2D* body : _bodies) {
+        const b2Body* b = body->_b2Body;
+        if (!b || b->GetType() != b2_kinematicBody) continue;
+        const b2Vec2 v = b->GetLinearVelocity();
+        if (v.x != 0 || v.y != 0 || b->GetAngularVelocity() != 0) {
+            _triggerPassKinematicMoving = true;
+            break;
+        }
+    }
     _manualNext.clear();
     for (Collider2D* trigger : _triggers) {
         for (b2Fixture* fixture : trigger->_fixtures) {

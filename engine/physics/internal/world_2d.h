@@ -133,7 +133,8 @@ private:
     void PrepareBodies(float dt);
     void FinishBodies(float dt);
     void WriteBack(Rigidbody2D& body);
-    void UpdateKinematicTriggers();
+    // `still`: nothing the pass looks at changed since the last one, which then stands.
+    void UpdateKinematicTriggers(bool still);
     // Keeps the collider in _triggers while it is a trigger.
     void TrackTrigger(Collider2D& collider);
     void EndManualPairsOf(const Collider2D& collider);
@@ -186,6 +187,13 @@ private:
     RayMemo _rayMemo;
     std::uint64_t _layerChangesSeen = ~std::uint64_t{0}; // by SyncTransforms
     int _kinematicBodies = 0;
+    // What the last kinematic trigger pass saw: the world as of just after it, the layer matrix,
+    // and whether a kinematic body had any speed (it then moves in every step).
+    std::uint64_t _triggerPassVersion = ~std::uint64_t{0};
+    std::uint64_t _triggerPassLayerMatrix = 0;
+    bool _triggerPassKinematicMoving = true;
+    // Set when a body was moved toward a target (MovePosition, MoveRotation) in this step.
+    bool _movedThisStep = false;
     // As of the last dispatch, for the pairs set aside as quiet.
     std::uint64_t _quietAsOfComponents = ContactPair2D::kNotYet;
     std::uint32_t _quietAsOfAttachment = 0;

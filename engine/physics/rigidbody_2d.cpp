@@ -169,12 +169,14 @@ void Rigidbody2D::MovePosition(Vector2 position) {
     if (!CheckFinite(position, "move target")) return;
     _moveTarget = position;
     _hasMovePosition = true;
+    if (_world) _world->MoveAsked();
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
     if (!CheckFinite(degrees, "move rotation")) return;
     _moveAngle = degrees * Mathf::Deg2Rad;
     _hasMoveRotation = true;
+    if (_world) _world->MoveAsked();
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {

@@ -122,6 +122,7 @@ ContactFilter2D World2D::MaskFilter(int layerMask) const {
 void World2D::AddBody(Rigidbody2D& body) {
     if (body._world) return;
     ++_version;
+    _prepareAll = true;
     Vector2 position;
     float angle = 0;
     ObjectFrame(*body.GetTransform(), position, angle);
@@ -235,6 +236,8 @@ void World2D::UpdateColliderSettings(Collider2D& collider) {
 }
 
 void World2D::UpdateBodySettings(Rigidbody2D& body) {
+    // Constraints among the settings: a frozen body is looked at before each step.
+    _prepareAll = true;
     b2Body* b = body._b2Body;
     if (!b) return;
     ++_version;
@@ -357,6 +360,8 @@ void World2D::DestroyFixtures(Collider2D& collider) {
 // ---- Stepping ----
 
 void World2D::SyncTransforms() {
+    // Nothing moved and no layer changed since the last look: every body and collider is in sync.
+    if (_transformChangesSeen == Transform::Changes() && _layerChangesSeen == GameObject::LayerChanges()) return;
     _changed.clear();
     for (Rigidbody2D* body : _bodies) {
         Transform* transform = body->_transform;
@@ -409,6 +414,7 @@ void World2D::SyncTransforms() {
     }
     // Cleared only now: a body and its colliders may share one transform.
     for (Transform* transform : _changed) transform->SetHasChanged(false);
+    _transformChangesSeen = Transform::Changes();
 }
 
 bool World2D::Simulate(float dt) {
@@ -439,9 +445,13 @@ bool World2D::Simulate(float dt) {
 }
 
 void World2D::PrepareBodies(float dt) {
+    // Only moves asked for and frozen bodies need anything here.
+    if (!_prepareAll) return;
+    bool frozenSeen = false;
     for (Rigidbody2D* body : _bodies) {
         const bool frozen =
             static_cast<int>(body->_constraints) & static_cast<int>(RigidbodyConstraints2D::FreezePosition);
+        frozenSeen = frozenSeen || frozen;
         if (!frozen && !body->_hasMovePosition && !body->_hasMoveRotation) continue;
         b2Body* b = body->_b2Body;
         if (!b || !b->IsEnabled()) continue;
@@ -463,6 +473,8 @@ void World2D::PrepareBodies(float dt) {
         }
         if (frozen) body->_frozenPosition = FromB2(b->GetPosition());
     }
+    // Frozen bodies are looked at in every step; moves are asked for again.
+    _prepareAll = frozenSeen;
 }
 
 void World2D::FinishBodies(float /*dt*/) {

@@ -11,6 +11,7 @@
 #include "engine/io/whole_file.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -181,8 +182,7 @@ std::shared_ptr<const StorageContainer::BackgroundSave> StorageContainer::SaveIn
     Quillfen::Ovistat::CountInstance("SaveGameWritesInstance");
     auto outcome = std::make_shared<BackgroundSave>();
     outcome->path = filePath;
-    internal::EncodeGate::Enter();
-    outcome->job = Engine::WorkerThread::Post([self = shared_from_this(), outcome] {
+    std::function<void()> work = [self = shared_from_this(), outcome] {
         std::vector<std::uint8_t> image;
         std::string error;
         {
@@ -198,6 +198,8 @@ std::shared_ptr<const StorageContainer::BackgroundSave> StorageContainer::SaveIn
                 error = failure.what();
             } catch (const std::bad_alloc&) {
                 error = "out of memory";
+            } catch (...) {
+                error = "the image could not be made";
             }
         }
         if (error.empty() && Engine::AtomicFile::Write(outcome->path, image, error)) {
@@ -205,7 +207,15 @@ std::shared_ptr<const StorageContainer::BackgroundSave> StorageContainer::SaveIn
             return;
         }
         outcome->error = Engine::format("Could not save {}: {}", outcome->path, error);
-    });
+    };
+    internal::EncodeGate::Enter();
+    try {
+        outcome->job = Engine::WorkerThread::Post(std::move(work));
+    } catch (...) {
+        // No thread to make the image: nothing may wait for it.
+        internal::EncodeGate::Leave();
+        throw;
+    }
     return outcome;
 }
 

@@ -79,6 +79,7 @@ public:
     // Save(filePath) on the engine's worker thread: the image is made there, while whatever would
     // change the tree waits, and written as Save(filePath) writes it. The changed flags are
     // cleared once the image is made. Saves posted one after another are written in that order.
+    // Throws std::system_error when no worker thread can be started; nothing is then written.
     std::shared_ptr<const BackgroundSave> SaveInBackground(const std::string& filePath);
     // Set when a restore from this container failed part-way: the file it was read from is kept
     // aside before the next write replaces it (SlotFile::Write), so that what could not be

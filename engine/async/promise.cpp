@@ -44,7 +44,7 @@ void PromiseCore::OnSettled(std::function<void(PromiseCore&)> callback) {
 }
 
 void PromiseCore::OnProgress(std::function<void(float)> callback) {
-    if (callback && _status == Status::Pending) _progress.push_back(std::move(callback));
+    if (callback && _status == Status::Pending) _progress.push_back(std::make_unique<std::function<void(float)>>(std::move(callback)));
 }
 
 void PromiseCore::ReportProgress(float progress) {
@@ -57,7 +57,8 @@ void PromiseCore::ReportProgress(float progress) {
     ++_reporting;
     for (std::size_t i = 0; i < _progress.size() && _status == Status::Pending; ++i) {
         try {
-            _progress[i](progress);
+            std::function<void(float)>& report = *_progress[i];
+            report(progress);
         } catch (const std::exception& e) {
             Debug::LogError(format("[Promise] exception in a progress callback: {}", e.what()));
         } catch (...) {

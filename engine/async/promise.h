@@ -14,7 +14,6 @@
 #include "engine/async/routine.h"
 
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -57,7 +56,8 @@ private:
     int _reporting = 0;
     std::string _error;
     std::vector<std::function<void(PromiseCore&)>> _settled;
-    std::deque<std::function<void(float)>> _progress; // stays put while a report walks it
+    // Each stays put while a report walks them; none allocated for a promise nobody follows.
+    std::vector<std::unique_ptr<std::function<void(float)>>> _progress;
 };
 
 template <typename T> using PromiseValue = std::conditional_t<std::is_void_v<T>, NoValue, T>;

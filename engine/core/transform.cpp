@@ -9,6 +9,7 @@
 namespace Engine {
 
 void Transform::MarkDirty() {
+    ++_changes;
     if (_dirty && _hasChanged) return; // descendants are dirty already
     _dirty = true;
     _hasChanged = true;

@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace Engine {
 // Position, rotation and scale of a scene object relative to its parent; owns the children.
 class Transform final : public Component {
 public:
-    Transform() = default;
+    Transform() { ++_changes; }
 
     Vector3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& position);
@@ -67,7 +68,12 @@ public:
 
     // Set when the world pose changes; whoever reads it clears it (physics sync).
     bool HasChanged() const { return _hasChanged; }
-    void SetHasChanged(bool changed) { _hasChanged = changed; }
+    void SetHasChanged(bool changed) {
+        if (changed) ++_changes;
+        _hasChanged = changed;
+    }
+    // Counts pose changes of any transform: one who saw the same count last has nothing new to look at.
+    static std::uint64_t Changes() { return _changes; }
 
 private:
     friend class GameObject;
@@ -87,6 +93,7 @@ private:
     mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
     mutable bool _dirty = true;
     bool _hasChanged = true;
+    static inline std::uint64_t _changes = 0;
 };
 
 } // namespace Engine

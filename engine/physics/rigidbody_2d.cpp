@@ -121,6 +121,8 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
     if (_bodyType == RigidbodyType2D::Static) return;
     _velocity = velocity;
     if (_b2Body) _b2Body->SetLinearVelocity(ToB2(velocity));
+    // A kinematic body with speed moves in every step from now on.
+    if (_world) _world->BodyMoved();
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -132,6 +134,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (_bodyType == RigidbodyType2D::Static) return;
     _angularVelocity = degreesPerSecond;
     if (_b2Body) _b2Body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+    if (_world) _world->BodyMoved();
 }
 
 Vector2 Rigidbody2D::Position() const {
@@ -166,12 +169,14 @@ void Rigidbody2D::MovePosition(Vector2 position) {
     if (!CheckFinite(position, "move target")) return;
     _moveTarget = position;
     _hasMovePosition = true;
+    if (_world) _world->MoveAsked();
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
     if (!CheckFinite(degrees, "move rotation")) return;
     _moveAngle = degrees * Mathf::Deg2Rad;
     _hasMoveRotation = true;
+    if (_world) _world->MoveAsked();
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {

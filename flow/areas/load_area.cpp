@@ -1,6 +1,8 @@
 #include "flow/areas/load_area.h"
 
 #include "actors/actor.h"
+#include "actors/base_2d_actor.h"
+#include "core/id/unique_id.h"
 #include "actors/drag/hoistel.h"
 #include "actors/states/actor_state_machine.h"
 #include "engine/core/log.h"
@@ -9,6 +11,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_renderer.h"
 #include "flow/areas/area_switch.h"
+#include "flow/areas/play_area.h"
 #include "flow/loading/area_loading_command.h"
 #include "media/recording/scene_recording.h"
 #include "ui/popups/exit_while_recording_ui.h"
@@ -69,6 +72,10 @@ Engine::Routine LoadArea::LoadRoutine(Engine::Weak<LoadArea> self, bool shouldSa
         Engine::RoutineHandle saving = Engine::StartRoutine(self.Get(), internal::SaveBeforeLeaving(self, "[LoadArea]"));
         co_await saving;
     }
+    if (self->showLoadingScreen && LoadingUI::Instance()->IsVisible()) {
+        Engine::RoutineHandle releasing = Engine::StartRoutine(self.Get(), ReleaseActorsStep());
+        co_await releasing;
+    }
     self->LoadBoostrap();
 }
 
@@ -107,6 +114,27 @@ Engine::Routine LoadArea::CoverSceneStep(Engine::Weak<LoadArea> self) {
     });
     co_await covered;
     DisableElementsWhileLoading();
+}
+
+Engine::Routine LoadArea::ReleaseActorsStep() {
+    constexpr std::size_t kReleasesPerFrame = 200;
+    PlayArea* area = Engine::FindObjectOfType<PlayArea>();
+    if (!area) co_return;
+    std::vector<Engine::Weak<Base2DActor>> runtimeActors;
+    for (const Engine::Weak<Base2DActor>& actor : area->Actors()) {
+        const ID::UniqueID* id = actor ? actor->UniqueID() : nullptr;
+        if (id && !id->IsSceneObject()) runtimeActors.push_back(actor);
+    }
+    // A farm of a frame's share goes with its scene, as it always has.
+    if (runtimeActors.size() <= kReleasesPerFrame) co_return;
+    std::size_t released = 0;
+    for (const Engine::Weak<Base2DActor>& actor : runtimeActors) {
+        // One held by another went with its holder. The area's lists test the rest as none.
+        if (!actor) continue;
+        Engine::Object::Destroy(actor->GetGameObject());
+        if (++released % kReleasesPerFrame == 0) co_await Engine::NextFrame();
+    }
+    co_await Engine::NextFrame();
 }
 
 void LoadArea::LoadBoostrap() {

@@ -48,6 +48,9 @@ private:
     // Asks whether to stop the running recording; `goOn` false when the player declines.
     static Engine::Routine StopRecordingStep(Engine::Weak<LoadArea> self, std::shared_ptr<bool> goOn);
     static Engine::Routine CoverSceneStep(Engine::Weak<LoadArea> self);
+    // Behind the loading screen, the play area's run-time actors go a share per frame when there
+    // are more than a frame's share, so that the frame its scene is unloaded in stays short.
+    static Engine::Routine ReleaseActorsStep();
     void LoadBoostrap();
 
     bool _busy = false;

@@ -4,6 +4,8 @@
 #include "flow/game_modes/game_mode_collection.h"
 #include "core/tags/tag.h"
 #include "core/timing/ovistat.h"
+#include "engine/app/application.h"
+#include "engine/async/worker_thread.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "flow/areas/area.h"
@@ -73,19 +75,33 @@ private:
     Engine::Weak<Tags::Tag> _tag;
 };
 
-// Writes the container to the slot's file; false (logged) when that fails.
-bool WriteSlotFile(SaveSlotRef slotRef) {
+// Starts the write of the slot's container to its file off the main thread; none (logged) when
+// there is nothing to write or the write is refused.
+std::shared_ptr<const StorageContainer::BackgroundSave> StartSlotWrite(SaveSlotRef slotRef) {
     SaveManager* saveManager = SaveManager::Instance();
     SaveSlot* slot = slotRef.Get();
     if (!saveManager || !slot || !slot->Storage()) {
         Debug::LogError("[SaveGame] the save slot went before its file was written");
-        return false;
+        return nullptr;
     }
     const std::string path = saveManager->GetPersistentPath(slot->SlotIndex());
     // Also refused over a slot file this run could not read, which stays as it was.
-    if (SlotFile::Write(*slot->Storage(), path)) return true;
-    Debug::LogError("[SaveGame] could not write " + path);
-    return false;
+    auto writing = SlotFile::StartWrite(*slot->Storage(), path);
+    if (!writing) Debug::LogError("[SaveGame] could not write " + path);
+    return writing;
+}
+
+// Until the write is done. Headless runs take it up at the next frame, waiting for it there if
+// need be, so that a replayed session ends its save at the same frame on any machine; a window
+// looks each frame.
+Engine::Routine WaitForWrite(std::shared_ptr<Engine::WorkerJob> job) {
+    if (Engine::Application::IsHeadless()) {
+        co_await Engine::NextFrame();
+        job->Wait();
+        co_return;
+    }
+    auto done = Engine::WaitUntil([job] { return job->IsDone(); });
+    co_await done;
 }
 
 } // namespace
@@ -142,7 +158,17 @@ Engine::Routine SaveGame::SaveRoutine(Engine::Weak<SaveGame> self, Engine::Promi
     co_await areaSaved;
 
     auto write = Ovistat::OpenNewTimerContext("SaveGame_SaveToDisk_Write");
-    const bool written = WriteSlotFile(slotRef);
+    // Kept for the outcome: the slot may go while the file is written.
+    const std::shared_ptr<StorageContainer> storage = slotRef ? slotRef->StoragePointer() : nullptr;
+    const std::shared_ptr<const StorageContainer::BackgroundSave> writing = StartSlotWrite(slotRef);
+    bool written = false;
+    if (writing) {
+        // Saves stay in line meanwhile: the next one writes only after this one is on disk.
+        Engine::RoutineHandle waited = Engine::StartRoutine(self.Get(), WaitForWrite(writing->job));
+        co_await waited;
+        written = SlotFile::FinishWrite(*storage, *writing);
+        if (!written) Debug::LogError("[SaveGame] could not write " + writing->path);
+    }
     Ovistat::CloseTimerContext(write);
     Ovistat::CloseTimerContext(context);
     paused.reset();

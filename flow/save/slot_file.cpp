@@ -136,7 +136,11 @@ SlotFile::ReadResult SlotFile::Read(StorageContainer& container, const std::stri
     return ReadResult::Unreadable;
 }
 
-bool SlotFile::Write(StorageContainer& container, const std::string& path) {
+namespace {
+
+// Whether a write may replace the file at path: not one held, and after a failed restore only
+// once the file there is kept aside. Refusals are logged.
+bool MayReplace(StorageContainer& container, const std::string& path) {
     if (Held(path)) {
         Engine::Debug::LogError(Engine::format(
             "[SlotFile] Did not save {}: the file there could not be read in this run and is left as it was", path));
@@ -155,6 +159,13 @@ bool SlotFile::Write(StorageContainer& container, const std::string& path) {
         Engine::Debug::LogError(
             Engine::format("[SlotFile] A restore from {} failed; kept the file as {} before saving over it", path, kept));
     }
+    return true;
+}
+
+} // namespace
+
+bool SlotFile::Write(StorageContainer& container, const std::string& path) {
+    if (!MayReplace(container, path)) return false;
     try {
         container.Save(path);
         container.ClearRestoreFailed();
@@ -162,6 +173,21 @@ bool SlotFile::Write(StorageContainer& container, const std::string& path) {
     } catch (const StorageIOError&) {
         return false; // logged by the container
     }
+}
+
+std::shared_ptr<const StorageContainer::BackgroundSave> SlotFile::StartWrite(StorageContainer& container,
+                                                                             const std::string& path) {
+    if (!MayReplace(container, path)) return nullptr;
+    return container.SaveInBackground(path);
+}
+
+bool SlotFile::FinishWrite(StorageContainer& container, const StorageContainer::BackgroundSave& write) {
+    if (!write.written) {
+        Engine::Debug::LogError("[StorageContainer] " + write.error);
+        return false;
+    }
+    container.ClearRestoreFailed();
+    return true;
 }
 
 bool SlotFile::Remove(const std::string& path) {

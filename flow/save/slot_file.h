@@ -1,11 +1,12 @@
 #pragma once
 
+#include "flow/save/storage_container.h"
+
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace Veltra {
-
-class StorageContainer;
 
 // Reading and writing slot files, as start-up and the save manager do. A file that was there
 // but could not be opened or read is held for the rest of the engine run: nothing here writes
@@ -27,6 +28,13 @@ struct SlotFile {
     // write fails or the file is held (it then stays as it was). After a failed restore from the
     // container the file there is first copied to "<path>.unreadable-<n>".
     static bool Write(StorageContainer& container, const std::string& path);
+    // Write with the image made and written off the main thread: the checks and the copy kept
+    // aside happen at once; none, logged, when the write is refused. Hand the outcome to
+    // FinishWrite once its job is done.
+    static std::shared_ptr<const StorageContainer::BackgroundSave> StartWrite(StorageContainer& container,
+                                                                             const std::string& path);
+    // What Write returns, for a write StartWrite began and whose job is done; a failure is logged.
+    static bool FinishWrite(StorageContainer& container, const StorageContainer::BackgroundSave& write);
     // Deletes the file at path; a missing file is no error. False, logged, when it is held or
     // cannot be removed.
     static bool Remove(const std::string& path);

@@ -6,11 +6,43 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <utility>
 
 namespace Veltra {
+
+namespace internal {
+namespace {
+std::atomic<int> gEncodes{0};
+std::mutex gGateMutex;
+std::condition_variable gGateOpen;
+} // namespace
+
+void EncodeGate::Enter() {
+    const std::lock_guard lock(gGateMutex);
+    gEncodes.fetch_add(1, std::memory_order_relaxed);
+}
+
+void EncodeGate::Leave() {
+    {
+        const std::lock_guard lock(gGateMutex);
+        gEncodes.fetch_sub(1, std::memory_order_release);
+    }
+    gGateOpen.notify_all();
+}
+
+void EncodeGate::WaitWhileEncoding() {
+    // Seeing none pairs with the last Leave: everything the image did to the tree is visible.
+    if (gEncodes.load(std::memory_order_acquire) == 0) return;
+    std::unique_lock lock(gGateMutex);
+    gGateOpen.wait(lock, [] { return gEncodes.load(std::memory_order_acquire) == 0; });
+}
+} // namespace internal
+
 namespace {
 
 using PropertyType = StorageChunk::PropertyType;
@@ -121,6 +153,7 @@ StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent, std::string i
 StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent) : StorageChunk(std::move(parent), NewGuidText()) {}
 
 void StorageChunk::Store(std::string_view key, Value value) {
+    internal::EncodeGate::WaitWhileEncoding();
     _table.Set(key, std::move(value));
     _changed = true;
 }
@@ -181,8 +214,20 @@ std::string StorageChunk::GetString(std::string_view key, std::string_view defau
 }
 
 bool StorageChunk::HasKey(std::string_view key) const { return _table.Find(key) != nullptr; }
-void StorageChunk::DeleteKey(std::string_view key) { _table.Erase(key); }
-void StorageChunk::DeleteAll() { _table.Clear(); }
+bool StorageChunk::IsChanged() const {
+    internal::EncodeGate::WaitWhileEncoding();
+    return _changed;
+}
+
+void StorageChunk::DeleteKey(std::string_view key) {
+    internal::EncodeGate::WaitWhileEncoding();
+    _table.Erase(key);
+}
+
+void StorageChunk::DeleteAll() {
+    internal::EncodeGate::WaitWhileEncoding();
+    _table.Clear();
+}
 
 StorageChunk::PropertyType StorageChunk::GetPropertyType(std::string_view key) const {
     const Value* value = _table.Find(key);
@@ -190,6 +235,7 @@ StorageChunk::PropertyType StorageChunk::GetPropertyType(std::string_view key) c
 }
 
 void StorageChunk::SetValues(ValueTable values) {
+    internal::EncodeGate::WaitWhileEncoding();
     _table = std::move(values);
     _changed = false;
 }
@@ -235,6 +281,7 @@ void StorageChunk::AppendChild(std::shared_ptr<StorageChunk> chunk) {
 }
 
 std::shared_ptr<StorageChunk> StorageChunk::GetChunk(std::string_view id) {
+    internal::EncodeGate::WaitWhileEncoding();
     if (const std::ptrdiff_t index = IndexOfChild(id); index >= 0) return _chunks[static_cast<std::size_t>(index)];
     Quillfen::Ovistat::CountInstance("StorageHelper_GetChunkCacheMiss_AddedChunk");
     auto child = std::make_shared<StorageChunk>(_parent, std::string(id));
@@ -245,6 +292,7 @@ std::shared_ptr<StorageChunk> StorageChunk::GetChunk(std::string_view id) {
 bool StorageChunk::HasChunk(std::string_view id) const { return IndexOfChild(id) >= 0; }
 
 void StorageChunk::AddChunk(std::shared_ptr<StorageChunk> chunk) {
+    internal::EncodeGate::WaitWhileEncoding();
     if (!chunk) {
         Engine::Debug::LogError(Engine::format("[StorageChunk] AddChunk on chunk {} was given no chunk", _id));
         return;
@@ -260,6 +308,7 @@ void StorageChunk::AddChunk(std::shared_ptr<StorageChunk> chunk) {
 }
 
 void StorageChunk::RemoveChunk(std::string_view id) {
+    internal::EncodeGate::WaitWhileEncoding();
     const std::ptrdiff_t index = IndexOfChild(id);
     if (index < 0) return;
     _chunks.erase(_chunks.begin() + index);
@@ -267,6 +316,7 @@ void StorageChunk::RemoveChunk(std::string_view id) {
 }
 
 void StorageChunk::ClearChunks() {
+    internal::EncodeGate::WaitWhileEncoding();
     _chunks.clear();
     _childIndex.Clear();
 }
@@ -399,6 +449,7 @@ void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal
 }
 
 std::vector<std::uint8_t> StorageChunk::Save() {
+    internal::EncodeGate::WaitWhileEncoding();
     std::vector<std::uint8_t> body;
     std::vector<StorageChunk*> changed;
     {
@@ -410,6 +461,7 @@ std::vector<std::uint8_t> StorageChunk::Save() {
 }
 
 void StorageChunk::Load(std::span<const std::uint8_t> body) {
+    internal::EncodeGate::WaitWhileEncoding();
     DeleteAll();
     ClearChunks();
     _changed = false;

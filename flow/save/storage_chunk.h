@@ -30,6 +30,17 @@ public:
 namespace internal {
 class StorageReader;
 class StorageWriter;
+
+// A slot image made off the main thread reads the tree while the main thread goes on: whatever
+// changes the tree, or reads the changed flags the image clears, waits until it is made (a few
+// milliseconds at most, and only when it comes during one).
+struct EncodeGate {
+    // By the main thread, before it hands the tree over.
+    static void Enter();
+    // By the thread making the image, once it has done with the tree.
+    static void Leave();
+    static void WaitWhileEncoding();
+};
 } // namespace internal
 
 // One node of the save tree: typed values under string keys and an ordered list of named
@@ -95,7 +106,7 @@ public:
     const std::string& ID() const { return _id; }
     // The container that owns the whole tree (not the parent chunk); none once it is gone.
     std::shared_ptr<StorageContainer> Parent() const { return _parent.lock(); }
-    bool IsChanged() const { return _changed; }
+    bool IsChanged() const;
 
     void SetInt(std::string_view key, std::int32_t value);
     void SetFloat(std::string_view key, float value);

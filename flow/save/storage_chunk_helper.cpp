@@ -9,6 +9,8 @@
 #include "core/id/unique_id.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "flow/areas/area.h"
@@ -210,6 +212,78 @@ std::optional<Engine::Promise<Base2DActor*>> FindOrCreate(Area* area, BaseActorF
     return created;
 }
 
+// Restores of many actors go a share per frame, so that the loading screen keeps turning: each
+// frame makes at most kMakesPerFrame actors and starts the restore of at most kRestoresPerFrame
+// made ones. A made actor's restore waits while some asked for are still to be made in a later
+// frame, so that whatever a restore looks for (a holder listed after what it holds) is there as
+// it is when all are made at once. Counts, not time: headless runs stay the same on any machine.
+struct RestorePacing final : Engine::RuntimeService {
+    static constexpr int kMakesPerFrame = 100;
+    static constexpr int kRestoresPerFrame = 100;
+
+    std::int64_t frame = -1;
+    int made = 0;
+    int restored = 0;
+    // Restores asked for whose actor is not made yet.
+    int toMake = 0;
+
+    void Tick() {
+        const std::int64_t now = Engine::Time::FrameCount();
+        if (now == frame) return;
+        frame = now;
+        made = restored = 0;
+    }
+    bool TakeMake() {
+        Tick();
+        if (made >= kMakesPerFrame) return false;
+        ++made;
+        return true;
+    }
+    bool TakeRestore() {
+        Tick();
+        // The rest are made later in this frame, before anything of theirs is looked for.
+        if (toMake > kMakesPerFrame - made || restored >= kRestoresPerFrame) return false;
+        ++restored;
+        return true;
+    }
+};
+
+// Saves of many actors likewise: at most kSavesPerFrame actors write their chunks in a frame.
+struct SavePacing final : Engine::RuntimeService {
+    static constexpr int kSavesPerFrame = 300;
+
+    std::int64_t frame = -1;
+    int saved = 0;
+
+    bool TakeSave() {
+        const std::int64_t now = Engine::Time::FrameCount();
+        if (now != frame) {
+            frame = now;
+            saved = 0;
+        }
+        if (saved >= kSavesPerFrame) return false;
+        ++saved;
+        return true;
+    }
+};
+
+// Counted among the actors still to be made from its start until it is made or the routine ends.
+class ToMake {
+public:
+    ToMake() { ++Engine::Runtime::Service<RestorePacing>().toMake; }
+    ToMake(const ToMake&) = delete;
+    ToMake& operator=(const ToMake&) = delete;
+    ~ToMake() { Made(); }
+    void Made() {
+        if (_done) return;
+        _done = true;
+        if (auto* pacing = Engine::Runtime::TryService<RestorePacing>()) --pacing->toMake;
+    }
+
+private:
+    bool _done = false;
+};
+
 // How a restore ended: an error when the actor's place could not be read, unfinished when the
 // routine stopped or failed on the way.
 struct RestoreOutcome {
@@ -275,6 +349,7 @@ Engine::Routine StorageChunkHelper::SaveActorRoutine(Engine::Weak<Engine::Compon
                                                      Engine::Promise<void> promise) {
     const OvistatContext context = Ovistat::OpenNewTimerContext("StorageChunkHelper_Save");
     co_await Engine::NextFrame();
+    while (!Engine::Runtime::Service<SavePacing>().TakeSave()) co_await Engine::NextFrame();
     const ProgressRelay progress(promise);
     Actor* saving = actor.Get();
     if (!saving || !chunk || !WriteIdentity(*saving, *chunk)) {
@@ -309,7 +384,9 @@ Engine::Routine StorageChunkHelper::LoadActorRoutine(Engine::Weak<Engine::Compon
                                                      Engine::Weak<Area> activeArea,
                                                      Engine::Weak<BaseActorFactory> activeActorFactory,
                                                      Engine::Weak<Engine::Transform> overrideParent) {
+    ToMake toMake;
     co_await Engine::NextFrame();
+    while (!Engine::Runtime::Service<RestorePacing>().TakeMake()) co_await Engine::NextFrame();
     if (!overrideParent && caller) overrideParent = caller->GetTransform();
     const ProgressRelay progress(promise);
     const std::string id = chunk ? chunk->GetString("id") : std::string();
@@ -328,11 +405,18 @@ Engine::Routine StorageChunkHelper::LoadActorRoutine(Engine::Weak<Engine::Compon
     }
     Engine::Promise<Base2DActor*> made = *found;
     co_await made;
+    toMake.Made();
     if (made.IsRejected()) Debug::Log(made.Error());
     Engine::Weak<Base2DActor> actor = made.IsResolved() ? made.Value() : nullptr;
     if (!actor) {
         Debug::LogError("[StorageChunkHelper] Failed to create an actor with idStr " + id);
         progress.Report(1);
+        promise.Resolve(nullptr);
+        co_return;
+    }
+    while (!Engine::Runtime::Service<RestorePacing>().TakeRestore()) co_await Engine::NextFrame();
+    if (!actor) {
+        Debug::LogWarning("[StorageChunkHelper] the actor of " + chunk->ID() + " was gone before it was restored");
         promise.Resolve(nullptr);
         co_return;
     }

@@ -4,12 +4,15 @@
 #include "flow/save/storage_stream.h"
 
 #include "core/timing/ovistat.h"
+#include "engine/async/worker_thread.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
 #include "engine/io/whole_file.h"
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <utility>
 
 namespace Veltra {
@@ -19,6 +22,7 @@ bool StorageContainer::IsChanged() const {
 }
 
 std::shared_ptr<StorageChunk> StorageContainer::GetChunk(std::string_view id) {
+    internal::EncodeGate::WaitWhileEncoding();
     if (const std::ptrdiff_t place = _index.Find(id, IdAt(_chunks)); place >= 0)
         return _chunks[static_cast<std::size_t>(place)];
     Quillfen::Ovistat::CountInstance("StorageHelper_GetChunkCacheMiss_AddedChunk");
@@ -35,6 +39,7 @@ std::shared_ptr<StorageChunk> StorageContainer::GetChunk(int index) {
 }
 
 void StorageContainer::AddChunk(std::shared_ptr<StorageChunk> chunk) {
+    internal::EncodeGate::WaitWhileEncoding();
     if (!chunk) {
         Engine::Debug::LogError("[StorageContainer] AddChunk was given no chunk");
         return;
@@ -44,6 +49,7 @@ void StorageContainer::AddChunk(std::shared_ptr<StorageChunk> chunk) {
 }
 
 void StorageContainer::RemoveChunk(std::string_view id) {
+    internal::EncodeGate::WaitWhileEncoding();
     const auto named = [id](const auto& chunk) { return chunk->ID() == id; };
     const auto first = std::find_if(_chunks.begin(), _chunks.end(), named);
     if (first == _chunks.end()) return;
@@ -58,6 +64,7 @@ void StorageContainer::RemoveChunk(std::string_view id) {
 }
 
 void StorageContainer::ClearChunks() {
+    internal::EncodeGate::WaitWhileEncoding();
     _chunks.clear();
     _index.Clear();
 }
@@ -144,6 +151,7 @@ std::vector<std::uint8_t> StorageContainer::BuildImage(std::vector<StorageChunk*
 }
 
 std::vector<std::uint8_t> StorageContainer::Save() {
+    internal::EncodeGate::WaitWhileEncoding();
     std::vector<StorageChunk*> changed;
     std::vector<std::uint8_t> image = BuildImage(changed);
     for (StorageChunk* chunk : changed) chunk->_changed = false;
@@ -151,6 +159,7 @@ std::vector<std::uint8_t> StorageContainer::Save() {
 }
 
 void StorageContainer::Save(const std::string& filePath) {
+    internal::EncodeGate::WaitWhileEncoding();
     Quillfen::Ovistat::CountInstance("SaveGameWritesInstance");
     std::string error;
     std::vector<std::uint8_t> image;
@@ -169,7 +178,49 @@ void StorageContainer::Save(const std::string& filePath) {
     throw StorageIOError(message);
 }
 
+std::shared_ptr<const StorageContainer::BackgroundSave> StorageContainer::SaveInBackground(const std::string& filePath) {
+    Quillfen::Ovistat::CountInstance("SaveGameWritesInstance");
+    auto outcome = std::make_shared<BackgroundSave>();
+    outcome->path = filePath;
+    std::function<void()> work = [self = shared_from_this(), outcome] {
+        std::vector<std::uint8_t> image;
+        std::string error;
+        {
+            // Left on every way out of the image, a thrown allocation among them.
+            struct Leaving {
+                ~Leaving() { internal::EncodeGate::Leave(); }
+            } leaving;
+            std::vector<StorageChunk*> changed;
+            try {
+                image = self->BuildImage(changed);
+                for (StorageChunk* chunk : changed) chunk->_changed = false;
+            } catch (const StorageIOError& failure) {
+                error = failure.what();
+            } catch (const std::bad_alloc&) {
+                error = "out of memory";
+            } catch (...) {
+                error = "the image could not be made";
+            }
+        }
+        if (error.empty() && Engine::AtomicFile::Write(outcome->path, image, error)) {
+            outcome->written = true;
+            return;
+        }
+        outcome->error = Engine::format("Could not save {}: {}", outcome->path, error);
+    };
+    internal::EncodeGate::Enter();
+    try {
+        outcome->job = Engine::WorkerThread::Post(std::move(work));
+    } catch (...) {
+        // No thread to make the image: nothing may wait for it.
+        internal::EncodeGate::Leave();
+        throw;
+    }
+    return outcome;
+}
+
 void StorageContainer::Load(std::span<const std::uint8_t> image) {
+    internal::EncodeGate::WaitWhileEncoding();
     // Read aside and swapped in whole, so that a damaged image never leaves a half-read tree
     // for the next save to write back. The old tree is gone either way: it is let go a chunk
     // at a time as the new one is read, so that the allocator hands the new chunks the room the

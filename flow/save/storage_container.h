@@ -4,6 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+
+namespace Engine {
+class WorkerJob;
+}
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +68,19 @@ public:
     // Replaces the file at filePath atomically with the image; the old file stays whole when the
     // write fails. Failures are logged and thrown as StorageIOError, and leave the flags set.
     void Save(const std::string& filePath);
+    // What a save off the main thread came to; read it once its job is done.
+    struct BackgroundSave {
+        std::shared_ptr<Engine::WorkerJob> job;
+        std::string path;
+        bool written = false;
+        // "Could not save <path>: <why>", not logged yet, when it was not written.
+        std::string error;
+    };
+    // Save(filePath) on the engine's worker thread: the image is made there, while whatever would
+    // change the tree waits, and written as Save(filePath) writes it. The changed flags are
+    // cleared once the image is made. Saves posted one after another are written in that order.
+    // Throws std::system_error when no worker thread can be started; nothing is then written.
+    std::shared_ptr<const BackgroundSave> SaveInBackground(const std::string& filePath);
     // Set when a restore from this container failed part-way: the file it was read from is kept
     // aside before the next write replaces it (SlotFile::Write), so that what could not be
     // restored is not lost with it. Cleared by that write.

@@ -83,6 +83,7 @@ bool PhysicsSystem::LayersCollide(int a, int b) const {
 }
 
 void PhysicsSystem::SetIgnoreLayerCollision(int a, int b, bool ignore) {
+    ++_layerMatrixChanges;
     const std::uint32_t bitA = 1u << a, bitB = 1u << b;
     if (ignore) {
         _ignoreCollision[a] |= bitB;

@@ -42,6 +42,8 @@ public:
     bool simulationEnabled = true;
     bool LayersCollide(int a, int b) const;
     void SetIgnoreLayerCollision(int a, int b, bool ignore);
+    // Counts changes of which layers collide.
+    std::uint64_t LayerMatrixChanges() const { return _layerMatrixChanges; }
 
     // The world a new body or collider of this object joins: its scene's own, or the default.
     World2D& WorldFor(const GameObject& object);
@@ -71,6 +73,7 @@ private:
     std::vector<std::unique_ptr<World2D>> _worlds; // the default first, then by creation
     std::vector<int> _unloadedScenes;              // whose worlds go once empty
     std::uint32_t _ignoreCollision[Layers::Count] = {};
+    std::uint64_t _layerMatrixChanges = 0;
     std::vector<Collider*> _colliders3D; // by instance id
     std::unordered_map<std::type_index, std::uint8_t> _unusedContactHooks;
 };

@@ -122,6 +122,7 @@ ContactFilter2D World2D::MaskFilter(int layerMask) const {
 void World2D::AddBody(Rigidbody2D& body) {
     if (body._world) return;
     ++_version;
+    _prepareAll = true;
     Vector2 position;
     float angle = 0;
     ObjectFrame(*body.GetTransform(), position, angle);
@@ -235,6 +236,8 @@ void World2D::UpdateColliderSettings(Collider2D& collider) {
 }
 
 void World2D::UpdateBodySettings(Rigidbody2D& body) {
+    // Constraints among the settings: a frozen body is looked at before each step.
+    _prepareAll = true;
     b2Body* b = body._b2Body;
     if (!b) return;
     ++_version;
@@ -357,6 +360,8 @@ void World2D::DestroyFixtures(Collider2D& collider) {
 // ---- Stepping ----
 
 void World2D::SyncTransforms() {
+    // Nothing moved and no layer changed since the last look: every body and collider is in sync.
+    if (_transformChangesSeen == Transform::Changes() && _layerChangesSeen == GameObject::LayerChanges()) return;
     _changed.clear();
     for (Rigidbody2D* body : _bodies) {
         Transform* transform = body->_transform;
@@ -409,6 +414,7 @@ void World2D::SyncTransforms() {
     }
     // Cleared only now: a body and its colliders may share one transform.
     for (Transform* transform : _changed) transform->SetHasChanged(false);
+    _transformChangesSeen = Transform::Changes();
 }
 
 bool World2D::Simulate(float dt) {
@@ -421,26 +427,36 @@ bool World2D::Simulate(float dt) {
         return false;
     }
     SyncTransforms();
+    // Nothing changed between the last pass and here: no body, fixture, setting or layer.
+    const bool unchanged = _version == _triggerPassVersion && _system.LayerMatrixChanges() == _triggerPassLayerMatrix;
     ++_version;
     _world->SetGravity(ToB2(_system.gravity));
+    _movedThisStep = false;
     PrepareBodies(dt);
     _stepping = true;
     _world->Step(dt, kVelocityIterations, kPositionIterations);
     _stepping = false;
-    UpdateKinematicTriggers();
+    UpdateKinematicTriggers(unchanged && !_movedThisStep && !_triggerPassKinematicMoving);
+    _triggerPassVersion = _version;
+    _triggerPassLayerMatrix = _system.LayerMatrixChanges();
     FinishBodies(dt);
     DispatchContacts();
     return true;
 }
 
 void World2D::PrepareBodies(float dt) {
+    // Only moves asked for and frozen bodies need anything here.
+    if (!_prepareAll) return;
+    bool frozenSeen = false;
     for (Rigidbody2D* body : _bodies) {
         const bool frozen =
             static_cast<int>(body->_constraints) & static_cast<int>(RigidbodyConstraints2D::FreezePosition);
+        frozenSeen = frozenSeen || frozen;
         if (!frozen && !body->_hasMovePosition && !body->_hasMoveRotation) continue;
         b2Body* b = body->_b2Body;
         if (!b || !b->IsEnabled()) continue;
         if (body->_hasMovePosition || body->_hasMoveRotation) {
+            _movedThisStep = true;
             if (b->GetType() == b2_staticBody) {
                 b->SetTransform(body->_hasMovePosition ? ToB2(body->_moveTarget) : b->GetPosition(),
                                 body->_hasMoveRotation ? body->_moveAngle : b->GetAngle());
@@ -457,6 +473,8 @@ void World2D::PrepareBodies(float dt) {
         }
         if (frozen) body->_frozenPosition = FromB2(b->GetPosition());
     }
+    // Frozen bodies are looked at in every step; moves are asked for again.
+    _prepareAll = frozenSeen;
 }
 
 void World2D::FinishBodies(float /*dt*/) {
@@ -523,8 +541,21 @@ void World2D::WriteBack(Rigidbody2D& body) {
 // Box2D makes contacts only where a dynamic body takes part. Triggers also meet kinematic
 // bodies against kinematic and static colliders; those overlaps are found here after each step,
 // from the triggers' side, so that a world without triggers pays nothing for them.
-void World2D::UpdateKinematicTriggers() {
+void World2D::UpdateKinematicTriggers(bool still) {
     if (_manualPairs.empty() && (_kinematicBodies == 0 || _triggers.empty())) return;
+    // Kinematic and static bodies move only when told or by their own speed: a still world
+    // keeps the overlaps it had, and pays nothing for its triggers.
+    if (still) return;
+    _triggerPassKinematicMoving = false;
+    for (const Rigidbody2D* body : _bodies) {
+        const b2Body* b = body->_b2Body;
+        if (!b || b->GetType() != b2_kinematicBody) continue;
+        const b2Vec2 v = b->GetLinearVelocity();
+        if (v.x != 0 || v.y != 0 || b->GetAngularVelocity() != 0) {
+            _triggerPassKinematicMoving = true;
+            break;
+        }
+    }
     _manualNext.clear();
     for (Collider2D* trigger : _triggers) {
         for (b2Fixture* fixture : trigger->_fixtures) {

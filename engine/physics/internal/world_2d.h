@@ -88,6 +88,8 @@ public:
     RaycastHit2D RaycastFirstInLayers(Vector2 origin, Vector2 direction, float distance, int layerMask);
     // Something a query could meet moved or changed outside the world's own calls.
     void BodyMoved() { ++_version; }
+    // A move toward a target was asked for: the next step's preparation looks at the bodies.
+    void MoveAsked() { _prepareAll = true; }
     int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, const ContactFilter2D& filter,
                    std::vector<RaycastHit2D>& results);
     int BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
@@ -133,7 +135,8 @@ private:
     void PrepareBodies(float dt);
     void FinishBodies(float dt);
     void WriteBack(Rigidbody2D& body);
-    void UpdateKinematicTriggers();
+    // `still`: nothing the pass looks at changed since the last one, which then stands.
+    void UpdateKinematicTriggers(bool still);
     // Keeps the collider in _triggers while it is a trigger.
     void TrackTrigger(Collider2D& collider);
     void EndManualPairsOf(const Collider2D& collider);
@@ -185,7 +188,18 @@ private:
     };
     RayMemo _rayMemo;
     std::uint64_t _layerChangesSeen = ~std::uint64_t{0}; // by SyncTransforms
+    std::uint64_t _transformChangesSeen = ~std::uint64_t{0}; // by SyncTransforms
     int _kinematicBodies = 0;
+    // What the last kinematic trigger pass saw: the world as of just after it, the layer matrix,
+    // and whether a kinematic body had any speed (it then moves in every step).
+    std::uint64_t _triggerPassVersion = ~std::uint64_t{0};
+    std::uint64_t _triggerPassLayerMatrix = 0;
+    bool _triggerPassKinematicMoving = true;
+    // Set when a body was moved toward a target (MovePosition, MoveRotation) in this step.
+    bool _movedThisStep = false;
+    // Whether the next step's preparation walks the bodies: a move was asked for, a body joined
+    // or changed its settings, or some body is frozen in place.
+    bool _prepareAll = true;
     // As of the last dispatch, for the pairs set aside as quiet.
     std::uint64_t _quietAsOfComponents = ContactPair2D::kNotYet;
     std::uint32_t _quietAsOfAttachment = 0;

@@ -2,6 +2,7 @@
 #include "engine/physics/physics_2d.h"
 #include "tests/engine/physics/physics_test_world.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -120,6 +121,42 @@ TEST_F(Contacts2DTest, TriggerOverlapsWithoutADynamicBody) {
             if (event.rfind(format("zone{}.", i), 0) == 0 && event.find("Stay") == std::string::npos)
                 ofZone.push_back(event);
         EXPECT_EQ(ofZone, expected) << cases[i].name;
+    }
+}
+
+// A world where nothing moved keeps its trigger overlaps without looking; whatever sets a still
+// kinematic body going is seen at the step it moves in.
+TEST_F(Contacts2DTest, AStillKinematicBodySetGoingMeetsTheTrigger) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody2D&)> start;
+    };
+    const Case cases[] = {
+        {"given a speed", [](Rigidbody2D& body) { body.SetVelocity({50, 0}); }},
+        {"moved toward a target", [](Rigidbody2D& body) { body.MovePosition({0, body.Position().y}); }},
+        {"its layer let collide", [](Rigidbody2D&) { Physics2D::IgnoreLayerCollision(8, 9, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Take();
+        const bool byLayer = std::string(c.name) == "its layer let collide";
+        auto* zone = Logged(Box("zone", {0, 50}, {1, 1}, 0, true));
+        auto* mover = Logged(Box("mover", {byLayer ? 0.0f : -1.5f, 50}, {0.5f, 0.5f}));
+        Rigidbody2D* body = Body(mover, RigidbodyType2D::Kinematic);
+        if (byLayer) {
+            zone->GetGameObject()->SetLayer(8);
+            mover->GetGameObject()->SetLayer(9);
+            Physics2D::IgnoreLayerCollision(8, 9, true);
+        }
+        for (int i = 0; i < 5; ++i) runtime.Step(kStep);
+        EXPECT_EQ(Take(), Events{});
+        c.start(*body);
+        runtime.Step(kStep);
+        const Events seen = Take();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), format("zone.TriggerEnter(mover)@{}", gFixedStep));
+        Object::DestroyImmediate(zone->GetGameObject());
+        Object::DestroyImmediate(mover->GetGameObject());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "flow/save/storage_container.h"
 
+#include "engine/async/worker_thread.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -495,6 +497,43 @@ TEST_F(StorageContainerFileTest, SavingIntoAMissingFolderThrowsAndLogs) {
     EXPECT_THROW(container->Save(path), StorageIOError);
     EXPECT_TRUE(log.Contains("[StorageContainer] Could not save " + path, LogLevel::Error));
     EXPECT_TRUE(container->IsChanged()) << "nothing reached the disk";
+}
+
+// Off the main thread: the file holds the tree as it was when the save was asked for; a change
+// made meanwhile waits for the image and goes into the next save.
+TEST_F(StorageContainerFileTest, ABackgroundSaveWritesTheTreeAsItWasWhenAsked) {
+    Engine::Runtime runtime;
+    auto container = NewContainer();
+    FillSmallTree(*container);
+    const Bytes asked = container->Save();
+    const std::string path = PathOf("slot0.dat");
+    auto saving = container->SaveInBackground(path);
+    container->GetChunk("later")->SetInt("k", 2);
+    saving->job->Wait();
+    EXPECT_TRUE(saving->written);
+    EXPECT_EQ(ReadFile(path), asked);
+    EXPECT_TRUE(container->IsChanged());
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+    auto failing = container->SaveInBackground(PathOf("no/such/folder/slot0.dat"));
+    failing->job->Wait();
+    EXPECT_FALSE(failing->written);
+    EXPECT_TRUE(failing->error.starts_with("Could not save " + PathOf("no/such/folder/slot0.dat")));
+}
+
+// A run that ends while a save is being written ends after it: nothing asked for is lost.
+TEST_F(StorageContainerFileTest, ARunEndingDuringABackgroundSaveWaitsForIt) {
+    auto container = NewContainer();
+    FillSmallTree(*container);
+    const Bytes asked = container->Save();
+    const std::string first = PathOf("slot0.dat"), second = PathOf("slot1.dat");
+    {
+        Engine::Runtime runtime;
+        container->SaveInBackground(first);
+        container->SaveInBackground(second);
+    }
+    EXPECT_EQ(ReadFile(first), asked);
+    EXPECT_EQ(ReadFile(second), asked);
 }
 
 // The file-size limit makes the write fail after some bytes have gone out, as a full disk would.

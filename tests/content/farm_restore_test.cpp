@@ -48,8 +48,7 @@ TEST(FarmRestoreTest, ManyThingsComeBackWholeAndGoAShareAFrame) {
         Farmyard::Content::RegisterAll();
         Scenes::Load(0);
         ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(runtime));
-        Farmyard::Testing::PressLeaveKey(runtime);
-        ASSERT_TRUE(Farmyard::Testing::ArriveIn(runtime, "MainMenu"));
+        ASSERT_TRUE(Farmyard::Testing::FromTheFarmToTheMap(runtime));
     }
     {
         auto storage = std::make_shared<StorageContainer>();
@@ -77,7 +76,9 @@ TEST(FarmRestoreTest, ManyThingsComeBackWholeAndGoAShareAFrame) {
     Farmyard::Content::RegisterAll();
     Scenes::Load(0);
     ASSERT_TRUE(Farmyard::Testing::ArriveIn(runtime, "MainMenu"));
-    Farmyard::Testing::PressLeaveKey(runtime);
+    Farmyard::Testing::TapAt(runtime, Farmyard::Testing::kMenuPlay);
+    ASSERT_TRUE(Farmyard::Testing::ArriveIn(runtime, "MapMenu"));
+    Farmyard::Testing::TapAt(runtime, Farmyard::Testing::kMapFarm);
     int most = 0, before = 0, frames = 0;
     for (; frames < 600; ++frames) {
         runtime.Step();
@@ -91,10 +92,12 @@ TEST(FarmRestoreTest, ManyThingsComeBackWholeAndGoAShareAFrame) {
     EXPECT_GT(most, 0);
     EXPECT_LE(most, 100);
 
-    Farmyard::Testing::PressLeaveKey(runtime);
+    Farmyard::Testing::TapAt(runtime, Farmyard::Testing::kFarmHome);
+    runtime.StepFrames(2);
+    Farmyard::Testing::TapAt(runtime, Farmyard::Testing::kFarmYes);
     int mostGone = 0;
     before = ThingsNamed("many-");
-    for (frames = 0; frames < 600 && Scenes::GetActive().Name() != "MainMenu"; ++frames) {
+    for (frames = 0; frames < 600 && Scenes::GetActive().Name() != "MapMenu"; ++frames) {
         runtime.Step();
         const int now = ThingsNamed("many-");
         mostGone = std::max(mostGone, before - now);

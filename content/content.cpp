@@ -2,6 +2,7 @@
 
 #include "content/art_files.h"
 #include "content/characters.h"
+#include "content/picnic_basket.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/game_modes.h"
@@ -95,6 +96,7 @@ void RegisterAssets() {
     Assets::Create<MainCameraCollection>(kMainCameras);
     Resources::Register(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName,
                         HoistelConfig::Create(static_cast<const HoistelConfig*>(nullptr)));
+    RegisterPicnicBasket();
     RegisterTestAreaAssets();
     RegisterToyBoxAssets();
 

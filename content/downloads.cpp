@@ -13,8 +13,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text_anchor.h"
-#include "engine/ui/vertical_layout_group.h"
 #include "media/parental/activity_menu_item.h"
 #include "media/parental/download_popup_ui.h"
 #include "media/parental/parent_menu_ui.h"
@@ -138,13 +136,12 @@ GameObject* DownloadsPage(Transform* parent) {
     page->AddComponent<Image>()->SetColor(Color(0.85f, 0.8f, 0.95f, 1));
     UILabel(UIRect("Title", page->GetTransform(), {0, 1}, {1, 1}, {0, 90}, {0, -55}), "Pages to print", 56, kInk);
     GameObject* pages = UIRect("Pages", page->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 460}, {0, -30});
-    auto* column = pages->AddComponent<VerticalLayoutGroup>();
-    column->SetSpacing(10);
-    column->SetChildControlWidth(false);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandWidth(false);
-    column->SetChildForceExpandHeight(false);
-    column->SetChildAlignment(TextAnchor::UpperCenter);
+    // One column: each folder's heading above its row of pages.
+    auto* column = pages->AddComponent<GridLayoutGroup>();
+    column->SetCellSize({900, 130});
+    column->SetSpacing({0, 0});
+    column->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    column->SetConstraintCount(1);
 
     auto* manager = page->AddComponent<Veltra::MenuDownloadsManager>();
     manager->buttonTemplate = PageButton();

@@ -35,7 +35,11 @@ void DragDropManager::OnCreate() {
         if (object && !HasObject(object.Get())) AllObjects.push_back(object);
 }
 
-void DragDropManager::OnStart() { Init(); }
+// At the first frame call rather than the start hook: the panels and elements of the scene
+// register themselves in their own start hooks, which all come before it.
+void DragDropManager::OnUpdate() {
+    if (!_initialized) Init();
+}
 
 DragDropManager* DragDropManager::Current() { return Exists() ? Instance() : nullptr; }
 

@@ -5,8 +5,9 @@
 // index, objects that start inside a panel put into it, and, with `SaveStates`, the objects'
 // positions (`Id` + "X" / "Y") and the multi-object panels' piles kept in the preference store.
 //
-// Objects and panels register themselves when they start; those that start before the manager
-// wait for its `Init`, which sets every one up in one pass.
+// Objects and panels register themselves when they start; `Init` runs at the manager's first
+// frame call, after every start hook of the scene, and sets them all up in one pass. Those that
+// come later are set up as they register.
 
 #include "core/patterns/scene_manager.h"
 
@@ -63,7 +64,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnStart() override;
+    void OnUpdate() override;
 
 private:
     // The manager of the scene when there is one.

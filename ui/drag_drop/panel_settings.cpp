@@ -59,7 +59,11 @@ void PanelSettings::LoadObjectsList() {
     // Indexes with no key (a hole) are skipped; none is read beyond the registered objects.
     for (std::size_t i = 0; i < manager->AllObjects.size(); ++i) {
         const std::string key = Id + "&&" + std::to_string(i);
-        if (Preferences::HasKey(key)) PanelIdManager.push_back(Preferences::GetString(key));
+        if (!Preferences::HasKey(key)) continue;
+        // An element the scene started in this panel is in the pile already, saved there just now.
+        std::string objectId = Preferences::GetString(key);
+        if (std::find(PanelIdManager.begin(), PanelIdManager.end(), objectId) == PanelIdManager.end())
+            PanelIdManager.push_back(std::move(objectId));
     }
     for (const std::string& objectId : PanelIdManager)
         for (const Engine::Weak<ObjectSettings>& object : manager->AllObjects) {

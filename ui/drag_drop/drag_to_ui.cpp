@@ -1,11 +1,15 @@
 #include "ui/drag_drop/drag_to_ui.h"
 
+#include "actors/base_2d_actor.h"
 #include "actors/drag/event_data.h"
 #include "actors/drag/hoistel.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/math/plane.h"
+#include "engine/math/ray.h"
+#include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/drag_drop/drag_drop_manager.h"
 #include "ui/drag_drop/object_settings.h"
@@ -14,6 +18,7 @@
 namespace Veltra::UI {
 
 using Studio::Brackwell::Hoistel::Components::Hoistel;
+using Veltra::Base2DActor;
 
 void DragToUI::OnCreate() {
     _hoistel = GetComponent<Hoistel>();
@@ -98,10 +103,26 @@ void DragToUI::OnDropFailed() { ShowAndDragTo(TakeReleasePosition(true)); }
 void DragToUI::ShowAndDragTo(Engine::Vector3 at) {
     if (_disable.IsRunning()) Engine::StopRoutine(_disable);
     GetGameObject()->SetActive(true);
-    if (Hoistel* draggable = _hoistel.Get()) {
-        draggable->TryDrag(at);
-        draggable->TryRelease(at);
+    Hoistel* draggable = _hoistel.Get();
+    if (!draggable) return;
+    // Hidden, the thing stayed where it was taken: it is put under the finger first, its centre
+    // there as while it is dragged, so that it lands below where the finger left the screen.
+    const Engine::GameObject* cameraObject = Engine::GameObject::FindWithTag("MainCamera");
+    const Engine::Camera* camera = cameraObject ? cameraObject->GetComponent<Engine::Camera>() : nullptr;
+    float enter = 0;
+    const Engine::Ray ray = camera ? camera->ScreenPointToRay(at) : Engine::Ray{};
+    if (camera && draggable->Grabbed() && draggable->DragPlane().Raycast(ray, enter)) {
+        const Engine::Vector3 onPlane = ray.GetPoint(enter);
+        Engine::Vector2 centreOffset{0, 0};
+        if (const Base2DActor* actor = draggable->Actor()) {
+            const Engine::Vector3 now = draggable->WorldPosition();
+            const Engine::Vector2 centre = actor->Center();
+            centreOffset = {centre.x - now.x, centre.y - now.y};
+        }
+        draggable->ImmediatelyUpdatePosition({onPlane.x - centreOffset.x, onPlane.y - centreOffset.y});
     }
+    draggable->TryDrag(at);
+    draggable->TryRelease(at);
 }
 
 } // namespace Veltra::UI

@@ -91,7 +91,7 @@ void GiveDragToUI(GameObject& thing, const char* picture) {
 }
 
 void BuildPicnicBasket(Transform* hud, Canvas* canvas) {
-    GameObject* basket = UIRect(kPicnicBasketPanel, hud, {1, 0.5f}, {1, 0.5f}, {200, 140}, {-130, 40});
+    GameObject* basket = UIRect(kPicnicBasketPanel, hud, {1, 0}, {1, 0}, {200, 140}, {-130, 85});
     auto* picture = basket->AddComponent<Image>();
     picture->SetSprite(SvgPictures::Load("farm/picnic_basket"));
     // Seen, never pressed: a touch on it goes through to the world.

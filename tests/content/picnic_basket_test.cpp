@@ -146,4 +146,15 @@ TEST_F(AppleToTheBasketTest, LetGoOutsideTheBasketTheAppleComesBackWhereItWasLet
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
+// The finger leaves the screen in the frame it jumps onto the basket, before the picture has
+// followed it there: the picture is dropped where the finger left all the same.
+TEST_F(AppleToTheBasketTest, AReleaseThePictureMissedStillDropsItWhereTheFingerLeft) {
+    ASSERT_TRUE(InFarm());
+    TakeTheAppleTo({0, -1});
+    LetGo(BasketInTheWorld());
+    EXPECT_EQ(GameObject::Find("Apple"), nullptr);
+    EXPECT_EQ(ApplesCounted(), 1);
+    EXPECT_TRUE(Veltra::UI::DragDropManager::Instance()->AllObjects.empty());
+}
+
 } // namespace

@@ -159,8 +159,27 @@ void ObjectSettings::SetMousePos() {
     MousePos = camera->ScreenToWorldPoint({screen.x, screen.y, canvas->PlaneDistance()});
 }
 
+// Whether the pointer that drags the element is still down; the frame of its release counts as
+// down, so that the release reaches the element through its pointer events first.
+bool ObjectSettings::PointerHeld() const {
+    if (Engine::Input::TouchSupported() && FingerID >= 0) {
+        for (int i = 0; i < Engine::Input::TouchCount(); ++i)
+            if (Engine::Input::GetTouch(i).fingerId == FingerID) return true;
+        return false;
+    }
+    return Engine::Input::GetMouseButton(0) || Engine::Input::GetMouseButtonUp(0);
+}
+
 void ObjectSettings::DragObject() {
     if (!PDown) return;
+    const bool held = PointerHeld();
+    FollowPointer();
+    // A release that reached no pointer event of the element (the finger left it faster than it
+    // followed) still drops it, where the pointer was let go: never dragged by no one.
+    if (!held) PointerUpActions();
+}
+
+void ObjectSettings::FollowPointer() {
     SetMousePos();
     const DragDropManager* manager = Manager();
     const bool keepOffset = manager && manager->DraggingModes == DragDropManager::DragModes::DoNotChange;
@@ -171,6 +190,8 @@ void ObjectSettings::DragObject() {
 // Releasing
 
 void ObjectSettings::PointerUpActions() {
+    // Dropped where the pointer is let go, also when it moved since the element last followed.
+    if (PDown) FollowPointer();
     if (!Dropped) {
         CheckObjectPos();
         return;

@@ -104,6 +104,8 @@ private:
     bool CanLeavePanel(int panelIndex) const;
     void BeginDragging(const std::string& state, const std::string& panelId);
     void DragObject();
+    bool PointerHeld() const;
+    void FollowPointer();
     void CheckObjectPos();
     bool PanelDropTools(int panelIndex);
     void DropActions(int panelIndex);

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/temp_folder.h"
+#include "ui/drag_drop/ai_manager.h"
 #include "ui/drag_drop/droppable_ui.h"
 #include "ui/drag_drop/object_events.h"
 #include "ui/drag_drop/object_settings.h"
@@ -197,6 +198,25 @@ TEST(DragDropTest, AFailedDropReturnsTheElementAndAnOccupiedRefusingPanelIsAFail
     EXPECT_EQ(DragDropWorld::At(egg), kLeft);
     EXPECT_FALSE(egg->Dropped);
     EXPECT_EQ(DragDropManager::GetPanelObject("Only"), "Hay");
+}
+
+// A scripted drag glides the element to the named panel in about 1 / speed seconds and drops it there.
+TEST(DragDropTest, AScriptedDragGlidesToThePanelAndDropsThere) {
+    Farmyard::Testing::TempFolder data("farmyard_drag_drop");
+    DragDropWorld world(data.Path().string(), false);
+    world.manager->GetGameObject()->AddComponent<AIManager>()->MovementSpeed = 2;
+    world.Panel("Target", kRight);
+    ObjectSettings* hay = world.Element("Hay", kLeft);
+    world.runtime.Step();
+    AIManager::AIDragDrop("Hay", "Target");
+    world.runtime.StepSeconds(0.25);
+    EXPECT_TRUE(hay->OnReturning);
+    EXPECT_GT(DragDropWorld::At(hay).x, kLeft.x);
+    EXPECT_LT(DragDropWorld::At(hay).x, kRight.x);
+    world.runtime.StepSeconds(0.4);
+    EXPECT_FALSE(hay->OnReturning);
+    EXPECT_EQ(DragDropWorld::At(hay), kRight);
+    EXPECT_EQ(DragDropManager::GetPanelObject("Target"), "Hay");
 }
 
 } // namespace

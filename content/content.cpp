@@ -2,6 +2,8 @@
 
 #include "content/art_files.h"
 #include "content/characters.h"
+#include "content/downloads.h"
+#include "content/picnic_basket.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
@@ -97,6 +99,8 @@ void RegisterAssets() {
     Assets::Create<MainCameraCollection>(kMainCameras);
     Resources::Register(Studio::Brackwell::Hoistel::Data::Constants::Hold2dConfigName,
                         HoistelConfig::Create(static_cast<const HoistelConfig*>(nullptr)));
+    RegisterPicnicBasket();
+    RegisterDownloads();
     RegisterTestAreaAssets();
     RegisterToyBoxAssets();
 

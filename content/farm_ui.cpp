@@ -2,6 +2,7 @@
 
 #include "content/exit_game_popup.h"
 #include "content/minigames.h"
+#include "content/picnic_basket.h"
 #include "content/recording_ui.h"
 #include "content/ui_building.h"
 
@@ -73,6 +74,7 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     hudLayer->_blockPlacementRects.emplace_back(RectTransform::Ensure(noDrop));
 
     BuildMiniGameControls(hud->GetTransform());
+    BuildPicnicBasket(hud->GetTransform(), canvas);
 
     auto* layers = ui->AddComponent<LayeredUIController>();
     layers->_rootCanvas = canvas;

@@ -1,6 +1,7 @@
 #include "content/game_modes.h"
 
 #include "content/actor_building.h"
+#include "content/picnic_basket.h"
 #include "content/player_controller.h"
 
 #include "actors/actor_template.h"
@@ -41,6 +42,7 @@ constexpr Counted kCounted[] = {
     {"egg", "Egg", 0, 0, 99},
     {"milk", "Milk", 0, 0, 99},
     {"carrot", "Carrot", 3, 0, 99},
+    {"apple", "Apple", 0, 0, 99},
 };
 
 } // namespace
@@ -68,6 +70,7 @@ void RegisterGameModes() {
                                     mode->_inventoryTemplate = counts;
                                     mode->_achievements = Assets::Find<AchievementPool>("AchievementPool");
                                     mode->_defaultPlayerController = PlayerControllerTemplate();
+                                    CountDropsInTheBasket(root);
                                 }));
 }
 

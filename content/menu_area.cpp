@@ -1,6 +1,7 @@
 #include "content/menu_area.h"
 
 #include "content/actor_building.h"
+#include "content/downloads.h"
 #include "content/game_modes.h"
 #include "content/parental.h"
 #include "content/props.h"
@@ -159,6 +160,7 @@ ObjectTemplate* ParentAreaScreen() {
     return ObjectTemplate::Create("ParentAreaScreen", [](GameObject& root) {
         FullScreen(root);
         BuildParentMenu(root);
+        BuildDownloads(root);
         UILabel(UIRect("Title", root.GetTransform(), {0, 0.72f}, {1, 0.95f}), "For parents", 72, kInk);
         OnClick(CornerButton("Back", root.GetTransform(), "Back", {0, 1}, {90, -60}), Leave(root, kMainMenuScene));
     });

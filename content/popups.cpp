@@ -12,6 +12,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "media/parental/download_popup_ui.h"
 #include "media/parental/parental_gate_popup_ui.h"
 #include "ui/popups/actor_click_blocker.h"
 #include "ui/popups/delete_confirm_ui.h"
@@ -166,6 +167,26 @@ ObjectTemplate* ParentalGate() {
     });
 }
 
+// An activity's title over its preview, a spinner while it loads, and the download button.
+ObjectTemplate* DownloadActivity() {
+    return ObjectTemplate::Create("DownloadPopup", [](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* popup = Frame<Veltra::DownloadPopupUI>(root, "", panel);
+        GameObject* preview = UIRect("Preview", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 160}, {0, -10});
+        popup->_previewImage = preview->AddComponent<Image>();
+        GameObject* spinner = UIRect("Spinner", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {0, -10});
+        spinner->AddComponent<Image>()->SetColor(kYes);
+        popup->_progressObject = spinner->GetTransform();
+        Button* download = UIButton("Download", panel->GetTransform(), "Download", {240, 80}, {0, -130}, kYes);
+        download->onClick.Add([popup = Weak<Veltra::DownloadPopupUI>(popup)] {
+            if (popup) popup->OnDefaultButtonClicked();
+        });
+        popup->_downloadButtonObject = download->GetGameObject();
+        popup->_defaultSelectedObject = download->GetGameObject();
+        root.SetActive(false);
+    });
+}
+
 } // namespace
 
 std::function<void(PopupTemplateUI&)> PopupTemplates() {
@@ -182,6 +203,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
     Weak<ObjectTemplate> recordingsFull = RecordingsFullPopup();
     Weak<ObjectTemplate> parentalGate = ParentalGate();
     Weak<ObjectTemplate> timeLimit = TimeLimitPopup();
+    Weak<ObjectTemplate> download = DownloadActivity();
     return [=](PopupTemplateUI& popups) {
         popups._exitGamePopup = exitGame;
         popups._exitWhileRecordingPopup = exitWhileRecording;
@@ -195,6 +217,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
         popups._recordingsFullPopup = recordingsFull;
         popups._parentalGatePopup = parentalGate;
         popups._timeLimitPopup = timeLimit;
+        popups._downloadPopup = download;
     };
 }
 

@@ -3,6 +3,7 @@
 #include "content/actor_building.h"
 #include "content/drag_states.h"
 #include "content/interactions.h"
+#include "content/picnic_basket.h"
 
 #include "actors/draggable_2d_object.h"
 #include "actors/drag/hoistel.h"
@@ -92,9 +93,12 @@ void Chick(GameObject& object) {
     Looks(&object, "farm/chick", 6);
 }
 
+// An apple goes into the picnic basket on the screen, which counts it.
 void Apple(GameObject& object) {
-    Dress2D<Draggable2DObject>(&object, "Apple", "test_area.Apple", {0.5f, 0.5f}, "Thing.Fruit.Apple");
+    auto* apple = Dress2D<Draggable2DObject>(&object, "Apple", "test_area.Apple", {0.5f, 0.5f}, "Thing.Fruit.Apple");
     Looks(&object, "farm/apple", 6);
+    apple->_template->inventoryID = std::string("apple");
+    GiveDragToUI(object, "farm/apple");
 }
 
 void Pear(GameObject& object) {

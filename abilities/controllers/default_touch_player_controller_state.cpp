@@ -355,7 +355,9 @@ void DefaultTouchPlayerControllerState::EndTouch(int touchId, Vector3 position, 
     if (draggable) draggable->EndTouch();
     Vector3 point = position;
     bool tap = false;
-    if (record) {
+    // A thing hidden while a UI picture of it is carried is let go where that picture is dropped.
+    const bool carriedByUI = draggable && !draggable->GetGameObject()->ActiveInHierarchy();
+    if (record && !carriedByUI) {
         const bool grabbed = draggable && draggable->Grabbed();
         tap = !grabbed;
         if (draggable) {

@@ -91,7 +91,8 @@ void GiveDragToUI(GameObject& thing, const char* picture) {
 }
 
 void BuildPicnicBasket(Transform* hud, Canvas* canvas) {
-    GameObject* basket = UIRect(kPicnicBasketPanel, hud, {1, 0}, {1, 0}, {200, 140}, {-130, 85});
+    // In the top row beside the mini-game buttons, clear of the trays along the bottom.
+    GameObject* basket = UIRect(kPicnicBasketPanel, hud, {1, 1}, {1, 1}, {150, 105}, {-355, -65});
     auto* picture = basket->AddComponent<Image>();
     picture->SetSprite(SvgPictures::Load("farm/picnic_basket"));
     // Seen, never pressed: a touch on it goes through to the world.

@@ -43,7 +43,7 @@ std::string Carry(int frame, Vector2 from, Vector2 to) {
 }
 
 // The basket's middle on the screen, and where the pear is let go: world (-4.7, -2.3).
-constexpr Vector2 kBasket{1150, 85};
+constexpr Vector2 kBasket{925, 655};
 constexpr Vector2 kPearLetGo{300, 300};
 
 TEST(PicnicBasketTest, TheAppleIsCountedInTheBasketAndThePearLandsWhereItIsLetGo) {

@@ -1,0 +1,192 @@
+// The farm's tools: the sickle carried over the ripe carrots counts them into the game mode's
+// inventory with a floating marker; the seed bag carried over the empty east field plants it,
+// once. A session does both, and its slot holds the planted field and the counted carrots.
+
+#include "tests/content/farm_world.h"
+
+#include "actors/presentation/harvest_notification.h"
+#include "actors/states/actor_state_machine.h"
+#include "core/state_machines/state.h"
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
+#include "flow/game_modes/base_game_mode.h"
+#include "flow/save/storage_chunk.h"
+#include "flow/save/storage_container.h"
+#include "items/farming/field.h"
+#include "items/farming/planted_2d_object.h"
+#include "tests/support/session_run.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Engine;
+using namespace Veltra;
+using Farmyard::Testing::FarmWorld;
+
+constexpr float kGrowSeconds = 5;
+// Over the carrot field and over the east field, a little above the soil.
+constexpr Vector2 kOverCarrots{11.5f, -2.7f};
+constexpr Vector2 kOverEastField{17.5f, -2.7f};
+
+std::string StateOf(const Actor* actor) {
+    const ActorStateMachine* machine = actor ? actor->StateMachine() : nullptr;
+    const StateMachines::State* current = machine ? machine->CurrentState() : nullptr;
+    return current ? current->ID() : std::string();
+}
+
+std::vector<std::string> MarkerCounts() {
+    std::vector<std::string> counts;
+    for (HarvestNotification* marker : FindObjectsOfType<HarvestNotification>())
+        counts.push_back(marker->CountText() ? marker->CountText()->GetText() : std::string("?"));
+    return counts;
+}
+
+int Carrots() {
+    auto* mode = dynamic_cast<BaseGameMode*>(GameMode::CurrentGameMode());
+    return mode ? mode->GetInventoryStat("carrot", -1) : -1;
+}
+
+class FarmToolsTest : public FarmWorld {
+protected:
+    FarmToolsTest() {
+        EXPECT_TRUE(InFarm());
+        // The view at the farm's right end: both fields in sight.
+        Transform* camera = Camera::Main()->GetTransform();
+        const Vector3 at = camera->Position();
+        camera->SetPosition({11, at.y, at.z});
+    }
+    static Vector2 OnScreen(Vector2 world) {
+        const Vector3 at = Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
+        return {at.x, at.y};
+    }
+    // The mouse carries `tool` by its centre over `over`, holds it there for `frames` and carries
+    // it back to where it was.
+    void Sweep(Base2DActor* tool, Vector2 over, int frames = 10) {
+        const Vector2 from = tool->Center();
+        InputInjector::MouseMove(OnScreen(from));
+        runtime.Step();
+        InputInjector::MouseDown(0, OnScreen(from));
+        runtime.Step();
+        for (int i = 1; i <= 20; ++i) {
+            InputInjector::MouseMove(OnScreen(Vector2::Lerp(from, over, i / 20.0f)));
+            runtime.Step();
+        }
+        runtime.StepFrames(frames);
+        for (int i = 1; i <= 20; ++i) {
+            InputInjector::MouseMove(OnScreen(Vector2::Lerp(over, from, i / 20.0f)));
+            runtime.Step();
+        }
+        InputInjector::MouseUp(0, OnScreen(from));
+        runtime.StepFrames(3);
+    }
+};
+
+TEST_F(FarmToolsTest, TheSickleCountsTheRipeCarrotsAndTheFieldEmpties) {
+    auto* field = Find<Field>("Field");
+    Weak<Planted2DObject> plant = field->PlantedActor();
+    ASSERT_TRUE(plant);
+    const int before = Carrots();
+    ASSERT_GE(before, 0);
+    Sweep(Find("Sickle"), kOverCarrots);
+    EXPECT_EQ(Carrots(), before) << "nothing ripe yet: nothing counted";
+    EXPECT_TRUE(MarkerCounts().empty());
+    EXPECT_TRUE(plant);
+
+    runtime.StepSeconds(kGrowSeconds + 0.5);
+    ASSERT_EQ(plant->SpawnedCropCount(), 2);
+    std::vector<Weak<Base2DActor>> crops{plant->GetSpawnedActor(0), plant->GetSpawnedActor(1)};
+    Sweep(Find("Sickle"), kOverCarrots);
+    EXPECT_EQ(Carrots(), before + 2);
+    EXPECT_EQ(MarkerCounts(), std::vector<std::string>{"2"});
+    EXPECT_FALSE(crops[0] || crops[1]) << "the counted carrots go";
+    EXPECT_FALSE(plant) << "the emptied plant goes";
+    EXPECT_EQ(field->PlantedActor(), nullptr);
+    EXPECT_EQ(StateOf(field), "field.empty");
+    runtime.StepSeconds(3.5);
+    EXPECT_TRUE(MarkerCounts().empty()) << "the marker floats away";
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(FarmToolsTest, TheSeedBagPlantsAnEmptyFieldOnceWithAMarker) {
+    auto* east = Find<Field>("EastField");
+    ASSERT_EQ(StateOf(east), "field.empty");
+    ASSERT_EQ(east->PlantedActor(), nullptr);
+    // A field that stays in its start state once planted must still be planted only once.
+    east->_plantedStateID = std::string("field.empty");
+    Sweep(Find("SeedBag"), kOverEastField, 30);
+    Planted2DObject* planted = east->PlantedActor();
+    ASSERT_NE(planted, nullptr);
+    int plants = 0;
+    for (Planted2DObject* plant : FindObjectsOfType<Planted2DObject>())
+        if (plant->GetTransform()->Parent() == east->GetTransform()) ++plants;
+    EXPECT_EQ(plants, 1);
+    EXPECT_NEAR(planted->GetTransform()->Position().x, 17.5f, 0.05f) << "it dropped into the field";
+    EXPECT_EQ(MarkerCounts(), std::vector<std::string>{"1"});
+
+    // The new plant grows like the farm's own.
+    runtime.StepSeconds(kGrowSeconds + 0.5);
+    EXPECT_EQ(planted->SpawnedCropCount(), 2);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(FarmToolsTest, APlantedFieldIsNotPlantedAgain) {
+    auto* field = Find<Field>("Field");
+    Planted2DObject* plant = field->PlantedActor();
+    ASSERT_NE(plant, nullptr);
+    Sweep(Find("SeedBag"), kOverCarrots);
+    EXPECT_EQ(field->PlantedActor(), plant);
+    EXPECT_EQ(FindObjectsOfType<Planted2DObject>().size(), 1u);
+    EXPECT_TRUE(MarkerCounts().empty());
+}
+
+// Screen pixels of a world point once the view was swiped to the farm's right end.
+Vector2 AtTheRightEnd(Vector2 world, float cameraX) { return {640 + 72 * (world.x - cameraX), 468 + 72 * world.y}; }
+
+std::string Sweep(int frame, Vector2 from, Vector2 over, float cameraX) {
+    std::string text;
+    const auto touch = [&text, cameraX](int at, const char* phase, Vector2 world) {
+        const Vector2 screen = AtTheRightEnd(world, cameraX);
+        text += std::to_string(at) + " touch 0 " + phase + " " + std::to_string(screen.x) + " " +
+                std::to_string(screen.y) + "\n";
+    };
+    touch(frame, "began", from);
+    for (int i = 1; i <= 20; ++i) touch(frame + i, "moved", Vector2::Lerp(from, over, i / 20.0f));
+    for (int i = 1; i <= 20; ++i) touch(frame + 30 + i, "moved", Vector2::Lerp(over, from, i / 20.0f));
+    touch(frame + 55, "ended", from);
+    return text;
+}
+
+TEST(FarmToolsSessionTest, TheSlotHoldsThePlantedFieldAndTheHarvestedCarrots) {
+    // The view swiped slowly past the farm's right end, held, and let go.
+    std::string session = std::string(Farmyard::Testing::kSessionToTheFarm) + "800 touch 0 began 1200 600\n";
+    for (int i = 1; i <= 60; ++i) session += std::to_string(800 + i) + " touch 0 moved " + std::to_string(1200 - 15 * i) + " 600\n";
+    session += "870 touch 0 ended 300 600\n";
+    Farmyard::Testing::TempFolder data("farm_tools");
+    float cameraX = 0;
+    {
+        Farmyard::Testing::SessionRun run(session, data);
+        run.runtime.StepFrames(880);
+        cameraX = Camera::Main()->GetTransform()->Position().x;
+    }
+    ASSERT_GT(cameraX, 10) << "the view is at the right end";
+    session += Sweep(1100, {14, -2.5f}, kOverCarrots, cameraX) + Sweep(1200, {15, -2.5f}, kOverEastField, cameraX);
+    Farmyard::Testing::TempFolder played("farm_tools_played");
+    {
+        Farmyard::Testing::SessionRun run(session, played);
+        run.runtime.StepFrames(1300);
+        EXPECT_TRUE(run.QuitAndSave());
+        EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0) << run.LogText();
+    }
+    std::unique_ptr<StorageContainer> slot = Farmyard::Testing::ReadSlot(played);
+    ASSERT_TRUE(slot->GetChunk("actor:so:farm.field.east"));
+    EXPECT_NE(slot->GetChunk("actor:so:farm.field.east")->GetString("planted_actor"), "");
+    EXPECT_EQ(slot->GetChunk("actor:so:farm.field")->GetString("planted_actor"), "");
+    EXPECT_EQ(slot->GetChunk("__game_mode")->GetInt("carrot"), 2) << "a new game counts none";
+}
+
+} // namespace

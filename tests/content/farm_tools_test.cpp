@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,32 @@ TEST_F(FarmToolsTest, APlantedFieldIsNotPlantedAgain) {
     EXPECT_EQ(field->PlantedActor(), plant);
     EXPECT_EQ(FindObjectsOfType<Planted2DObject>().size(), 1u);
     EXPECT_TRUE(MarkerCounts().empty());
+}
+
+// The crate let go high above the ground falls, and its picture shakes as it lands.
+class FarmCrateTest : public FarmWorld {};
+
+TEST_F(FarmCrateTest, TheCrateShakesWhenItLandsFromHigh) {
+    Base2DActor* crate = Find("Crate");
+    Transform* picture = crate->GetTransform()->Find("Picture");
+    ASSERT_NE(picture, nullptr);
+    const Vector2 from = crate->Center(), high{from.x, from.y + 3};
+    InputInjector::MouseMove(Screen(from));
+    runtime.Step();
+    InputInjector::MouseDown(0, Screen(from));
+    for (int i = 1; i <= 20; ++i) {
+        InputInjector::MouseMove(Screen(Vector2::Lerp(from, high, i / 20.0f)));
+        runtime.Step();
+    }
+    InputInjector::MouseUp(0, Screen(high));
+    float furthest = 0;
+    for (int i = 0; i < 90; ++i) {
+        runtime.Step();
+        furthest = std::max(furthest, picture->LocalPosition().Magnitude());
+    }
+    EXPECT_GT(furthest, 0.01f) << "it shook";
+    EXPECT_NEAR(picture->LocalPosition().Magnitude(), 0, 1e-3f) << "and came to rest in place";
+    EXPECT_NEAR(crate->GetTransform()->Position().y, -3, 0.05f);
 }
 
 // Screen pixels of a world point once the view was swiped to the farm's right end.

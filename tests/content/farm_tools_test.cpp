@@ -1,6 +1,7 @@
 // The farm's tools: the sickle carried over the ripe carrots counts them into the game mode's
 // inventory with a floating marker; the seed bag carried over the empty east field plants it,
-// once. A session does both, and its slot holds the planted field and the counted carrots.
+// once. The signpost shows the farm's right end, and the crate shakes when it lands. A session
+// taps the signpost and carries both tools; its slot holds the planted field and the carrots.
 
 #include "tests/content/farm_world.h"
 
@@ -9,6 +10,7 @@
 #include "core/state_machines/state.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
+#include "flow/areas/play_area.h"
 #include "flow/game_modes/base_game_mode.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
@@ -145,6 +147,23 @@ TEST_F(FarmToolsTest, APlantedFieldIsNotPlantedAgain) {
     EXPECT_TRUE(MarkerCounts().empty());
 }
 
+TEST_F(FarmWorld, TheSignpostShowsTheFarmsRightEndWithinItsLimits) {
+    Tap(Screen({5.5f, -2.3f}));
+    EXPECT_NEAR(Camera::Main()->GetTransform()->Position().x, 20 - 640.0f / 72, 0.01f);
+    auto* farm = Find<PlayArea>("Farm");
+    EXPECT_EQ(farm->MinCameraPosition().x, -20);
+    EXPECT_EQ(farm->MaxCameraPosition().x, 20);
+    // The view can still be dragged back.
+    InputInjector::TouchDown(0, {300, 600});
+    for (int i = 1; i <= 40; ++i) {
+        InputInjector::TouchMove(0, {300.0f + 10 * i, 600});
+        runtime.Step();
+    }
+    InputInjector::TouchUp(0, {700, 600});
+    runtime.StepFrames(30);
+    EXPECT_LT(Camera::Main()->GetTransform()->Position().x, 8);
+}
+
 // The crate let go high above the ground falls, and its picture shakes as it lands.
 class FarmCrateTest : public FarmWorld {};
 
@@ -171,37 +190,9 @@ TEST_F(FarmCrateTest, TheCrateShakesWhenItLandsFromHigh) {
     EXPECT_NEAR(crate->GetTransform()->Position().y, -3, 0.05f);
 }
 
-// Screen pixels of a world point once the view was swiped to the farm's right end.
-Vector2 AtTheRightEnd(Vector2 world, float cameraX) { return {640 + 72 * (world.x - cameraX), 468 + 72 * world.y}; }
-
-std::string Sweep(int frame, Vector2 from, Vector2 over, float cameraX) {
-    std::string text;
-    const auto touch = [&text, cameraX](int at, const char* phase, Vector2 world) {
-        const Vector2 screen = AtTheRightEnd(world, cameraX);
-        text += std::to_string(at) + " touch 0 " + phase + " " + std::to_string(screen.x) + " " +
-                std::to_string(screen.y) + "\n";
-    };
-    touch(frame, "began", from);
-    for (int i = 1; i <= 20; ++i) touch(frame + i, "moved", Vector2::Lerp(from, over, i / 20.0f));
-    for (int i = 1; i <= 20; ++i) touch(frame + 30 + i, "moved", Vector2::Lerp(over, from, i / 20.0f));
-    touch(frame + 55, "ended", from);
-    return text;
-}
-
 TEST(FarmToolsSessionTest, TheSlotHoldsThePlantedFieldAndTheHarvestedCarrots) {
-    // The view swiped slowly past the farm's right end, held, and let go.
-    std::string session = std::string(Farmyard::Testing::kSessionToTheFarm) + "800 touch 0 began 1200 600\n";
-    for (int i = 1; i <= 60; ++i) session += std::to_string(800 + i) + " touch 0 moved " + std::to_string(1200 - 15 * i) + " 600\n";
-    session += "870 touch 0 ended 300 600\n";
-    Farmyard::Testing::TempFolder data("farm_tools");
-    float cameraX = 0;
-    {
-        Farmyard::Testing::SessionRun run(session, data);
-        run.runtime.StepFrames(880);
-        cameraX = Camera::Main()->GetTransform()->Position().x;
-    }
-    ASSERT_GT(cameraX, 10) << "the view is at the right end";
-    session += Sweep(1100, {14, -2.5f}, kOverCarrots, cameraX) + Sweep(1200, {15, -2.5f}, kOverEastField, cameraX);
+    // The seed session taps the signpost and carries the sickle, then the seed bag.
+    const std::string session = Farmyard::Testing::SeedSession("farm_tools.txt");
     Farmyard::Testing::TempFolder played("farm_tools_played");
     {
         Farmyard::Testing::SessionRun run(session, played);
@@ -214,6 +205,23 @@ TEST(FarmToolsSessionTest, TheSlotHoldsThePlantedFieldAndTheHarvestedCarrots) {
     EXPECT_NE(slot->GetChunk("actor:so:farm.field.east")->GetString("planted_actor"), "");
     EXPECT_EQ(slot->GetChunk("actor:so:farm.field")->GetString("planted_actor"), "");
     EXPECT_EQ(slot->GetChunk("__game_mode")->GetInt("carrot"), 2) << "a new game counts none";
+
+    // The next run finds the east field planted and the carrots counted.
+    RuntimeSettings settings;
+    settings.dataPath = played.Path().string();
+    Runtime next(settings);
+    LogCapture log;
+    Farmyard::Content::RegisterAll();
+    Scenes::Load(0);
+    ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
+    next.StepSeconds(1.5);
+    auto* east = GameObject::Find("EastField")->GetComponent<Field>();
+    ASSERT_NE(east->PlantedActor(), nullptr);
+    EXPECT_EQ(east->PlantedActor()->GetTransform()->Parent(), east->GetTransform());
+    EXPECT_EQ(StateOf(east), "field.planted");
+    EXPECT_EQ(GameObject::Find("Field")->GetComponent<Field>()->PlantedActor(), nullptr);
+    EXPECT_EQ(Carrots(), 2);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 } // namespace

@@ -2,13 +2,18 @@
 
 #include "abilities/character_abilities/character_ability.h"
 #include "abilities/character_abilities/character_ability_manager.h"
+#include "abilities/controllers/controller.h"
+#include "abilities/controllers/controller_collection.h"
+#include "abilities/controllers/controller_state_machine.h"
 #include "actors/actor.h"
+#include "actors/base_2d_actor.h"
 #include "actors/states/actor_state_machine.h"
 #include "core/notifications/notification_center.h"
 #include "core/state_machines/state.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "flow/areas/load_area.h"
 #include "flow/areas/play_area.h"
 #include "flow/camera/main_camera.h"
 #include "flow/camera/main_camera_collection.h"
@@ -90,6 +95,72 @@ Engine::Routine ChangeStateInteraction::Run(Engine::Weak<ChangeStateInteraction>
     if (!self) co_return;
     self->StartInteraction(actor.Get());
     if (Actor* owner = self->Owner(); owner && self->_targetStateName) owner->ChangeState(self->_targetStateName->Value());
+    if (self) self->EndInteraction(actor.Get());
+    co_return;
+}
+
+// A controller's state
+
+namespace {
+
+bool InListedState(const StateMachines::StateMachine* machine,
+                   const std::vector<Engine::Weak<Engine::StringVariable>>& names) {
+    if (!machine) return false;
+    const StateMachines::State* current = machine->CurrentState();
+    const std::string id = current ? current->ID() : std::string();
+    for (const Engine::Weak<Engine::StringVariable>& name : names)
+        if (name && current && id == name->Value()) return true;
+    return false;
+}
+
+} // namespace
+
+Controller* ChangeControllerStateInteraction::Controller() {
+    if (!_controller) _controller = FindController();
+    return _controller.Get();
+}
+
+Controller* ChangeControllerStateInteraction::FindController() { return GetComponent<Veltra::Controller>(); }
+
+Controller* ChangePossessingControllerStateInteraction::FindController() {
+    ControllerCollection* controllers = _controllers.Get();
+    if (!controllers) return nullptr;
+    const Actor* owner = Owner();
+    for (Veltra::Controller* controller : controllers->Items())
+        if (controller && controller->IsActiveAndEnabled() && owner && controller->PossessedPawn() == owner)
+            return controller;
+    return nullptr;
+}
+
+bool ChangeControllerStateInteraction::CanInteract(Actor* actor) {
+    if (!ActorInteraction::CanInteract(actor)) return false;
+    Veltra::Controller* controller = Controller();
+    return controller && InListedState(controller->StateMachine(), _validSourceStateNames);
+}
+
+Engine::Routine ChangeControllerStateInteraction::InteractionRoutine(Engine::Weak<Actor> actor) {
+    return Run(this, actor);
+}
+
+Engine::Routine ChangeControllerStateInteraction::Run(Engine::Weak<ChangeControllerStateInteraction> self,
+                                                      Engine::Weak<Actor> actor) {
+    if (!self) co_return;
+    self->StartInteraction(actor.Get());
+    Veltra::Controller* controller = self->Controller();
+    if (ControllerStateMachine* machine = controller ? controller->StateMachine() : nullptr; machine && self->_targetStateName)
+        machine->ChangeState(std::string_view(self->_targetStateName->Value()));
+    if (self) self->EndInteraction(actor.Get());
+    co_return;
+}
+
+// Area change
+
+Engine::Routine LoadAreaInteraction::InteractionRoutine(Engine::Weak<Actor> actor) { return Run(this, actor); }
+
+Engine::Routine LoadAreaInteraction::Run(Engine::Weak<LoadAreaInteraction> self, Engine::Weak<Actor> actor) {
+    if (!self) co_return;
+    self->StartInteraction(actor.Get());
+    if (LoadArea* load = self->_loadArea.Get()) load->Load();
     if (self) self->EndInteraction(actor.Get());
     co_return;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The interactions designers put on actors beside GraphInteraction: start an ability, run other
-// interactions in a row, switch the owner's state, move the camera to another part of the area,
-// tell listeners a button actor was pressed, raise a game event, or nothing. Each runs
+// interactions in a row, switch the owner's or a controller's state, change area, move the
+// camera to another part of the area, tell listeners a button actor was pressed, raise a game
+// event, or nothing. Each runs
 // StartInteraction, its work, EndInteraction (MoveAreaInteraction fires neither).
 
 #include "abilities/interactions/actor_interaction.h"
@@ -17,6 +18,9 @@ namespace Veltra {
 
 struct CharacterAbilityArgs;
 class CharacterAbilityDefinition;
+class Controller;
+class ControllerCollection;
+class LoadArea;
 class MainCameraCollection;
 class PlayArea;
 
@@ -63,6 +67,53 @@ protected:
 
 private:
     static Engine::Routine Run(Engine::Weak<ChangeStateInteraction> self, Engine::Weak<Actor> actor);
+};
+
+// Switches a controller from one of the listed states to the target state: the Controller on
+// the owner's object (kept until it goes), or, for the possessing kind, the first active one of
+// the collection whose pawn is the owner.
+class ChangeControllerStateInteraction : public ActorInteraction {
+public:
+    Engine::Weak<Engine::StringVariable> _targetStateName;
+    std::vector<Engine::Weak<Engine::StringVariable>> _validSourceStateNames;
+
+    // The cached controller while it lives, else the one found now.
+    virtual Veltra::Controller* Controller();
+    bool CanInteract(Actor* actor) override;
+
+protected:
+    virtual Veltra::Controller* FindController();
+    Engine::Routine InteractionRoutine(Engine::Weak<Actor> actor) override;
+
+private:
+    static Engine::Routine Run(Engine::Weak<ChangeControllerStateInteraction> self, Engine::Weak<Actor> actor);
+
+    Engine::Weak<Veltra::Controller> _controller;
+};
+
+class ChangePossessingControllerStateInteraction : public ChangeControllerStateInteraction {
+public:
+    Engine::Weak<ControllerCollection> _controllers;
+
+    // Looked up at every call: possession changes.
+    Veltra::Controller* Controller() override { return FindController(); }
+
+protected:
+    Veltra::Controller* FindController() override;
+};
+
+// Begins an area change.
+class LoadAreaInteraction : public ActorInteraction {
+public:
+    Engine::Weak<LoadArea> _loadArea;
+
+    virtual void InitializeAbilityArgs(CharacterAbilityArgs& /*args*/, Actor* /*actor*/) {}
+
+protected:
+    Engine::Routine InteractionRoutine(Engine::Weak<Actor> actor) override;
+
+private:
+    static Engine::Routine Run(Engine::Weak<LoadAreaInteraction> self, Engine::Weak<Actor> actor);
 };
 
 // Shows another part of the play area: new camera x limits, the camera moved there, and the

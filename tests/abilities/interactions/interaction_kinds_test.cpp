@@ -4,6 +4,9 @@
 
 #include "abilities/interactions/interaction_kinds.h"
 
+#include "abilities/controllers/controller_state.h"
+#include "abilities/controllers/controller_state_machine.h"
+#include "abilities/controllers/player_controller.h"
 #include "abilities/interactions/actor_interaction_condition.h"
 #include "abilities/interactions/graph_interaction.h"
 #include "actors/actor.h"
@@ -144,6 +147,35 @@ TEST_F(InteractionKindsTest, AStateChangeMovesTheOwnerFromAListedState) {
     opening->RunInteraction(cow);
     EXPECT_EQ(gate->StateMachine()->CurrentState()->ID(), "open");
     EXPECT_EQ(cow->StateMachine(), nullptr) << "the owner, not the target";
+}
+
+TEST_F(InteractionKindsTest, AControllerStateChangesFromAListedStateOnTheOwnersController) {
+    auto* idle = Assets::Create<ControllerState>("Idle");
+    idle->SetID("idle");
+    auto* busy = Assets::Create<ControllerState>("Busy");
+    busy->SetID("busy");
+    auto* machine = Assets::Create<ControllerStateMachine>("Machine");
+    machine->SetDefaultStates({idle, busy});
+    GameObject* object = button->GetGameObject();
+    object->SetActive(false);
+    auto* player = object->AddComponent<PlayerController>();
+    player->_stateMachine = machine;
+    player->_defaultStateID = std::string("idle");
+    auto* change = object->AddComponent<ChangeControllerStateInteraction>();
+    object->SetActive(true);
+    auto* busyName = Assets::Create<StringVariable>("BusyName");
+    busyName->value = "busy";
+    auto* idleName = Assets::Create<StringVariable>("IdleName");
+    idleName->value = "idle";
+    change->_targetStateName = busyName;
+    change->_validSourceStateNames = {busyName};
+    EXPECT_FALSE(change->CanInteract(cow));
+    change->_validSourceStateNames.push_back(idleName);
+    ASSERT_TRUE(change->CanInteract(cow));
+    EXPECT_EQ(change->Controller(), player);
+    change->RunInteraction(cow);
+    EXPECT_EQ(player->CurrentStateID(), "busy");
+    EXPECT_FALSE(change->IsRunning());
 }
 
 TEST_F(InteractionKindsTest, AButtonPressIsPostedWhateverItsConditions) {

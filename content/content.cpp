@@ -7,6 +7,7 @@
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
+#include "content/farm_signpost.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -217,6 +218,7 @@ void RegisterScenes() {
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
                           BuildFarmField(farm);
+                          BuildFarmSignpost(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -232,6 +234,7 @@ void RegisterAll() {
     RegisterCharacters();
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
+    RegisterFarmSignpostAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

@@ -261,7 +261,7 @@ void RegisterFarmCharacterAssets() {
         need->SetSortingOrder(21);
         auto* notification = root.AddComponent<NeedsNotification>();
         notification->spriteRenderer = need;
-        notification->flipPoints = {root.GetTransform()};
+        notification->_flipPoints = {root.GetTransform()};
     });
     for (const char* id : {"farmer", "vet"})
         RegisterKind(id, id, [id = std::string(id)](GameObject& root) { Villager(root, id); });

@@ -1,6 +1,12 @@
 #include "content/farm_field.h"
 
 #include "content/actor_building.h"
+#include "content/player_controller.h"
+
+#include "abilities/character_abilities/character_ability_manager.h"
+#include "abilities/character_abilities/harvest_ability.h"
+#include "abilities/character_abilities/plant_ability.h"
+#include "actors/presentation/harvest_notification.h"
 
 #include "actors/actor_template.h"
 #include "actors/draggable_2d_object.h"
@@ -14,6 +20,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/svg_pictures.h"
 #include "engine/scripting/script_machine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "items/farming/field.h"
 #include "items/farming/planted_2d_object.h"
 
@@ -35,6 +44,11 @@ constexpr const char* kRipe = "carrots.ripe";
 constexpr float kGrowSeconds = 5;
 constexpr int kCropOrder = 6;
 const Vector3 kFieldAt{11.5f, -3, 0};
+// The empty field east of it, the seed bag beside it and the sickle beside the carrots.
+const Vector3 kEastFieldAt{17.5f, -3, 0};
+const Vector3 kSeedBagAt{15, -3, 0};
+const Vector3 kSickleAt{14, -3, 0};
+constexpr const char* kMarker = "HarvestMarker";
 // Where the two carrots grow, from the field's middle.
 const float kCropXs[] = {-0.6f, 0.6f};
 
@@ -116,14 +130,77 @@ Planted2DObject* Carrots(GameObject& object) {
     return plant;
 }
 
-Field* CarrotField(GameObject& object) {
-    auto* field = Dress2D<Field>(&object, "Field", "farm.field", {3, 0.25f}, "Thing.Farming.Field");
+Field* CarrotField(GameObject& object, const char* id = "farm.field") {
+    auto* field = Dress2D<Field>(&object, "Field", id, {3, 0.25f}, "Thing.Farming.Field");
     field->Draggable()->isDropOnly = true;
     Picture(field->GetTransform(), "Soil", "farm/field", {0, 0.05f, 0}, 1);
-    if (ActorTemplate* kind = field->_template.Get()) GiveStates(kind, {PlainState(kFieldPlanted), PlainState(kFieldEmpty)});
+    if (ActorTemplate* kind = field->_template.Get()) GiveStates(kind, {PlainState(kFieldEmpty), PlainState(kFieldPlanted)});
     field->_plantedStateID = std::string(kFieldPlanted);
     field->_unplantedStateID = std::string(kFieldEmpty);
     return field;
+}
+
+// The marker that floats up from a field: a picture and a count beside it.
+void Marker(GameObject& root) {
+    auto* renderer = root.AddComponent<SpriteRenderer>();
+    renderer->SetSprite(SvgPictures::Load("farm/carrot"));
+    renderer->SetSortingOrder(kCropOrder + 2);
+    auto* marker = root.AddComponent<HarvestNotification>();
+    marker->_spriteRenderer = renderer;
+    GameObject* board = GameObject::Create("Count", root.GetTransform());
+    RectTransform* rect = RectTransform::Ensure(board);
+    rect->SetSizeDelta({80, 60});
+    board->GetTransform()->SetLocalPosition({0.7f, 0.4f, 0});
+    board->GetTransform()->SetLocalScale({1.0f / 72, 1.0f / 72, 1});
+    board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+    auto* count = board->AddComponent<Text>();
+    count->SetFontSize(48);
+    count->SetFontStyle(FontStyle::Bold);
+    count->SetAlignment(TextAnchor::MiddleCenter);
+    count->SetColor({1, 1, 1, 1});
+    count->SetRaycastTarget(false);
+    marker->_countText = count;
+}
+
+// A template of one ability run while its owner is carried.
+template <typename A, typename Dress>
+CharacterAbilityDefinition* DraggingAbility(const char* id, Dress dress) {
+    const std::string name = std::string(id) + ".ability";
+    if (auto* known = Assets::Find<CharacterAbilityDefinition>(name)) return known;
+    Weak<Tags::TagContainer> dragging = Assets::Find<Tags::TagContainer>("DraggingAbility");
+    if (!dragging)
+        dragging = Assets::Create<Tags::TagContainer>("DraggingAbility", std::vector<Tags::Tag*>{Tags::Tag::CreateTag(kDraggingAbilityTag)});
+    auto* definition = Assets::Create<CharacterAbilityDefinition>(name);
+    definition->abilityTemplate = ObjectTemplate::Create(name, [id = std::string(id), dragging, dress](GameObject& root) {
+        auto* ability = root.AddComponent<A>();
+        ability->_id = id;
+        ability->_tagContainer = dragging;
+        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
+        ability->_notificationTemplate = Assets::Find<ObjectTemplate>(kMarker);
+        dress(*ability);
+    });
+    return definition;
+}
+
+void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
+    auto* manager = actor->GetGameObject()->AddComponent<CharacterAbilityManager>();
+    manager->GiveAbility(definition->CreateAbilityData());
+}
+
+void SeedBag(GameObject& object) {
+    auto* bag = Dress2D<Draggable2DObject>(&object, "SeedBag", "farm.seed_bag", {0.8f, 0.95f}, "Thing.Tool.SeedBag");
+    Picture(bag->GetTransform(), "Picture", "farm/seed_bag", {0, 0, 0}, kCropOrder);
+    GiveAbility(bag, DraggingAbility<PlantAbility>("plant", [](PlantAbility& plant) {
+        plant._startStateID = std::string(kFieldEmpty);
+        plant._plantedActorTemplates = {Assets::Find<ObjectTemplate>("Carrots")};
+        plant._plantNotificationSprite = SvgPictures::Load("farm/sprout");
+    }));
+}
+
+void Sickle(GameObject& object) {
+    auto* sickle = Dress2D<Draggable2DObject>(&object, "Sickle", "farm.sickle", {0.9f, 1}, "Thing.Tool.Sickle");
+    Picture(sickle->GetTransform(), "Picture", "farm/sickle", {0, 0, 0}, kCropOrder);
+    GiveAbility(sickle, DraggingAbility<HarvestAbility>("harvest", [](HarvestAbility&) {}));
 }
 
 } // namespace
@@ -132,12 +209,19 @@ void RegisterFarmFieldAssets() {
     RegisterKind("Carrot", "farm.carrot", Carrot);
     RegisterKind("Field", "farm.field", [](GameObject& object) { CarrotField(object); });
     RegisterKind("Carrots", "farm.carrots", [](GameObject& object) { Carrots(object); });
+    ObjectTemplate::Create(kMarker, Marker);
+    RegisterKind("SeedBag", "farm.seed_bag", SeedBag);
+    RegisterKind("Sickle", "farm.sickle", Sickle);
 }
 
 void BuildFarmField(PlayArea* area) {
     Field* field = CarrotField(*Spot(area, "Field", kFieldAt));
     // The farm's field starts planted.
     field->SetPlantedActor(Carrots(*Spot(area, "Carrots", kFieldAt, field->GetTransform())));
+    // The one east of it starts empty, for the seed bag.
+    CarrotField(*Spot(area, "EastField", kEastFieldAt), "farm.field.east");
+    SeedBag(*Spot(area, "SeedBag", kSeedBagAt));
+    Sickle(*Spot(area, "Sickle", kSickleAt));
 }
 
 } // namespace Farmyard::Content

@@ -5,6 +5,7 @@
 #include "content/interactions.h"
 #include "content/picnic_basket.h"
 
+#include "abilities/effects/effect.h"
 #include "actors/draggable_2d_object.h"
 #include "actors/drag/hoistel.h"
 #include "actors/static_2d_object.h"
@@ -73,11 +74,28 @@ void Table(GameObject& object) {
     AddTapGraph(object, "TableBusy", true, FinishAfter(2));
 }
 
-// A crate takes up to four things, and can be carried with its load.
+// A short downward shake of a picture, for a landing.
+Veltra::EffectData* LandingShake() {
+    if (auto* known = Assets::Find<Veltra::EffectData>("LandingShake")) return known;
+    auto* shake = Assets::Create<Veltra::EffectData>("LandingShake");
+    shake->effectType = Veltra::EffectDataType::Shake;
+    shake->shakeDir = {0, -1, 0};
+    shake->shakeStrength = 0.08f;
+    shake->shakeTime = 0.3f;
+    return shake;
+}
+
+// A crate takes up to four things, and can be carried with its load; its picture shakes when
+// it lands from a fall.
 void Crate(GameObject& object) {
     auto* crate = Dress2D<Draggable2DObject>(&object, "Crate", "test_area.Crate", {1.6f, 1}, "Thing.Box.Crate");
-    Looks(&object, "farm/crate", 4);
+    GameObject* picture = GameObject::Create("Picture", object.GetTransform());
+    Looks(picture, "farm/crate", 4);
     HoldOnTop(crate, Accepting("AnyThing", {"Thing"}), 4);
+    auto* shake = object.AddComponent<Veltra::Effect>();
+    shake->_key = std::string("fall_shake");
+    shake->_data = LandingShake();
+    shake->_effectTarget = picture;
 }
 
 // A bucket takes fruit only.

@@ -288,6 +288,7 @@ void DefaultTouchPlayerControllerState::StartTouchOnActor(int touchId, Vector3 p
     record.startPosition = position;
     record.startTime = Now();
     record.startDown = true;
+    record.grabbed = false;
     record.active = true;
 }
 
@@ -324,6 +325,7 @@ void DefaultTouchPlayerControllerState::UpdateGrab(TouchInstance& record) {
     }
     if (!draggable->Grabbed()) return;
 
+    record.grabbed = true;
     record.currentPosition = pointer;
     draggable->UpdateSelection(0, pointer, true, record.startDown, DragState::Held);
     record.startDown = false;
@@ -359,7 +361,7 @@ void DefaultTouchPlayerControllerState::EndTouch(int touchId, Vector3 position, 
     const bool carriedByUI = draggable && !draggable->GetGameObject()->ActiveInHierarchy();
     if (record && !carriedByUI) {
         const bool grabbed = draggable && draggable->Grabbed();
-        tap = !grabbed;
+        tap = !grabbed && !record->grabbed;
         if (draggable) {
             if (grabbed) LiftOffBlockedRects(*draggable, point);
             draggable->UpdateSelection(touchId, point, false, false, DragState::Released);
@@ -376,6 +378,7 @@ void DefaultTouchPlayerControllerState::EndTouch(int touchId, Vector3 position, 
     }
     if (record) {
         record->draggable = nullptr;
+        record->grabbed = false;
         record->active = false;
     }
 }

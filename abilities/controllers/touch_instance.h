@@ -41,6 +41,9 @@ struct TouchInstance {
     bool startDown = false;
     // The drag component the touch started on.
     Engine::Weak<Studio::Brackwell::Hoistel::Components::Hoistel> draggable;
+    // The draggable was held at some time during the touch, so its end is no tap even when
+    // something else (a UI picture's drop) let go of it first.
+    bool grabbed = false;
     // From touch start to touch end.
     bool active = false;
     int id = 0;

@@ -42,6 +42,12 @@ void Field::SetPlantedActor(Planted2DObject* planted) {
         onUnPlanted.Invoke();
 }
 
+void Field::OnStart() {
+    Static2DObject::OnStart();
+    if (ActorStateMachine* machine = StateMachine())
+        machine->ChangeState(std::string_view(_plantedActor ? _plantedStateID.Value() : _unplantedStateID.Value()));
+}
+
 Engine::Promise<void> Field::Save(std::shared_ptr<StorageChunk> parentChunk, Engine::Component* caller,
                                   OvistatContext parentContext) {
     Engine::Promise<void> promise;

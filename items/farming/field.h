@@ -31,6 +31,8 @@ public:
                                Quillfen::OvistatContext parentContext) override;
 
 protected:
+    // Enters the state of what it holds by then: the machine's first state need not be it.
+    void OnStart() override;
     static Engine::Routine SaveRoutine(Engine::Weak<Field> self, std::shared_ptr<StorageChunk> chunk,
                                        Engine::Promise<void> promise, Engine::Weak<Engine::Component> caller,
                                        Quillfen::OvistatContext context);

@@ -1,6 +1,7 @@
 #include "content/farm_ui.h"
 
 #include "content/exit_game_popup.h"
+#include "content/inventory_button.h"
 #include "content/minigames.h"
 #include "content/recording_ui.h"
 #include "content/ui_building.h"
@@ -73,6 +74,7 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     hudLayer->_blockPlacementRects.emplace_back(RectTransform::Ensure(noDrop));
 
     BuildMiniGameControls(hud->GetTransform());
+    BuildInventoryButton(hud->GetTransform(), hudLayer);
 
     auto* layers = ui->AddComponent<LayeredUIController>();
     layers->_rootCanvas = canvas;

@@ -41,6 +41,8 @@ constexpr Counted kCounted[] = {
     {"egg", "Egg", 0, 0, 99},
     {"milk", "Milk", 0, 0, 99},
     {"carrot", "Carrot", 3, 0, 99},
+    {"apple", "Apple", 0, 0, 99},
+    {"plate", "Plate", 0, 0, 99},
 };
 
 } // namespace

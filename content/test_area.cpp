@@ -92,9 +92,26 @@ void Chick(GameObject& object) {
     Looks(&object, "farm/chick", 6);
 }
 
-void Apple(GameObject& object) {
-    Dress2D<Draggable2DObject>(&object, "Apple", "test_area.Apple", {0.5f, 0.5f}, "Thing.Fruit.Apple");
+// Apples and the plate go into the inventory under their own ids, shown there by their picture.
+void Storable(Base2DActor* actor, const char* inventoryId, const char* picture) {
+    ActorTemplate* kind = actor->_template.Get();
+    kind->inventoryID = std::string(inventoryId);
+    if (!kind->previewSprite) kind->previewSprite = SvgPictures::Load(picture);
+}
+
+void DressApple(GameObject& object, const std::string& id) {
+    Storable(Dress2D<Draggable2DObject>(&object, "Apple", id, {0.5f, 0.5f}, "Thing.Fruit.Apple"), "apple", "farm/apple");
     Looks(&object, "farm/apple", 6);
+}
+
+void Apple(GameObject& object) { DressApple(object, "test_area.Apple"); }
+
+// A plate carries fruit, and goes into the inventory with what it carries.
+void Plate(GameObject& object) {
+    auto* plate = Dress2D<Draggable2DObject>(&object, "Plate", "test_area.Plate", {0.9f, 0.2f}, "Thing.Dish.Plate");
+    Looks(&object, "farm/plate", 5);
+    Storable(plate, "plate", "farm/plate");
+    HoldOnTop(plate, Accepting("FruitOnPlate", {"Thing.Fruit"}), 2);
 }
 
 void Pear(GameObject& object) {
@@ -123,6 +140,7 @@ void RegisterTestAreaAssets() {
     RegisterKind("Chick", "test_area.Chick", Chick);
     RegisterKind("Apple", "test_area.Apple", Apple);
     RegisterKind("Pear", "test_area.Pear", Pear);
+    RegisterKind("Plate", "test_area.Plate", Plate);
 }
 
 void BuildTestArea(PlayArea* area, GameSettings* settings) {
@@ -143,6 +161,10 @@ void BuildTestArea(PlayArea* area, GameSettings* settings) {
     Bucket(*Spot(area, "Bucket", {0.5f, -3, 0}));
     Chick(*Spot(area, "Chick", {-3, -3, 0}));
     Apple(*Spot(area, "Apple", {-1.2f, -3, 0}));
+    // An apple of its own starts on the plate.
+    GameObject* plate = Spot(area, "Plate", {1.5f, -3, 0});
+    Plate(*plate);
+    DressApple(*Spot(area, "PlateApple", {1.5f, -2.8f, 0}, plate->GetTransform()), "test_area.PlateApple");
     // The pear starts on the table, which holds it from the first frame.
     Pear(*Spot(area, "Pear", {-6.8f, -1.65f, 0}, table->GetTransform()));
 }

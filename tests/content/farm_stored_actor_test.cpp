@@ -11,6 +11,7 @@
 #include "flow/areas/play_area.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
+#include "items/inventory/draggable_item.h"
 #include "items/inventory/stored_actor_item.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,11 @@ protected:
         area = FindObjectOfType<PlayArea>();
         basket = MakeBasket();
     }
-    StoredActorItem* MakeBasket() {
+    template <typename T = StoredActorItem> T* MakeBasket() {
         BuildScope building;
         auto* kind = Assets::Find<ItemTemplate>("Basket");
         if (!kind) kind = Assets::Create<ItemTemplate>("Basket");
-        auto* item = GameObject::Create("Basket", area->GetTransform())->AddComponent<StoredActorItem>();
+        auto* item = GameObject::Create("Basket", area->GetTransform())->AddComponent<T>();
         item->_template = kind;
         item->_actorFactories = Assets::Find<ActorFactoryCollection>("ActorFactories");
         return item;
@@ -108,6 +109,24 @@ TEST_F(FarmStoredActorTest, AnActorThatCannotBeStoredKeepsWhatWasStoredAndAnIdIn
     ASSERT_TRUE(made.IsResolved());
     ASSERT_NE(made.Value(), nullptr);
     EXPECT_NE(made.Value()->ID(), chick->ID());
+}
+
+TEST_F(FarmStoredActorTest, ADraggableItemsSaveKeepsItsPlaceButNotTheActor) {
+    auto* tray = MakeBasket<DraggableItem>();
+    tray->GetTransform()->SetPosition({2, -3, 0});
+    Promise<void> stored = tray->StoreActor(Find<Draggable2DObject>("Chick"), false);
+    Settle(stored);
+    ASSERT_TRUE(tray->HasStoredActor());
+    auto saved = std::make_shared<StorageContainer>();
+    Promise<void> written = tray->Save(saved->GetChunk("tray"), tray, {});
+    Settle(written);
+    EXPECT_FALSE(saved->GetChunk("tray")->HasChunk(StoredActorItem::StoredActorKey));
+
+    auto* fresh = MakeBasket<DraggableItem>();
+    Promise<void> read = fresh->Load(saved->GetChunk("tray"), fresh, {});
+    Settle(read);
+    EXPECT_FALSE(fresh->HasStoredActor());
+    EXPECT_FLOAT_EQ(fresh->GetTransform()->Position().x, 2);
 }
 
 } // namespace

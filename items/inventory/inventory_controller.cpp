@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "items/inventory/equipment_slot_template.h"
+#include "items/inventory/equipped_display_object.h"
 #include "items/inventory/item.h"
 #include "items/inventory/item_stack.h"
 
@@ -171,6 +172,12 @@ void InventoryController::DropFromSlot(InventorySlot* slot, int count) {
         // Refused items stay where their own drop put them, beside the owner.
         if (stack) stack->Push(dynamic_cast<Item*>(item));
     }
+}
+
+void InventoryController::OnDisplayObjectCreated(Engine::Object* source, Engine::Object* value) {
+    auto* display = dynamic_cast<EquippedDisplayObject*>(source);
+    auto* item = dynamic_cast<Item*>(value);
+    if (display && item && Holds(item->GetSlot())) item->OnDisplayObjectCreated(display->DisplayObject());
 }
 
 } // namespace Veltra::Inventories

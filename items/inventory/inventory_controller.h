@@ -63,6 +63,10 @@ public:
     // Several items become one stack at the owner; one drops by itself; nothing for 0 or less.
     void DropFromSlot(InventorySlot* slot, int count);
 
+    // The equipped display's event: an item of this controller's inventories records the
+    // object made for it.
+    void OnDisplayObjectCreated(Engine::Object* source, Engine::Object* value);
+
 protected:
     void OnCreate() override;
 

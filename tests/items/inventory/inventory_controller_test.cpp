@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "items/inventory/equipment_slot_template.h"
+#include "items/inventory/equipped_display_object.h"
 
 #include <gtest/gtest.h>
 
@@ -111,15 +112,22 @@ TEST_F(InventoryControllerTest, EquipmentNeedsASlotForTheTag) {
     auto* single = Assets::Create<EquipmentSlotTemplate>("Hand");
     single->slotTag = hand;
     single->allowStacks = false;
+    egg->equippedDisplayObject = ObjectTemplate::Create("EggInHand", [](GameObject&) {});
     Actor* farmer = Character(2, single);
     InventoryController* controller = ControllerOf(farmer);
+    auto* display = farmer->GetGameObject()->AddComponent<EquippedDisplayObject>();
+    display->slotTag = hand;
     controller->GetInventory()->PlaceInFirstOpenSlot(first, true);
     EXPECT_TRUE(controller->CanEquip(hand, first));
     controller->Equip(hand, first);
     EXPECT_TRUE(controller->IsEquipped(first));
     EXPECT_EQ(controller->GetInventory()->GetSlot(0)->Count(), 0) << "it left the bag";
     EXPECT_FALSE(controller->CanEquip(hand, MakeEgg())) << "a slot without stacks holds one";
+    Weak<GameObject> shown = display->DisplayObject();
+    EXPECT_TRUE(shown) << "the equipped egg is shown on the farmer";
     controller->Unequip(hand);
+    runtime.Step();
+    EXPECT_FALSE(shown) << "and no longer once it is unequipped";
     EXPECT_FALSE(first->IsSlotted()) << "unequipped items drop into the world, not into the bag";
 }
 

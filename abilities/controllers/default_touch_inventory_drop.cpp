@@ -124,6 +124,13 @@ void DefaultTouchPlayerControllerState::UpdateInventoryButton() {
         parent->SetLocalScale(overButton ? Vector3(1.1f, 1.1f, 1.1f) : Vector3(1, 1, 1));
     UI::ButtonColorStates* colors = hud->_inventoryButtonColorStates.Get();
     UI::PulseScale* pulse = hud->InventoryPulseScale.Get();
+    Engine::Image* image = hud->_dragItemImage.Get();
+    // Let go over the button but not stored (no game mode to count it): it must not stay hidden.
+    if (!holdsStorable && ImageShown(image)) {
+        image->GetGameObject()->SetActive(false);
+        if (Draggable2DObject* hidden = _hiddenOverInventory.Get()) hidden->ReEnableRenderers();
+        _hiddenOverInventory = nullptr;
+    }
     if (!holdsStorable) {
         if (pulse) pulse->StopPulsing();
         if (colors) colors->ApplyState(hud->_inventoryButton.Get(), _normalInventoryButtonColorStateID.Value());
@@ -133,17 +140,18 @@ void DefaultTouchPlayerControllerState::UpdateInventoryButton() {
     if (colors) colors->ApplyState(hud->_inventoryButton.Get(), _draggingInventoryButtonColorStateID.Value());
     if (pulse) pulse->TriggerStartPulse();
     hud->TurnOnInventoryArrow();
-    Engine::Image* image = hud->_dragItemImage.Get();
     if (overButton) {
         if (image && !ImageShown(image) && sprite) {
             image->SetSprite(sprite);
             image->SetNativeSize();
             image->GetGameObject()->SetActive(true);
             if (held) held->DisableRenderers();
+            _hiddenOverInventory = held;
         }
     } else if (ImageShown(image)) {
         image->GetGameObject()->SetActive(false);
         if (held) held->ReEnableRenderers();
+        _hiddenOverInventory = nullptr;
     }
     if (ImageShown(image)) image->GetTransform()->SetPosition(overAt);
 }

@@ -185,6 +185,8 @@ private:
     std::vector<std::pair<Engine::Weak<CharacterAbility>, Engine::Weak<Actor>>> _runningAbilities;
     // Actors under a touch, copied out of the shared hits: interactions may cast again.
     std::vector<Engine::Weak<Actor>> _touchedActors;
+    // The held object hidden while its picture stands in for it over the inventory button.
+    Engine::Weak<Draggable2DObject> _hiddenOverInventory;
 };
 
 } // namespace Veltra

@@ -130,6 +130,22 @@ TEST_F(FarmInventoryDropTest, WhatCannotBeStoredLeavesTheButtonPlainAndStaysInTh
     EXPECT_FALSE(Pulsing());
 }
 
+TEST_F(FarmInventoryDropTest, WithoutAGameModeToCountItAPlateLetGoOverTheButtonStaysAndIsSeen) {
+    ASSERT_NE(hud, nullptr);
+    Weak<Draggable2DObject> plate = Find<Draggable2DObject>("Plate");
+    HoldOver(plate.Get(), kButton);
+    ASSERT_TRUE(Picture());
+    Object::DestroyImmediate(GameMode::CurrentGameMode()->GetGameObject());
+    LetGo(kButton);
+    ASSERT_TRUE(plate) << "released where it is";
+    EXPECT_FALSE(Picture());
+    for (const auto& renderer : plate->Renderers()) {
+        if (renderer) {
+            EXPECT_TRUE(renderer->IsEnabled()) << "shown again";
+        }
+    }
+}
+
 TEST(FarmInventoryDropSessionTest, TheSlotCountsThePlateAndItsAppleAndNoLongerListsThem) {
     Farmyard::Testing::TempFolder data("farm_inventory_drop");
     std::string area;

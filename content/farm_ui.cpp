@@ -1,6 +1,7 @@
 #include "content/farm_ui.h"
 
 #include "content/exit_game_popup.h"
+#include "content/inventory_button.h"
 #include "content/minigames.h"
 #include "content/picnic_basket.h"
 #include "content/recording_ui.h"
@@ -75,6 +76,7 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
 
     BuildMiniGameControls(hud->GetTransform());
     BuildPicnicBasket(hud->GetTransform(), canvas);
+    BuildInventoryButton(hud->GetTransform(), hudLayer);
 
     auto* layers = ui->AddComponent<LayeredUIController>();
     layers->_rootCanvas = canvas;

@@ -43,6 +43,7 @@ constexpr Counted kCounted[] = {
     {"milk", "Milk", 0, 0, 99},
     {"carrot", "Carrot", 3, 0, 99},
     {"apple", "Apple", 0, 0, 99},
+    {"plate", "Plate", 0, 0, 99},
 };
 
 } // namespace

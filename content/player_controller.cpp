@@ -76,6 +76,10 @@ void RegisterPlayerController() {
     touch->_areas = Assets::Find<AreaCollection>(kAreas);
     touch->_modalInteractionStateID = std::string(kModalInteractionStateID);
     touch->_draggingAbilityTag = Tags::Tag::CreateTag(kDraggingAbilityTag);
+    // Fruit and dishes may go into the inventory; what has no inventory id stays out.
+    touch->_inventoriableItemTagQuery = Accepting("Storable", {"Thing.Fruit", "Thing.Dish"});
+    touch->_normalInventoryButtonColorStateID = std::string(kInventoryButtonNormalState);
+    touch->_draggingInventoryButtonColorStateID = std::string(kInventoryButtonDraggingState);
     auto* modal = Assets::Create<ModalInteractionPlayerControllerState>("ModalInteractionPlayerControllerState");
     modal->SetID(kModalInteractionStateID);
     modal->_defaultStateID = std::string(kDefaultTouchStateID);

@@ -25,6 +25,9 @@ inline constexpr const char* kReleasedInteractionTag = "Interaction.Released";
 inline constexpr const char* kModalInteractionTag = "Interaction.Modal";
 // Abilities an actor runs while it is carried.
 inline constexpr const char* kDraggingAbilityTag = "Ability.Dragging";
+// The inventory button's colour states: at rest, and while a storable thing is held.
+inline constexpr const char* kInventoryButtonNormalState = "inventory.normal";
+inline constexpr const char* kInventoryButtonDraggingState = "inventory.dragging";
 
 // Fixed once: the game mode names it.
 const Engine::AssetReference& PlayerControllerTemplate();

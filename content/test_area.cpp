@@ -111,12 +111,28 @@ void Chick(GameObject& object) {
     Looks(&object, "farm/chick", 6);
 }
 
-// An apple goes into the picnic basket on the screen, which counts it.
-void Apple(GameObject& object) {
-    auto* apple = Dress2D<Draggable2DObject>(&object, "Apple", "test_area.Apple", {0.5f, 0.5f}, "Thing.Fruit.Apple");
+// Apples and the plate go into the inventory under their own ids, shown there by their picture.
+void Storable(Base2DActor* actor, const char* inventoryId, const char* picture) {
+    ActorTemplate* kind = actor->_template.Get();
+    kind->inventoryID = std::string(inventoryId);
+    if (!kind->previewSprite) kind->previewSprite = SvgPictures::Load(picture);
+}
+
+// An apple also goes into the picnic basket on the screen, which counts it.
+void DressApple(GameObject& object, const std::string& id) {
+    Storable(Dress2D<Draggable2DObject>(&object, "Apple", id, {0.5f, 0.5f}, "Thing.Fruit.Apple"), "apple", "farm/apple");
     Looks(&object, "farm/apple", 6);
-    apple->_template->inventoryID = std::string("apple");
     GiveDragToUI(object, "farm/apple");
+}
+
+void Apple(GameObject& object) { DressApple(object, "test_area.Apple"); }
+
+// A plate carries fruit, and goes into the inventory with what it carries.
+void Plate(GameObject& object) {
+    auto* plate = Dress2D<Draggable2DObject>(&object, "Plate", "test_area.Plate", {0.9f, 0.2f}, "Thing.Dish.Plate");
+    Looks(&object, "farm/plate", 5);
+    Storable(plate, "plate", "farm/plate");
+    HoldOnTop(plate, Accepting("FruitOnPlate", {"Thing.Fruit"}), 2);
 }
 
 void Pear(GameObject& object) {
@@ -145,6 +161,7 @@ void RegisterTestAreaAssets() {
     RegisterKind("Chick", "test_area.Chick", Chick);
     RegisterKind("Apple", "test_area.Apple", Apple);
     RegisterKind("Pear", "test_area.Pear", Pear);
+    RegisterKind("Plate", "test_area.Plate", Plate);
 }
 
 void BuildTestArea(PlayArea* area, GameSettings* settings) {
@@ -165,6 +182,10 @@ void BuildTestArea(PlayArea* area, GameSettings* settings) {
     Bucket(*Spot(area, "Bucket", {0.5f, -3, 0}));
     Chick(*Spot(area, "Chick", {-3, -3, 0}));
     Apple(*Spot(area, "Apple", {-1.2f, -3, 0}));
+    // An apple of its own starts on the plate.
+    GameObject* plate = Spot(area, "Plate", {1.5f, -3, 0});
+    Plate(*plate);
+    DressApple(*Spot(area, "PlateApple", {1.5f, -2.8f, 0}, plate->GetTransform()), "test_area.PlateApple");
     // The pear starts on the table, which holds it from the first frame.
     Pear(*Spot(area, "Pear", {-6.8f, -1.65f, 0}, table->GetTransform()));
 }

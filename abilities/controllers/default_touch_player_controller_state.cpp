@@ -366,6 +366,7 @@ void DefaultTouchPlayerControllerState::EndTouch(int touchId, Vector3 position, 
             if (grabbed) LiftOffBlockedRects(*draggable, point);
             draggable->UpdateSelection(touchId, point, false, false, DragState::Released);
             if (unsetDraggableSelfUpdate) draggable->OverrideSelectionDisableSelfUpdates = false;
+            DropInInventory(*draggable, point);
             if (!grabbed && _draggingCameraTouchId < 0) _draggingCameraTouchId = touchId;
         }
     }

@@ -39,6 +39,8 @@ class Transform;
 namespace Veltra {
 
 class Accessory;
+class BaseGameMode;
+class Draggable2DObject;
 class ActorInteraction;
 class CharacterAbility;
 struct CharacterAbilityData;
@@ -99,8 +101,14 @@ public:
     // `panningState`: EdgePanningController::PanningState flags; none only pulls the camera
     // back inside its limits.
     virtual void UpdateCameraPan(int panningState);
-    // The inventory button's feedback; nothing yet.
-    virtual void UpdateInventoryButton() {}
+    // The inventory button's feedback for the held things: scale, colour state, pulse, arrow,
+    // and the held thing's picture in place of the thing while it is over the button.
+    virtual void UpdateInventoryButton();
+    // Counts `object` into the game mode, after the storable things placed right on it (depth
+    // first); what cannot be stored is released into the area instead. The caller destroys it.
+    void StoreItemInInventory(Draggable2DObject* object, BaseGameMode* gameMode);
+    // A draggable object whose tags match the storable query and whose inventory id is valid.
+    bool IsStorable(Draggable2DObject* object) const;
     // Runs the interactions carrying `interactionTag` of the actors under the screen point;
     // nothing while actor interactions are blocked.
     virtual void TriggerInteractions(Engine::Vector3 position, Tags::Tag* interactionTag, bool touchIsOverSelection);
@@ -160,6 +168,9 @@ private:
     Hoistel* FindDraggable(bool touchIsOverSelection);
     bool PointerOnObjectOf(const Hoistel& draggable, const Engine::Camera& camera);
     static float Now();
+    // The drop test at a touch end: a storable object let go over the inventory button is
+    // stored and destroyed; with no base game mode it stays where it was let go.
+    void DropInInventory(Hoistel& draggable, Engine::Vector3 point);
     // The placed interactions of `placed` on `onto`; false once a modal one was handed off.
     bool RunPlacedInteractions(Actor* placed, Actor* onto);
 
@@ -174,6 +185,8 @@ private:
     std::vector<std::pair<Engine::Weak<CharacterAbility>, Engine::Weak<Actor>>> _runningAbilities;
     // Actors under a touch, copied out of the shared hits: interactions may cast again.
     std::vector<Engine::Weak<Actor>> _touchedActors;
+    // The held object hidden while its picture stands in for it over the inventory button.
+    Engine::Weak<Draggable2DObject> _hiddenOverInventory;
 };
 
 } // namespace Veltra

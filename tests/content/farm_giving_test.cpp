@@ -92,8 +92,9 @@ std::string KindOf(const Base2DActor* actor) {
 
 int CountOfKind(const std::string& kind) {
     int count = 0;
+    // The apple that starts on the plate is another of the kind, never the one given.
     for (Base2DActor* actor : FindObjectsOfType<Base2DActor>())
-        if (KindOf(actor) == kind) ++count;
+        if (KindOf(actor) == kind && actor->GetGameObject()->GetName() != "PlateApple") ++count;
     return count;
 }
 

@@ -129,7 +129,7 @@ TEST_F(AppleToTheBasketTest, LetGoOutsideTheBasketTheAppleComesBackWhereItWasLet
         auto* apple = Find("Apple");
         // Found now: a hidden apple is found by no name.
         auto* bridge = apple->GetComponent<Veltra::UI::DragToUI>();
-        const float x = destroyOnFail ? 1.7f : 1.2f;
+        const float x = destroyOnFail ? -2.3f : -1.9f; // clear of the chick, the bucket and the plate
         TakeTheAppleTo({x, -1});
         Veltra::UI::ObjectSettings* picture = bridge->UIDragObject();
         ASSERT_NE(picture, nullptr);

@@ -6,17 +6,26 @@
 
 namespace Engine {
 class Button;
+class GameObject;
+class Image;
 class RectTransform;
 } // namespace Engine
 
 namespace Veltra::UI {
 
+class ButtonColorStates;
 class CharacterSelection;
+class PulseScale;
+class SparkleUI;
 class VehicleSelection;
 
 // The HUD layer of a play area, at the bottom of its stack: the world-space trays, the
 // inventory button, and the screen rectangles (the HUD's own panels) where a released actor
 // must not come to rest: the touch controller lifts it above them.
+//
+// The touch controller drives the inventory button's feedback while a storable thing is held:
+// its colour state, its pulse, the arrow that hints at it until something was stored once, the
+// picture that stands in for the thing over it, and the sparkle after each thing stored.
 class LocationHUDUI : public LayeredUI {
 public:
     static constexpr const char* ID = "location_hud";
@@ -27,9 +36,25 @@ public:
     Engine::Weak<Engine::RectTransform> _inventoryButtonRect;
     Engine::Weak<Engine::Transform> _inventoryButtonParent;
     Engine::Weak<Engine::Button> _inventoryButton;
+    Engine::Weak<ButtonColorStates> _inventoryButtonColorStates;
+    Engine::Weak<Engine::Image> _dragItemImage;
+    Engine::Weak<Engine::GameObject> InventoryArrow;
+    Engine::Weak<PulseScale> InventoryPulseScale;
+    Engine::Weak<SparkleUI> sparkle;
     std::vector<Engine::Weak<Engine::RectTransform>> _blockPlacementRects;
+    // The child has stored a thing at least once.
+    bool hasStoredItem = false;
 
     std::string LayerID() const override { return ID; }
+
+    // True once the preference flag "storedItemKey" exists (the game mode writes it at the
+    // first thing counted), and remembered from then on.
+    bool HasStoredItem();
+    // Shows the arrow, unless something was stored before: then hides it.
+    void TurnOnInventoryArrow();
+    void TurnOffInventoryArrow();
+    // Starts the sparkle; one already running goes on.
+    void TriggerInventorySparkle();
 };
 
 } // namespace Veltra::UI

@@ -10,13 +10,18 @@
 #include "actors/states/actor_state_machine.h"
 #include "core/notifications/notification_center.h"
 #include "core/state_machines/state.h"
+#include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "flow/areas/load_area.h"
 #include "flow/areas/play_area.h"
 #include "flow/camera/main_camera.h"
 #include "flow/camera/main_camera_collection.h"
+#include "ui/layers/layered_ui.h"
+#include "ui/layers/layered_ui_controller.h"
+#include "ui/root/root_ui.h"
 
 namespace Veltra {
 
@@ -151,6 +156,51 @@ Engine::Routine ChangeControllerStateInteraction::Run(Engine::Weak<ChangeControl
         machine->ChangeState(std::string_view(self->_targetStateName->Value()));
     if (self) self->EndInteraction(actor.Get());
     co_return;
+}
+
+// A UI layer
+
+Engine::Routine ActivateLayeredUIInteraction::InteractionRoutine(Engine::Weak<Actor> actor) { return Run(this, actor); }
+
+Engine::Routine ActivateLayeredUIInteraction::Run(Engine::Weak<ActivateLayeredUIInteraction> self,
+                                                  Engine::Weak<Actor> actor) {
+    if (!self) co_return;
+    self->StartInteraction(actor.Get());
+    self->ShowLayer();
+    if (self) self->EndInteraction(actor.Get());
+    co_return;
+}
+
+void ActivateLayeredUIInteraction::ShowLayer() {
+    UI::RootUI* root = UI::RootUI::Exists() ? UI::RootUI::Instance() : nullptr;
+    UI::LayeredUIController* layers = root ? root->LayeredController() : nullptr;
+    const Engine::ObjectTemplate* uiTemplate = _uiTemplate.Get();
+    if (!layers || !uiTemplate) {
+        Engine::Debug::LogError("[ActivateLayeredUIInteraction] no root UI or no UI template to show");
+        return;
+    }
+    UI::LayeredUI* layer = nullptr;
+    if (_layerId.empty() || !layers->TryGetLayer(_layerId, layer)) {
+        // A template's layer id is known only from a copy of it: the copy is kept when no layer of
+        // that id is registered yet, and let go when one is.
+        Engine::Canvas* canvas = layers->RootCanvas();
+        Engine::GameObject* made = Engine::Instantiate(uiTemplate, canvas ? canvas->GetTransform() : nullptr);
+        UI::LayeredUI* copy = made ? made->GetComponent<UI::LayeredUI>() : nullptr;
+        if (!copy) {
+            Engine::Debug::LogError("[ActivateLayeredUIInteraction] the template " + uiTemplate->GetName() +
+                            " has no LayeredUI at its root");
+            if (made) Engine::Object::DestroyImmediate(made);
+            return;
+        }
+        _layerId = copy->LayerID();
+        if (layers->TryGetLayer(_layerId, layer)) {
+            Engine::Object::DestroyImmediate(made);
+        } else {
+            layers->RegisterLayer(copy);
+            layer = copy;
+        }
+    }
+    layers->ActivateLayer(layer, -1);
 }
 
 // Area change

@@ -1,7 +1,7 @@
 #pragma once
 
-// The interactions designers put on actors beside GraphInteraction: start an ability, run other
-// interactions in a row, switch the owner's or a controller's state, change area, move the
+// The interactions designers put on actors beside GraphInteraction: start an ability, open a UI
+// layer, run other interactions in a row, switch the owner's or a controller's state, change area, move the
 // camera to another part of the area, tell listeners a button actor was pressed, raise a game
 // event, or nothing. Each runs
 // StartInteraction, its work, EndInteraction (MoveAreaInteraction fires neither).
@@ -12,7 +12,12 @@
 #include "engine/assets/wired_event.h"
 #include "engine/math/vector2.h"
 
+#include <string>
 #include <vector>
+
+namespace Engine {
+class ObjectTemplate;
+}
 
 namespace Veltra {
 
@@ -100,6 +105,24 @@ public:
 
 protected:
     Veltra::Controller* FindController() override;
+};
+
+// Shows the layer of `_uiTemplate` on the root UI, made from the template and registered the
+// first time no layer of its id is there; ends in the same frame.
+class ActivateLayeredUIInteraction : public ActorInteraction {
+public:
+    // A template whose root carries a UI::LayeredUI.
+    Engine::Weak<Engine::ObjectTemplate> _uiTemplate;
+
+protected:
+    Engine::Routine InteractionRoutine(Engine::Weak<Actor> actor) override;
+
+private:
+    static Engine::Routine Run(Engine::Weak<ActivateLayeredUIInteraction> self, Engine::Weak<Actor> actor);
+    void ShowLayer();
+
+    // The template's layer id, read from the first copy made of it.
+    std::string _layerId;
 };
 
 // Begins an area change.

@@ -16,6 +16,7 @@
 #include "core/notifications/notification_center.h"
 #include "core/notifications/notification_handler.h"
 #include "core/state_machines/state.h"
+#include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -24,6 +25,10 @@
 #include "flow/areas/play_area.h"
 #include "flow/camera/main_camera.h"
 #include "flow/camera/main_camera_collection.h"
+#include "engine/ui/canvas.h"
+#include "ui/layers/layered_ui.h"
+#include "ui/layers/layered_ui_controller.h"
+#include "ui/root/root_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +220,42 @@ TEST_F(InteractionKindsTest, AMoveShowsAnotherPartOfTheAreaWithNewXLimitsOnly) {
     EXPECT_TRUE(move->IsRunning()) << "for one frame";
     runtime.Step();
     EXPECT_FALSE(move->IsRunning());
+}
+
+class ShopLayer : public UI::LayeredUI {
+public:
+    std::string LayerID() const override { return "shop"; }
+};
+
+// The shop's layer is made and registered the first time only, and shown each time; a template
+// with no layer at its root is refused and leaves nothing behind.
+TEST_F(InteractionKindsTest, AUILayerIsMadeOnceAndShownEachTime) {
+    GameObject* ui = GameObject::Create("RootUI");
+    ui->SetActive(false);
+    auto* canvas = ui->AddComponent<Canvas>();
+    auto* layers = ui->AddComponent<UI::LayeredUIController>();
+    layers->_rootCanvas = canvas;
+    ui->AddComponent<UI::RootUI>()->_layeredController = layers;
+    ui->SetActive(true);
+    runtime.Step();
+
+    auto* open = button->GetGameObject()->AddComponent<ActivateLayeredUIInteraction>();
+    open->_uiTemplate = ObjectTemplate::Create("ShopScreen", [](GameObject& root) { root.AddComponent<ShopLayer>(); });
+    for (int run = 0; run < 2; ++run) {
+        open->RunInteraction(cow);
+        runtime.Step();
+        EXPECT_FALSE(open->IsRunning());
+        EXPECT_EQ(layers->ActiveLayerID(), "shop");
+        EXPECT_EQ(FindObjectsOfType<ShopLayer>().size(), 1u) << "run " << run;
+    }
+
+    auto* broken = button->GetGameObject()->AddComponent<ActivateLayeredUIInteraction>();
+    broken->_uiTemplate = ObjectTemplate::Create("NoLayer", [](GameObject&) {});
+    const int children = canvas->GetTransform()->ChildCount();
+    broken->RunInteraction(cow);
+    runtime.Step();
+    EXPECT_EQ(canvas->GetTransform()->ChildCount(), children);
+    EXPECT_EQ(log.Count("[ActivateLayeredUIInteraction] the template NoLayer has no LayeredUI at its root"), 1);
 }
 
 } // namespace

@@ -122,7 +122,10 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
     _velocity = velocity;
     if (_b2Body) _b2Body->SetLinearVelocity(ToB2(velocity));
     // A kinematic body with speed moves in every step from now on.
-    if (_world) _world->BodyMoved();
+    if (_world) {
+        _world->BodyMoved();
+        _world->Watch(*this);
+    }
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -134,7 +137,10 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (_bodyType == RigidbodyType2D::Static) return;
     _angularVelocity = degreesPerSecond;
     if (_b2Body) _b2Body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
-    if (_world) _world->BodyMoved();
+    if (_world) {
+        _world->BodyMoved();
+        _world->Watch(*this);
+    }
 }
 
 Vector2 Rigidbody2D::Position() const {
@@ -146,7 +152,10 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     if (!CheckFinite(position, "position") || !_b2Body) return;
     _b2Body->SetTransform(ToB2(position), _b2Body->GetAngle());
     _b2Body->SetAwake(true);
-    if (_world) _world->BodyMoved();
+    if (_world) {
+        _world->BodyMoved();
+        _world->Watch(*this);
+    }
     _writeBack = true;
 }
 
@@ -161,7 +170,10 @@ void Rigidbody2D::SetRotation(float degrees) {
     if (!CheckFinite(degrees, "rotation") || !_b2Body) return;
     _b2Body->SetTransform(_b2Body->GetPosition(), degrees * Mathf::Deg2Rad);
     _b2Body->SetAwake(true);
-    if (_world) _world->BodyMoved();
+    if (_world) {
+        _world->BodyMoved();
+        _world->Watch(*this);
+    }
     _writeBack = true;
 }
 
@@ -169,14 +181,20 @@ void Rigidbody2D::MovePosition(Vector2 position) {
     if (!CheckFinite(position, "move target")) return;
     _moveTarget = position;
     _hasMovePosition = true;
-    if (_world) _world->MoveAsked();
+    if (_world) {
+        _world->MoveAsked();
+        _world->Watch(*this);
+    }
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
     if (!CheckFinite(degrees, "move rotation")) return;
     _moveAngle = degrees * Mathf::Deg2Rad;
     _hasMoveRotation = true;
-    if (_world) _world->MoveAsked();
+    if (_world) {
+        _world->MoveAsked();
+        _world->Watch(*this);
+    }
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
@@ -185,6 +203,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
         _b2Body->ApplyLinearImpulseToCenter(ToB2(force), true);
     else
         _b2Body->ApplyForceToCenter(ToB2(force), true);
+    if (_world) _world->Watch(*this);
 }
 
 bool Rigidbody2D::IsAwake() const { return _b2Body && _b2Body->IsAwake(); }
@@ -195,6 +214,7 @@ void Rigidbody2D::Sleep() {
 
 void Rigidbody2D::WakeUp() {
     if (_b2Body) _b2Body->SetAwake(true);
+    if (_world) _world->Watch(*this);
 }
 
 void Rigidbody2D::GetAttachedColliders(std::vector<Collider2D*>& results) const {

@@ -115,6 +115,7 @@ private:
     bool _hasMoveRotation = false;
     bool _writeBack = false; // pose set through the body: the transform follows after the step
     bool _poseRefused = false;
+    bool _watched = false; // in the world's list of bodies to look at after the next step
     Vector2 _savedVelocity;
     float _savedAngularVelocity = 0.0f;
     Vector2 _frozenPosition;

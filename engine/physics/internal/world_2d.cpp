@@ -102,6 +102,7 @@ World2D::~World2D() {
         body->_b2Body = nullptr;
         body->_attached.clear();
         body->_world = nullptr;
+        body->_watched = false;
     }
     _world->SetContactListener(nullptr);
 }
@@ -155,6 +156,7 @@ void World2D::AddBody(Rigidbody2D& body) {
     body.GetTransform()->SetHasChanged(false);
     auto at = std::lower_bound(_bodies.begin(), _bodies.end(), &body, CreatedBefore);
     _bodies.insert(at, &body);
+    Watch(body);
     body.ApplyMass();
     ReattachUnder(body);
 }
@@ -173,6 +175,10 @@ void World2D::RemoveBody(Rigidbody2D& body) {
         body._velocity = FromB2(body._b2Body->GetLinearVelocity());
         body._angularVelocity = body._b2Body->GetAngularVelocity() * Mathf::Rad2Deg;
         _world->DestroyBody(body._b2Body);
+    }
+    if (body._watched) {
+        _watched.erase(std::remove(_watched.begin(), _watched.end(), &body), _watched.end());
+        body._watched = false;
     }
     body._b2Body = nullptr;
     body._attached.clear();
@@ -222,6 +228,8 @@ void World2D::RebuildCollider(Collider2D& collider) {
 void World2D::UpdateColliderSettings(Collider2D& collider) {
     ++_version;
     TrackTrigger(collider);
+    // Box2D wakes a body whose fixture turns sensor or back.
+    if (collider._body) Watch(*collider._body);
     for (b2Fixture* fixture : collider._fixtures) {
         fixture->SetSensor(collider._isTrigger);
         fixture->SetFriction(collider._material.friction);
@@ -241,6 +249,7 @@ void World2D::UpdateBodySettings(Rigidbody2D& body) {
     b2Body* b = body._b2Body;
     if (!b) return;
     ++_version;
+    Watch(body);
     const bool retyped = b->GetType() != ToB2(body._bodyType), toggled = b->IsEnabled() != body._simulated;
     if (retyped) {
         _kinematicBodies += (ToB2(body._bodyType) == b2_kinematicBody) - (b->GetType() == b2_kinematicBody);
@@ -387,6 +396,7 @@ void World2D::SyncTransforms() {
             ++_version;
             b->SetTransform(ToB2(position), angle);
             if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+            Watch(*body);
         }
         body->_syncedPosition = position;
         body->_syncedAngle = angle;
@@ -455,6 +465,7 @@ void World2D::PrepareBodies(float dt) {
         if (!frozen && !body->_hasMovePosition && !body->_hasMoveRotation) continue;
         b2Body* b = body->_b2Body;
         if (!b || !b->IsEnabled()) continue;
+        Watch(*body);
         if (body->_hasMovePosition || body->_hasMoveRotation) {
             _movedThisStep = true;
             if (b->GetType() == b2_staticBody) {
@@ -477,10 +488,36 @@ void World2D::PrepareBodies(float dt) {
     _prepareAll = frozenSeen;
 }
 
+void World2D::Watch(Rigidbody2D& body) {
+    if (body._watched || body._world != this) return;
+    body._watched = true;
+    _watched.push_back(&body);
+}
+
 void World2D::FinishBodies(float /*dt*/) {
-    for (Rigidbody2D* body : _bodies) {
+    // Only a body awake or moved before the step, or one such a body woke through a contact,
+    // can have moved in it: the others are not looked at.
+    for (std::size_t i = 0; i < _watched.size(); ++i) {
+        const b2Body* b = _watched[i]->_b2Body;
+        if (!b) continue;
+        for (const b2ContactEdge* edge = b->GetContactList(); edge; edge = edge->next) {
+            auto* other = reinterpret_cast<Rigidbody2D*>(edge->other->GetUserData().pointer);
+            if (!other || other->_watched || other->_world != this) continue;
+            if (edge->other->IsAwake() || FromB2(edge->other->GetPosition()) != other->_syncedPosition ||
+                edge->other->GetAngle() != other->_syncedAngle) {
+                other->_watched = true;
+                _watched.push_back(other);
+            }
+        }
+    }
+    // In creation order, as a body's write-back may move the objects of bodies below it.
+    std::sort(_watched.begin(), _watched.end(), CreatedBefore);
+    _watchedNext.clear();
+    for (Rigidbody2D* body : _watched) {
+        body->_watched = false;
         b2Body* b = body->_b2Body;
         if (!b || !b->IsEnabled()) continue;
+        if (b->IsAwake()) _watchedNext.push_back(body);
         // A body that slept through the step where it was left has nothing to finish.
         const bool driven = b->IsAwake() || body->_writeBack || body->_hasMovePosition || body->_hasMoveRotation;
         if (!driven && FromB2(b->GetPosition()) == body->_syncedPosition && b->GetAngle() == body->_syncedAngle)
@@ -502,6 +539,9 @@ void World2D::FinishBodies(float /*dt*/) {
         }
         WriteBack(*body);
     }
+    // A later Watch in this step's contact calls lands in the new list.
+    _watched.swap(_watchedNext);
+    for (Rigidbody2D* body : _watched) body->_watched = true;
 }
 
 // Also for a body that fell asleep at the end of the step: its last bit of motion reaches the

@@ -90,6 +90,8 @@ public:
     void BodyMoved() { ++_version; }
     // A move toward a target was asked for: the next step's preparation looks at the bodies.
     void MoveAsked() { _prepareAll = true; }
+    // The body may move in the next step though Box2D had it asleep: it is looked at after it.
+    void Watch(Rigidbody2D& body);
     int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, const ContactFilter2D& filter,
                    std::vector<RaycastHit2D>& results);
     int BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
@@ -171,6 +173,10 @@ private:
     std::vector<ManualPair> _manualPairs; // kinematic and static trigger overlaps, sorted
     std::vector<ManualPair> _manualNext;
     std::vector<Transform*> _changed;
+    // The bodies that may have moved in the next step: those awake after the last one and those
+    // woken or moved since; the step adds the ones it woke through their contacts.
+    std::vector<Rigidbody2D*> _watched;
+    std::vector<Rigidbody2D*> _watchedNext;
     std::vector<Collider2D*> _scratchColliders;
     std::vector<Collider2D*> _scratchReattach;
     std::vector<RaycastHit2D> _scratchHits;

@@ -32,6 +32,22 @@ TEST_F(Rigidbody2DTest, DynamicBodyFallsAndWritesBackKeepingDepthAndScale) {
     EXPECT_NEAR(body->Position().y, rest.y, 1e-5f);
 }
 
+TEST_F(Rigidbody2DTest, SleepingBodiesWokenThroughContactsWriteBack) {
+    // A stack left asleep, then knocked by a crate that slides into its bottom.
+    auto* bottom = Body(Box("bottom", {0, 0.5f}), RigidbodyType2D::Dynamic);
+    auto* top = Body(Box("top", {0, 1.5f}), RigidbodyType2D::Dynamic);
+    runtime.StepSeconds(3.0, kStep);
+    ASSERT_TRUE(bottom->IsSleeping() && top->IsSleeping());
+    const Vector2 rested = bottom->Position();
+    auto* knock = Body(Box("knock", {-4, 0.5f}), RigidbodyType2D::Dynamic);
+    knock->SetVelocity({12, 0});
+    runtime.StepFrames(30, kStep);
+    EXPECT_GT(bottom->Position().x, rested.x + 0.01f);
+    for (const Rigidbody2D* body : {bottom, top, knock})
+        EXPECT_TRUE(Vector2::Approximately(body->GetTransform()->Position().Xy(), body->Position(), 1e-5f))
+            << body->GetGameObject()->GetName();
+}
+
 TEST_F(Rigidbody2DTest, TransformsShowTheBodiesPosesBelowATurningBodyAndOnceAsleep) {
     // Degrees the object's x axis makes about z, against the body's own angle.
     const auto turnOff = [](const Rigidbody2D* body) {

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "ui/layers/layered_ui_controller.h"
+#include "ui/popups/popup_template_ui.h"
 
 #include <charconv>
 
@@ -36,6 +37,18 @@ void ParentalGatePopupUI::OnAnswerClicked() {
     if (label)
         _shake = Engine::Tween::MoveLocalX(label->GetTransform(), labelOriginalPos.x + 25, 0.2f).SetEase(Engine::Ease::Shake);
     DrawQuestion();
+}
+
+Engine::Routine ParentalGatePopupUI::AskAndWait(std::shared_ptr<bool> passed) {
+    using UI::PopupTemplateUI;
+    PopupTemplateUI* popups = PopupTemplateUI::Exists() ? PopupTemplateUI::Instance() : nullptr;
+    Engine::Weak<UI::PopupUI> popup = popups ? popups->ShowPopup(PopupTemplateUI::TemplateType::ParentalGate) : nullptr;
+    auto frame = Engine::NextFrame();
+    co_await frame;
+    auto answered = UI::PopupUI::WhileShown(popup);
+    co_await answered;
+    const auto* gate = dynamic_cast<const ParentalGatePopupUI*>(popup.Get());
+    *passed = gate && gate->Result();
 }
 
 int ParentalGatePopupUI::ParseAnswer(std::string_view text) {

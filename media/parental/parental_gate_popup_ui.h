@@ -5,10 +5,12 @@
 // it is shown and then reads Result; any other way of closing reads as refused.
 
 #include "engine/assets/game_event.h"
+#include "engine/async/routine.h"
 #include "engine/math/vector3.h"
 #include "engine/tween/tween.h"
 #include "ui/popups/popup_ui.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,10 @@ public:
 
     // The answer text as a whole decimal number; 0 when it is not one.
     static int ParseAnswer(std::string_view text);
+
+    // Shows the gate through the popup templates and waits while it is up; `passed` is set when
+    // it was answered right.
+    static Engine::Routine AskAndWait(std::shared_ptr<bool> passed);
 
 private:
     void DrawQuestion();

@@ -11,7 +11,6 @@
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
 #include "media/parental/parental_gate_popup_ui.h"
-#include "ui/popups/popup_template_ui.h"
 
 namespace Veltra::UI {
 
@@ -60,14 +59,10 @@ bool MainMenuUI::ReadPlayDisabled(std::string_view key, bool& disabled) {
 }
 
 Engine::Routine MainMenuUI::GotoParentAreaAfterParentalGate(Engine::Weak<MainMenuUI> self) {
-    PopupTemplateUI* popups = PopupTemplateUI::Exists() ? PopupTemplateUI::Instance() : nullptr;
-    Engine::Weak<PopupUI> popup = popups ? popups->ShowPopup(PopupTemplateUI::TemplateType::ParentalGate) : nullptr;
-    auto frame = Engine::NextFrame();
-    co_await frame;
-    auto answered = PopupUI::WhileShown(popup);
-    co_await answered;
-    const auto* gate = dynamic_cast<const ParentalGatePopupUI*>(popup.Get());
-    if (!gate || !gate->Result() || !self) co_return;
+    auto passed = std::make_shared<bool>(false);
+    Engine::RoutineHandle asking = Engine::StartRoutine(self.Get(), ParentalGatePopupUI::AskAndWait(passed));
+    co_await asking;
+    if (!*passed || !self) co_return;
     self->PauseAnimationsWhenLeaving();
     self->onParentalGatePassed.Invoke();
 }

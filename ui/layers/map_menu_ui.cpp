@@ -8,7 +8,6 @@
 #include "flow/loading/area_loading_command.h"
 #include "media/parental/parental_gate_popup_ui.h"
 #include "ui/layers/main_menu_ui.h"
-#include "ui/popups/popup_template_ui.h"
 
 namespace Veltra::UI {
 
@@ -33,15 +32,11 @@ void MapMenuUI::PauseAnimationsWhenLeaving() {
 }
 
 Engine::Routine MapMenuUI::GotoParentAreaAfterParentalGate(Engine::Weak<MapMenuUI> self) {
-    PopupTemplateUI* popups = PopupTemplateUI::Exists() ? PopupTemplateUI::Instance() : nullptr;
-    Engine::Weak<PopupUI> popup = popups ? popups->ShowPopup(PopupTemplateUI::TemplateType::ParentalGate) : nullptr;
-    auto frame = Engine::NextFrame();
-    co_await frame;
-    auto answered = PopupUI::WhileShown(popup);
-    co_await answered;
-    const auto* gate = dynamic_cast<const ParentalGatePopupUI*>(popup.Get());
+    auto passed = std::make_shared<bool>(false);
+    Engine::RoutineHandle asking = Engine::StartRoutine(self.Get(), ParentalGatePopupUI::AskAndWait(passed));
+    co_await asking;
     // A switch already under way is not raced by a second one.
-    if (!gate || !gate->Result() || !self || internal::LoadInProgress()) co_return;
+    if (!*passed || !self || internal::LoadInProgress()) co_return;
     auto command = std::make_shared<Loading::BaseAreaLoadingCommand>(self->parentAreaScene);
     command->loadSaveSlotFromPersistentData = false;
     command->showLoadingScreen = true;

@@ -34,6 +34,7 @@ public:
     Studio::Brackwell::Hoistel::Components::Hoistel* Draggable() const { return _draggable.Get(); }
 
     // The state machines' state-change event: only this item's own machine counts.
+    using StoredActorItem::NotifyStateChanged;
     void NotifyStateChanged(Engine::Object* source);
 
 protected:

@@ -95,18 +95,16 @@ void Draggable2DObject::OnDestroy() {
 
 Engine::Promise<void> Draggable2DObject::Save(std::shared_ptr<StorageChunk> parentChunk, Engine::Component* caller,
                                               OvistatContext parentContext) {
-    Engine::Promise<void> promise;
-    Engine::Component* owner = caller ? caller : this;
-    Engine::StartRoutine(owner, SaveRoutine(std::move(parentChunk), promise, owner, parentContext));
-    return promise;
+    return StartStorageRoutine(this, caller, [&](Engine::Promise<void> promise, Engine::Component* owner) {
+        return SaveRoutine(std::move(parentChunk), promise, owner, parentContext);
+    });
 }
 
 Engine::Promise<void> Draggable2DObject::Load(std::shared_ptr<StorageChunk> parentChunk, Engine::Component* caller,
                                               OvistatContext parentContext) {
-    Engine::Promise<void> promise;
-    Engine::Component* owner = caller ? caller : this;
-    Engine::StartRoutine(owner, LoadRoutine(std::move(parentChunk), promise, owner, parentContext));
-    return promise;
+    return StartStorageRoutine(this, caller, [&](Engine::Promise<void> promise, Engine::Component* owner) {
+        return LoadRoutine(std::move(parentChunk), promise, owner, parentContext);
+    });
 }
 
 Engine::Routine Draggable2DObject::SaveRoutine(std::shared_ptr<StorageChunk> chunk, Engine::Promise<void> promise,

@@ -530,19 +530,15 @@ bool DefaultTouchPlayerControllerState::RunPlacedInteractions(Actor* placed, Act
 
 void DefaultTouchPlayerControllerState::OnPlaced(Hoistel* source, Hoistel* target) {
     TouchPlayerControllerState::OnPlaced(source, target);
-    if (!IsActive() || !source) return;
-    Engine::Weak<Actor> placed = source->GetComponent<Actor>();
-    Engine::Weak<Actor> onto = target ? target->GetComponent<Actor>() : nullptr;
-    if (placed && onto) {
-        if (!RunPlacedInteractions(placed.Get(), onto.Get())) return;
-        if (!RunPlacedInteractions(onto.Get(), placed.Get())) return;
-    }
-    StopActorAbilities(placed.Get());
+    if (IsActive() && source) RunPlacedBothWays(source, target);
 }
 
 void DefaultTouchPlayerControllerState::OnPlacedOnUI(Hoistel* source, UI::PanelSettings* target) {
     TouchPlayerControllerState::OnPlacedOnUI(source, target);
-    if (!IsActive() || !source) return;
+    if (IsActive() && source) RunPlacedBothWays(source, target);
+}
+
+void DefaultTouchPlayerControllerState::RunPlacedBothWays(Hoistel* source, Engine::Component* target) {
     Engine::Weak<Actor> placed = source->GetComponent<Actor>();
     Engine::Weak<Actor> onto = target ? target->GetComponent<Actor>() : nullptr;
     if (placed && onto) {

@@ -173,6 +173,9 @@ private:
     void DropInInventory(Hoistel& draggable, Engine::Vector3 point);
     // The placed interactions of `placed` on `onto`; false once a modal one was handed off.
     bool RunPlacedInteractions(Actor* placed, Actor* onto);
+    // A drop of `source` onto `onto`'s actor: the placed interactions both ways, then its
+    // dragging abilities stop unless a modal one was handed off.
+    void RunPlacedBothWays(Hoistel* source, Engine::Component* onto);
 
     std::vector<TouchInstance> _touches;
     int _draggingCameraTouchId = -1;

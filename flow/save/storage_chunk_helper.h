@@ -15,6 +15,16 @@ class Transform;
 
 namespace Veltra {
 
+// A storage object's Save or Load: `make(promise, owner)` builds its routine, run on the caller
+// (or on `self` when there is none), whose promise is returned.
+template <typename Make>
+Engine::Promise<void> StartStorageRoutine(Engine::Component* self, Engine::Component* caller, Make make) {
+    Engine::Promise<void> promise;
+    Engine::Component* owner = caller ? caller : self;
+    Engine::StartRoutine(owner, make(promise, owner));
+    return promise;
+}
+
 class Actor;
 class Area;
 class Base2DActor;

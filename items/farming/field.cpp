@@ -50,18 +50,16 @@ void Field::OnStart() {
 
 Engine::Promise<void> Field::Save(std::shared_ptr<StorageChunk> parentChunk, Engine::Component* caller,
                                   OvistatContext parentContext) {
-    Engine::Promise<void> promise;
-    Engine::Component* owner = caller ? caller : this;
-    Engine::StartRoutine(owner, SaveRoutine(this, std::move(parentChunk), promise, owner, parentContext));
-    return promise;
+    return StartStorageRoutine(this, caller, [&](Engine::Promise<void> promise, Engine::Component* owner) {
+        return SaveRoutine(this, std::move(parentChunk), promise, owner, parentContext);
+    });
 }
 
 Engine::Promise<void> Field::Load(std::shared_ptr<StorageChunk> parentChunk, Engine::Component* caller,
                                   OvistatContext parentContext) {
-    Engine::Promise<void> promise;
-    Engine::Component* owner = caller ? caller : this;
-    Engine::StartRoutine(owner, LoadRoutine(this, std::move(parentChunk), promise, owner, parentContext));
-    return promise;
+    return StartStorageRoutine(this, caller, [&](Engine::Promise<void> promise, Engine::Component* owner) {
+        return LoadRoutine(this, std::move(parentChunk), promise, owner, parentContext);
+    });
 }
 
 Engine::Routine Field::SaveRoutine(Engine::Weak<Field> self, std::shared_ptr<StorageChunk> chunk,

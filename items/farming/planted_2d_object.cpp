@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "flow/areas/area.h"
 #include "flow/save/storage_chunk.h"
+#include "flow/save/storage_chunk_helper.h"
 #include "items/farming/area_lookup.h"
 #include "items/farming/field.h"
 
@@ -130,18 +131,16 @@ void Planted2DObject::DestroyWhenHarvested() {
 
 Engine::Promise<void> Planted2DObject::Save(std::shared_ptr<StorageChunk> parentChunk, Engine::Component* caller,
                                             OvistatContext parentContext) {
-    Engine::Promise<void> promise;
-    Engine::Component* owner = caller ? caller : this;
-    Engine::StartRoutine(owner, SaveRoutine(this, std::move(parentChunk), promise, owner, parentContext));
-    return promise;
+    return StartStorageRoutine(this, caller, [&](Engine::Promise<void> promise, Engine::Component* owner) {
+        return SaveRoutine(this, std::move(parentChunk), promise, owner, parentContext);
+    });
 }
 
 Engine::Promise<void> Planted2DObject::Load(std::shared_ptr<StorageChunk> parentChunk, Engine::Component* caller,
                                             OvistatContext parentContext) {
-    Engine::Promise<void> promise;
-    Engine::Component* owner = caller ? caller : this;
-    Engine::StartRoutine(owner, LoadRoutine(this, std::move(parentChunk), promise, owner, parentContext));
-    return promise;
+    return StartStorageRoutine(this, caller, [&](Engine::Promise<void> promise, Engine::Component* owner) {
+        return LoadRoutine(this, std::move(parentChunk), promise, owner, parentContext);
+    });
 }
 
 Engine::Routine Planted2DObject::SaveRoutine(Engine::Weak<Planted2DObject> self, std::shared_ptr<StorageChunk> chunk,

@@ -90,13 +90,11 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Base2DActor> actor, std::shared_
                                   ", but unable to find an object with this id after timeout; Parenting will be skipped");
         co_return;
     }
-    // A saved parent that is the actor itself, or rests on it, would take it out of the world.
-    for (const Engine::Transform* up = parent->GetTransform(); up; up = up->Parent())
-        if (up == actor->GetTransform()) {
-            Engine::Debug::LogWarning("[Draggable2DObject] " + actor->ID() + " is not put on " + parentId +
-                                      " saved under parent_draggable: it is the actor itself or rests on it");
-            co_return;
-        }
+    if (IsSelfOrResting(*parent, *actor)) {
+        Engine::Debug::LogWarning("[Draggable2DObject] " + actor->ID() + " is not put on " + parentId +
+                                  " saved under parent_draggable: it is the actor itself or rests on it");
+        co_return;
+    }
     // A character places what it holds itself.
     if (dynamic_cast<Draggable2DCharacter*>(parent)) {
         *placed = true;
@@ -121,6 +119,12 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Base2DActor> actor, std::shared_
     }
     Engine::Debug::LogError("[Draggable2DObject] Returned false for TryPlace, is this (" + actor->GetGameObject()->GetName() +
                             ") targeting the correct parent (" + parent->GetGameObject()->GetName() + ")?");
+}
+
+bool IsSelfOrResting(const Base2DActor& parent, const Base2DActor& actor) {
+    for (const Engine::Transform* up = parent.GetTransform(); up; up = up->Parent())
+        if (up == actor.GetTransform()) return true;
+    return false;
 }
 
 void MoveToLoadedPose(Base2DActor& actor, Area* area, Engine::Vector3 position, Engine::Quaternion rotation) {

@@ -46,6 +46,10 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Base2DActor> actor, std::shared_
                                    Engine::Weak<Area> area, bool muteSound, bool jumpAfterPlacing,
                                    std::shared_ptr<bool> placed);
 
+// True when `parent` is `actor` itself or rests on it: a saved parent so would take the actor
+// out of the world.
+bool IsSelfOrResting(const Base2DActor& parent, const Base2DActor& actor);
+
 // The pose an actor takes when no parent took it: at `position` (x and y), under the area.
 void MoveToLoadedPose(Base2DActor& actor, Area* area, Engine::Vector3 position, Engine::Quaternion rotation);
 

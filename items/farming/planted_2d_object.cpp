@@ -225,6 +225,9 @@ Engine::Routine Planted2DObject::LoadRoutine(Engine::Weak<Planted2DObject> self,
             if (!parent)
                 Engine::Debug::LogWarning("[Planted2DObject] failed to find parent draggable actor " + parentId +
                                           " after timeout; Parenting will be skipped");
+            else if (Draggable2DStorage::IsSelfOrResting(*parent, *self))
+                Engine::Debug::LogWarning("[Planted2DObject] " + self->ID() + " is not put on " + parentId +
+                                          " saved under parent_draggable: it is the object itself or rests on it");
             else if (!parentDraggable || !self->Draggable())
                 Engine::Debug::LogWarning("[Planted2DObject] parent actor is not an Base2DActor; Parenting will be skipped");
             else if (!parentDraggable->TryPlace({0, 0, 0}, self->Draggable(), false))

@@ -99,6 +99,23 @@ TEST_F(PlantedLoadTest, CropsBeyondTheSpawnersStayWhereTheirOwnLoadPutsThem) {
     EXPECT_EQ(log.Count("has no spawner for crop"), 2);
 }
 
+// A damaged slot that names the plant itself, or a crop resting on it, as the plant's parent:
+// the plant stays where it is.
+TEST_F(PlantedLoadTest, AParentThatIsThePlantOrRestsOnItIsRefused) {
+    Planted2DObject* plant = Plant(1);
+    Make<Draggable2DObject>("carrot", plant->CropSpawners()[0]->GetTransform());
+    Transform* before = plant->GetTransform()->Parent();
+    for (const char* parent : {"plant", "carrot"}) {
+        std::shared_ptr<StorageChunk> chunk = Crops({});
+        chunk->SetString("parent_draggable", parent);
+        Promise<void> loaded = plant->Load(chunk, world.area, {});
+        Farmyard::Testing::StepUntil(runtime, [&] { return !loaded.IsPending(); });
+        EXPECT_TRUE(loaded.IsResolved()) << parent;
+        EXPECT_EQ(plant->GetTransform()->Parent(), before) << parent;
+    }
+    EXPECT_EQ(log.Count("it is the object itself or rests on it"), 2);
+}
+
 TEST_F(PlantedLoadTest, TheLastCropTakenEmptiesTheField) {
     auto* field = Make<Field>("field");
     Planted2DObject* plant = nullptr;

@@ -163,6 +163,7 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id, bool l
     // Its looks come from the library from the first frame.
     if (looks) character->UpdateSkeletonSkin();
     TouchReaction::AddTo(character, character->_skeleton.Get(), "touched");
+    GiveOccasionalAnimations(character);
     return character;
 }
 
@@ -202,6 +203,7 @@ void Cow(GameObject& object) {
     cow->_needsNotificationSprites = Assets::Find<SpriteCollection>(kCowNeeds);
     GiveDragStates(cow->_template.Get(), "cow", {"happy"});
     Petting(cow);
+    GiveAnimalAnimations(cow);
 }
 
 // A crate that takes fruit and lines it up along its bottom.

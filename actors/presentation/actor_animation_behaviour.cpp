@@ -27,19 +27,6 @@ std::int32_t CounterOf(float value) {
 
 } // namespace
 
-std::int32_t ActorAnimationBehaviour::GetNthFibonacciNumber(std::int32_t n) {
-    if (n <= 0) return 1;
-    // Saturates: counters far past any wait a child could see stay finite.
-    std::int64_t previous = 1;
-    std::int64_t current = 2;
-    for (std::int32_t i = 1; i < n && current < std::numeric_limits<std::int32_t>::max(); ++i) {
-        const std::int64_t next = previous + current;
-        previous = current;
-        current = next;
-    }
-    return static_cast<std::int32_t>(std::min<std::int64_t>(current, std::numeric_limits<std::int32_t>::max()));
-}
-
 void ActorAnimationBehaviour::OnStart() {
     _personalAnimationStates.clear();
     _timeArguments.clear();
@@ -93,6 +80,19 @@ void ActorAnimationBehaviour::OnUpdate() {
 void ActorAnimationBehaviour::OnDisable() {
     // Deactivating the object stops the routines that would free these tracks.
     ownRunningAnimations.clear();
+}
+
+std::int32_t ActorAnimationBehaviour::GetNthFibonacciNumber(std::int32_t n) {
+    if (n <= 0) return 1;
+    // Saturates: counters far past any wait a child could see stay finite.
+    std::int64_t previous = 1;
+    std::int64_t current = 2;
+    for (std::int32_t i = 1; i < n && current < std::numeric_limits<std::int32_t>::max(); ++i) {
+        const std::int64_t next = previous + current;
+        previous = current;
+        current = next;
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(current, std::numeric_limits<std::int32_t>::max()));
 }
 
 void ActorAnimationBehaviour::ReturnAnimationToWaitingState(std::size_t stateIndex) {

@@ -103,7 +103,7 @@ TEST_F(FarmAnimationsTest, TheFarmersAndTheCowMoveAsTheyArePlayedWith) {
 }
 
 // Left alone, the villagers wave and look around now and then on a track of their own, and
-// the cow grazes and moos, each by itself.
+// the cow grazes and moos, each by itself; on the table the cow sits.
 TEST_F(FarmAnimationsTest, TheVillagersAndTheCowMoveNowAndThenByThemselves) {
     ASSERT_TRUE(InFarm());
     std::vector<std::string> farmer, cow;
@@ -119,6 +119,17 @@ TEST_F(FarmAnimationsTest, TheVillagersAndTheCowMoveNowAndThenByThemselves) {
     EXPECT_NE(std::find(farmer.begin(), farmer.end(), "look_around"), farmer.end());
     EXPECT_GE(cow.size(), 2u);
     for (const std::string& name : cow) EXPECT_TRUE(name == "graze" || name == "moo") << name;
+
+    // Put on the table, the cow sits in its ride pose.
+    auto* daisy = Find<Draggable2DAnimal>("Cow");
+    Carry(daisy, {-6.2f, -1});
+    const auto* holder = daisy->Draggable()->MyParentHoistelComponent();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->GetGameObject()->GetName(), "Table");
+    const TrackEntry* sitting = daisy->SkeletonAnimation()->GetAnimationState()->GetCurrent(1);
+    ASSERT_NE(sitting, nullptr);
+    EXPECT_EQ(sitting->AnimationName(), "ride");
+    EXPECT_TRUE(sitting->GetLoop());
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     EXPECT_FALSE(log.Contains("cannot play"));
 }

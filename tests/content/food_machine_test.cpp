@@ -9,6 +9,7 @@
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
 #include "items/machines/food_recipe_maker.h"
+#include "tests/support/content_run.h"
 #include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -58,6 +59,24 @@ TEST(FoodMachineSessionTest, TwoApplesOnTheShelfAndGoMakeAppleJuiceThatTheSlotKe
         if (key == "actors/farm.apple_juice") ++juices;
     }
     EXPECT_EQ(juices, 1);
+
+    // The next run finds the juice where it slid out, and no apple.
+    RuntimeSettings settings;
+    settings.dataPath = data.Path().string();
+    Runtime next(settings);
+    LogCapture log;
+    Farmyard::Content::RegisterAll();
+    Scenes::Load(0);
+    ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
+    next.StepSeconds(1.5);
+    std::vector<Base2DActor*> restored;
+    for (Base2DActor* actor : FindObjectsOfType<Base2DActor>())
+        if (actor->Template() == Assets::Find<ActorTemplate>("AppleJuiceTemplate")) restored.push_back(actor);
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_NEAR(restored[0]->GetTransform()->Position().x, GameObject::Find("FoodMachineOutput")->GetTransform()->Position().x, 0.05f);
+    EXPECT_EQ(GameObject::Find("Apple"), nullptr);
+    EXPECT_EQ(GameObject::Find("PlateApple"), nullptr);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 } // namespace

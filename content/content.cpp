@@ -8,6 +8,7 @@
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
 #include "content/farm_signpost.h"
+#include "content/food_machine.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -219,6 +220,7 @@ void RegisterScenes() {
                           BuildFarmCharacters(farm);
                           BuildFarmField(farm);
                           BuildFarmSignpost(farm);
+                          BuildFoodMachine(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -235,6 +237,7 @@ void RegisterAll() {
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
     RegisterFarmSignpostAssets();
+    RegisterFoodMachineAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

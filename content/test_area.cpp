@@ -111,7 +111,7 @@ void Chick(GameObject& object) {
     Looks(&object, "farm/chick", 6);
 }
 
-// Apples and the plate go into the inventory under their own ids, shown there by their picture.
+// Fruit and the plate go into the inventory under their own ids, shown there by their picture.
 void Storable(Base2DActor* actor, const char* inventoryId, const char* picture) {
     ActorTemplate* kind = actor->_template.Get();
     kind->inventoryID = std::string(inventoryId);
@@ -136,7 +136,7 @@ void Plate(GameObject& object) {
 }
 
 void Pear(GameObject& object) {
-    Dress2D<Draggable2DObject>(&object, "Pear", "test_area.Pear", {0.45f, 0.6f}, "Thing.Fruit.Pear");
+    Storable(Dress2D<Draggable2DObject>(&object, "Pear", "test_area.Pear", {0.45f, 0.6f}, "Thing.Fruit.Pear"), "pear", "farm/pear");
     Looks(&object, "farm/pear", 6);
 }
 

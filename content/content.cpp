@@ -7,6 +7,7 @@
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
+#include "content/farm_items.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_trays.h"
@@ -221,6 +222,7 @@ void RegisterScenes() {
                           BuildFarmField(farm);
                           BuildFarmSignpost(farm);
                           BuildFoodMachine(farm);
+                          BuildFarmItems(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -238,6 +240,7 @@ void RegisterAll() {
     RegisterFarmFieldAssets();
     RegisterFarmSignpostAssets();
     RegisterFoodMachineAssets();
+    RegisterFarmItemAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

@@ -107,8 +107,9 @@ void Bucket(GameObject& object) {
 }
 
 void Chick(GameObject& object) {
-    Dress2D<Draggable2DObject>(&object, "Chick", "test_area.Chick", {0.8f, 0.8f}, "Thing.Animal.Chick");
+    auto* chick = Dress2D<Draggable2DObject>(&object, "Chick", "test_area.Chick", {0.8f, 0.8f}, "Thing.Animal.Chick");
     Looks(&object, "farm/chick", 6);
+    GiveDragStates(chick->_template.Get(), "chick");
 }
 
 // Fruit and the plate go into the inventory under their own ids, shown there by their picture.

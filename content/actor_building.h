@@ -44,6 +44,15 @@ Veltra::Tags::TagContainer* TagsOf(const std::string& name, const std::vector<st
 // What may be put on a holder: actors with one of `paths` or a tag below one.
 Veltra::Tags::TagQuery* Accepting(const std::string& name, const std::vector<std::string>& paths);
 
+// Makes `actor` hold what `query` accepts (at most `maxStackSize`, 0 for any number) on a
+// placement edge from `from` to `to` in its own space, named `name`. What lands on it is the
+// actor's own, also while it rides on something else.
+void HoldOnEdge(Veltra::Base2DActor* actor, Engine::Vector2 from, Engine::Vector2 to, Veltra::Tags::TagQuery* query,
+                int maxStackSize, const char* name = "Top");
+// The same on the top edge of its body, so that a thing let go lower down still rests on it
+// rather than inside the body.
+void HoldOnTop(Veltra::Base2DActor* actor, Veltra::Tags::TagQuery* query, int maxStackSize);
+
 // The key in the asset catalogue that the actor factory makes an actor of the kind `id` from:
 // the kind's factory key, saved with every actor of it.
 inline std::string FactoryKey(const std::string& id) { return "actors/" + id; }

@@ -201,15 +201,7 @@ void ChickBasket(GameObject& object) {
         kind->defaultState = holding;
     }
     // A chick lands on the basket's rim, one at a time.
-    GameObject* rim = GameObject::Create("Top", object.GetTransform());
-    rim->SetLayer(kPlacementLayer);
-    auto* edge = rim->AddComponent<EdgeCollider2D>();
-    edge->SetPoints({{-0.55f, 0.6f}, {0.55f, 0.6f}});
-    edge->SetIsTrigger(true);
-    basket->_dropSnapCollider = edge;
-    basket->_tagQueryForObjectsToPlaceOnToThis = Accepting("ChickBasketTakes", {"Thing.Animal.Chick"});
-    basket->_maxStackSize = 1;
-    basket->Draggable()->sendPlaceToParent = false;
+    HoldOnEdge(basket, {-0.55f, 0.6f}, {0.55f, 0.6f}, Accepting("ChickBasketTakes", {"Thing.Animal.Chick"}), 1);
 
     auto* item = GameObject::Create("Contents", object.GetTransform())->AddComponent<StoredActorItem>();
     item->_template = Assets::Find<ActorTemplate>(kChickBasketItem);

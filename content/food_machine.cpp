@@ -129,17 +129,7 @@ void IntakeShelf(GameObject& object) {
                                           "Thing.Furniture.Shelf");
     shelf->Draggable()->isDropOnly = true;
     Looks(&object, "farm/intake_shelf", kShelfOrder);
-    const auto* body = shelf->GetComponent<BoxCollider2D>();
-    const float halfWidth = body->Size().x / 2, top = body->Offset().y + body->Size().y / 2;
-    GameObject* surface = GameObject::Create("Top", shelf->GetTransform());
-    surface->SetLayer(kPlacementLayer);
-    auto* edge = surface->AddComponent<EdgeCollider2D>();
-    edge->SetPoints({{-halfWidth, top}, {halfWidth, top}});
-    edge->SetIsTrigger(true);
-    shelf->_dropSnapCollider = edge;
-    shelf->_tagQueryForObjectsToPlaceOnToThis = FoodQuery();
-    shelf->_maxStackSize = 3;
-    shelf->Draggable()->sendPlaceToParent = false;
+    HoldOnTop(shelf, FoodQuery(), 3);
 }
 
 Actor* MachineButton(GameObject& object, const char* name, const char* id, const char* picture) {

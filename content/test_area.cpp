@@ -44,23 +44,6 @@ SpriteRenderer* Looks(GameObject* object, const char* picture, int order) {
     return renderer;
 }
 
-// Makes `actor` hold what `query` accepts on the top of its body: the top edge is the surface,
-// so that a thing let go lower down still rests on it rather than inside the body.
-void HoldOnTop(Base2DActor* actor, Tags::TagQuery* query, int maxStackSize) {
-    const auto* body = actor->GetComponent<BoxCollider2D>();
-    const float halfWidth = body->Size().x / 2, top = body->Offset().y + body->Size().y / 2;
-    GameObject* surface = GameObject::Create("Top", actor->GetTransform());
-    surface->SetLayer(kPlacementLayer);
-    auto* edge = surface->AddComponent<EdgeCollider2D>();
-    edge->SetPoints({{body->Offset().x - halfWidth, top}, {body->Offset().x + halfWidth, top}});
-    edge->SetIsTrigger(true);
-    actor->_dropSnapCollider = edge;
-    actor->_tagQueryForObjectsToPlaceOnToThis = query;
-    actor->_maxStackSize = maxStackSize;
-    // What lands on it is its own, also while it rides on something else.
-    actor->Draggable()->sendPlaceToParent = false;
-}
-
 // The kinds of the test area, each dressed on a given object: the scene's, or one the
 // factory makes from the kind's key.
 

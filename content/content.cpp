@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/achievements.h"
 #include "content/art_files.h"
 #include "content/characters.h"
 #include "content/downloads.h"
@@ -164,13 +165,7 @@ void RegisterAssets() {
                                     root.AddComponent<UIInputModule>();
                                 }));
 
-    auto* pool = Assets::Create<AchievementPool>("AchievementPool");
-    for (const char* id : {"feed_the_cow", "plant_carrots", "bake_bread", "wash_dishes", "catch_a_fish", "drive_tractor"}) {
-        auto* achievement = Assets::Create<AchievementTemplate>(id);
-        achievement->id = id;
-        pool->achievements.emplace_back(achievement);
-    }
-    Addressables::RegisterAsset(kAchievementPool.runtimeKey, pool);
+    Addressables::RegisterAsset(kAchievementPool.runtimeKey, RegisterAchievementAssets());
 
     Addressables::RegisterScene(kFarmScene.runtimeKey, "Farm");
 }

@@ -20,6 +20,7 @@
 #include "content/pictures.h"
 #include "content/popups.h"
 #include "content/props.h"
+#include "content/sandwich_kitchen.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/splash_video.h"
@@ -217,6 +218,7 @@ void RegisterScenes() {
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
+                          BuildSandwichKitchen(farm);
                       }});
 }
 
@@ -230,6 +232,7 @@ void RegisterAll() {
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
     RegisterFarmSignpostAssets();
+    RegisterSandwichKitchenAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

@@ -11,6 +11,8 @@
 #include "engine/ui/image.h"
 #include "flow/save/save_on_quit.h"
 #include "flow/save/storage_container.h"
+#include "items/achievements/achievement.h"
+#include "items/achievements/achievement_collection.h"
 #include "items/sandwich/sandwich_maker_data.h"
 #include "items/sandwich/sandwich_request.h"
 #include "items/sandwich/sandwich_request_manager.h"
@@ -18,6 +20,7 @@
 #include "tests/support/content_run.h"
 #include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
+#include "ui/selection/location_hud_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,33 @@ TEST_F(FarmSandwiches, ATapOnABubbleShowsTheRequestLarge) {
     Tap({980, 470});
     EXPECT_FALSE(panel->ActiveInHierarchy());
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+// The HUD's three stars, "x" lit and "-" not, while the last is unlit.
+std::string Stars(const UI::LocationHUDUI& hud) {
+    std::string shown;
+    const Color unlit = hud._achievementStars.back()->GetColor();
+    for (const auto& star : hud._achievementStars) shown += star->GetColor() == unlit ? "-" : "x";
+    return shown;
+}
+
+TEST_F(FarmSandwiches, TheStarsShowTheFirstTasksStepsAndTheNextTaskOnceItIsComplete) {
+    auto* hud = FindObjectOfType<UI::LocationHUDUI>();
+    Achievement* first = hud->ShownAchievement();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(hud->_achievementButton->ActiveInHierarchy());
+    EXPECT_EQ(Stars(*hud), "---");
+    first->IncrementCount();
+    EXPECT_EQ(Stars(*hud), "x--");
+    EXPECT_TRUE(log.Contains("[LocationHUDUI] achievement " + first->GetGameObject()->GetName() + " is now 1/3"));
+    first->IncrementCount();
+    first->IncrementCount();
+    EXPECT_FALSE(hud->_achievements->Contains(first)) << "a completed task leaves the active ones";
+    Achievement* next = hud->ShownAchievement();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(Stars(*hud), "---");
+    EXPECT_EQ(hud->_achievements->Count(), 4);
 }
 
 TEST(FarmAchievements, TheDaysFiveComeBackTheSameDayAndAreRenewedTheNext) {

@@ -22,9 +22,7 @@ void SandwichRequestManager::OnCreate() { Engine::StartRoutine(this, AssignRouti
 
 Engine::Routine SandwichRequestManager::AssignRoutine(Engine::Weak<SandwichRequestManager> self) {
     while (self) {
-        const float wait = self->FrequencyOfAssigningSandwichAsks;
-        // A period of 0 or less would ask every frame.
-        co_await Engine::WaitSeconds(wait > 0 ? wait : 0.1f);
+        co_await Engine::WaitSeconds(self->FrequencyOfAssigningSandwichAsks);
         if (self) self->AssignSandwichRequest();
     }
 }

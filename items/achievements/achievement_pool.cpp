@@ -86,6 +86,8 @@ void AchievementPool::DeactivateAchievement(Achievement* achievement) {
 }
 
 Engine::ObjectTemplate* AchievementPool::FindAchivement(const std::string& id) {
+    // A template that makes no achievement has no id either.
+    if (id.empty()) return nullptr;
     for (const auto& entry : achievements)
         if (Engine::ObjectTemplate* candidate = entry.Get(); candidate && TemplateID(candidate) == id) return candidate;
     return nullptr;

@@ -116,6 +116,16 @@ TEST_F(GameAchievements, IncrementCountStopsAtTheMaximum) {
     EXPECT_EQ(achievement->GetCurrentIncrement(), 3);
 }
 
+TEST_F(GameAchievements, ASeedIsDrawnOncePerId) {
+    Achievement* achievement = active->At(0);
+    ASSERT_NE(achievement, nullptr);
+    const int seed = achievement->SeedRandom();
+    EXPECT_EQ(Chunk().GetInt(achievement->ID() + "_randomseed", -1), seed);
+    Chunk().SetInt(achievement->ID() + "_randomseed", seed + 1);
+    EXPECT_EQ(achievement->SeedRandom(), seed + 1) << "the stored one is taken";
+    EXPECT_EQ(achievement->RandomSeed, seed + 1);
+}
+
 TEST_F(GameAchievements, TheSetSavedTodayIsRestoredOnlyToday) {
     ASSERT_EQ(active->Count(), 5);
     const std::vector<std::string> chosen = Ids(*active);

@@ -128,9 +128,10 @@ TEST_F(SandwichRequests, AskAgainOnlyAfterTheTimeout) {
     EXPECT_TRUE(bubble->ActiveInHierarchy());
     EXPECT_EQ(request->GetTransform()->Parent(), farmer->GetTransform());
 
+    const Weak<SandwichRequest> asked = request;
     Manager()->SandwichWasEaten(farmer, Sandwich(request->RequestedIngredients()));
     runtime.Step();
-    EXPECT_FALSE(static_cast<bool>(Weak<SandwichRequest>(request)));
+    EXPECT_FALSE(asked) << "the bubble is gone";
     // Its timeout falls by 5 s at each tick's visit and is cleared at the visit after it ran out.
     runtime.StepSeconds(30);
     EXPECT_EQ(Manager()->RequestOf(farmer), nullptr);

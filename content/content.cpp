@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/achievements.h"
 #include "content/art_files.h"
 #include "content/characters.h"
 #include "content/downloads.h"
@@ -21,6 +22,7 @@
 #include "content/pictures.h"
 #include "content/popups.h"
 #include "content/props.h"
+#include "content/sandwich_kitchen.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/splash_video.h"
@@ -166,13 +168,7 @@ void RegisterAssets() {
                                     root.AddComponent<UIInputModule>();
                                 }));
 
-    auto* pool = Assets::Create<AchievementPool>("AchievementPool");
-    for (const char* id : {"feed_the_cow", "plant_carrots", "bake_bread", "wash_dishes", "catch_a_fish", "drive_tractor"}) {
-        auto* achievement = Assets::Create<AchievementTemplate>(id);
-        achievement->id = id;
-        pool->achievements.emplace_back(achievement);
-    }
-    Addressables::RegisterAsset(kAchievementPool.runtimeKey, pool);
+    Addressables::RegisterAsset(kAchievementPool.runtimeKey, RegisterAchievementAssets());
 
     Addressables::RegisterScene(kFarmScene.runtimeKey, "Farm");
 }
@@ -226,6 +222,7 @@ void RegisterScenes() {
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
+                          BuildSandwichKitchen(farm);
                       }});
 }
 
@@ -241,6 +238,7 @@ void RegisterAll() {
     RegisterFarmSignpostAssets();
     RegisterFoodMachineAssets();
     RegisterFarmItemAssets();
+    RegisterSandwichKitchenAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

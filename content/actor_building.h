@@ -33,7 +33,7 @@ inline constexpr int kPlacementLayer = 9;
 inline constexpr int kTrayLayer = 10;
 // World x of the ends of the farm's ground. The west reaches farther: the machines, vehicles
 // and growing things beyond the toy box.
-inline constexpr float kFarmWestEnd = -36;
+inline constexpr float kFarmWestEnd = -52;
 inline constexpr float kFarmEastEnd = 20;
 // Collections the areas' actors share.
 inline constexpr const char* kAreas = "Areas";

@@ -4,6 +4,7 @@
 #include "content/props.h"
 #include "content/sounds.h"
 
+#include "abilities/character_abilities/character_ability_manager.h"
 #include "actors/draggable_2d_object.h"
 #include "actors/presentation/wheel_rotation_movement_animator.h"
 #include "actors/vehicles/vehicle.h"
@@ -108,6 +109,8 @@ WheelRotationMovementAnimator* Wheel(Transform* parent, const char* name, const 
 // The front loader: a bucket the tractor carries at its front; taken off, it is a thing to carry.
 Draggable2DObject* Loader(GameObject& object) {
     auto* loader = Dress2D<Draggable2DObject>(&object, "Loader", kLoaderId, {0.8f, 0.6f}, kFrontAttachmentTag);
+    // It gives the tractor no dragging abilities yet.
+    object.AddComponent<CharacterAbilityManager>();
     Picture(loader->GetTransform(), "Picture", "tractor/loader", {0, 0, 0}, kWheelOrder);
     // Its arm reaches back to the hood.
     loader->VehicleAttachmentOffset = {0.35f, 0, 0};

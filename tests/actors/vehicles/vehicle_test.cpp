@@ -9,7 +9,12 @@
 #include "actors/vehicles/vehicle_with_holder.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "core/id/unique_id.h"
+#include "engine/assets/object_template.h"
 #include "engine/core/object.h"
+#include "flow/camera/main_camera_collection.h"
+#include "flow/save/save_manager.h"
+#include "flow/save/unlock_utils.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/tween/rotate_around_axis.h"
 #include "flow/sound/sound_set.h"
@@ -25,6 +30,8 @@ namespace {
 using namespace Engine;
 using namespace Veltra;
 using Farmyard::Testing::CharacterWorld;
+using Studio::Brackwell::Hoistel::Components::Hoistel;
+using Studio::Brackwell::Hoistel::Data::HoistelConfig;
 
 SoundSet* Sounds(const std::string& name, bool looping = false) {
     auto* set = Assets::Create<SoundSet>(name);
@@ -304,13 +311,22 @@ TEST_F(VehicleTest, AnAttachmentGoesOnTheRootItsTagNames) {
     EXPECT_TRUE(log.Contains("[Vehicle] Could not apply attachment because the attachment root was null."));
 }
 
-// Movable parts placed on the vehicle are mounted in turn at its first frame; the last one stays.
-TEST_F(VehicleTest, ItsVehicleAttachmentsAreMountedAtItsFirstFrame) {
+// Movable parts placed on the vehicle are mounted in turn at its first frame, the last one
+// staying; its cargo container is made then too, without an id of its own.
+TEST_F(VehicleTest, AtItsFirstFrameItMountsItsPartsAndMakesItsCargoContainer) {
     Vehicle* truck = nullptr;
     Draggable2DObject* parts[2] = {};
+    Weak<HoistelConfig> dragConfig = config;
+    auto* cargo = ObjectTemplate::Create("Cargo", [dragConfig](GameObject& root) {
+        root.AddComponent<ID::UniqueID>()->SetID("cargo");
+        root.AddComponent<Hoistel>()->_config = dragConfig;
+        root.AddComponent<Draggable2DObject>();
+    });
     {
         BuildScope build;
         truck = Actor<Vehicle>("truck", {-10, -3, 0}, {3, 1.5f});
+        truck->_cargoContainerRoot = Anchor(truck->GetTransform(), "Bed", {-0.8f, 1, 0});
+        truck->_cargoContainerTemplate = cargo;
         truck->_frontAttachmentRoot = Anchor(truck->GetTransform(), "Front", {1.8f, 0.2f, 0});
         truck->_attachmentFrontTag = Tags::Tag::CreateTag("Thing.loader");
         for (int i = 0; i < 2; ++i) {
@@ -326,6 +342,58 @@ TEST_F(VehicleTest, ItsVehicleAttachmentsAreMountedAtItsFirstFrame) {
     EXPECT_EQ(parts[1]->GetTransform()->Parent(), truck->FrontAttachmentRoot());
     EXPECT_EQ(parts[0]->HoldingVehicle(), nullptr);
     EXPECT_FALSE(parts[0]->GetTransform()->IsChildOf(truck->GetTransform()));
+
+    Transform* bed = truck->GetTransform()->Find("Bed");
+    ASSERT_EQ(bed->ChildCount(), 1);
+    auto* container = bed->GetChild(0)->GetComponent<Draggable2DObject>();
+    EXPECT_EQ(container->ID(), "");
+    EXPECT_FALSE(container->Draggable()->PositionUpdatesEnabled());
+}
+
+// A locked vehicle unlocks itself at its first frame when its data says so, else once its
+// centre is across the screen, whatever its height; its badge shows until it is first grabbed.
+TEST_F(VehicleTest, ALockedVehicleUnlocksWhenLoadedOrWhenFirstSeen) {
+    auto* cameras = Assets::Create<MainCameraCollection>("Cameras");
+    cameras->Add(GameObject::FindWithTag("MainCamera")->AddComponent<MainCamera>());
+    GameObject::Create("SaveManager")->AddComponent<SaveManager>()->SetActiveSlot(0);
+    auto* library = Assets::Create<VehicleDataLibrary>("Vehicles");
+    for (const bool whenLoaded : {true, false}) {
+        SCOPED_TRACE(whenLoaded ? "when loaded" : "when seen");
+        const std::string id = whenLoaded ? "truck" : "van";
+        auto* data = Assets::Create<VehicleData>(id + "Data");
+        data->id = id;
+        data->isLocked = true;
+        data->unlockWhenLoaded = whenLoaded;
+        data->unlockKey = TextReference::Fixed("vehicles." + id);
+        library->vehicles.emplace_back(data);
+        Vehicle* vehicle = nullptr;
+        {
+            BuildScope build;
+            vehicle = Actor<Vehicle>(id, {30, 40, 0}, {2, 1}); // right of the screen, far above it
+            vehicle->GetGameObject()->AddComponent<ID::UniqueID>()->SetID("so:" + id);
+            vehicle->_vehicleLibrary = library;
+            vehicle->_mainCameras = cameras;
+            vehicle->_newVehicleUnlockedGraphic = GameObject::Create("New", vehicle->GetTransform());
+            vehicle->_newVehicleUnlockedGraphic->SetActive(false);
+        }
+        runtime.StepFrames(3);
+        EXPECT_EQ(vehicle->VehicleData(), data);
+        EXPECT_EQ(UnlockUtils::IsUnlocked(*data), whenLoaded);
+        EXPECT_EQ(vehicle->_newVehicleUnlockedGraphic->ActiveSelf(), whenLoaded);
+
+        vehicle->GetTransform()->SetPosition({2, 40, 0});
+        runtime.StepFrames(2);
+        EXPECT_TRUE(UnlockUtils::IsUnlocked(*data));
+        EXPECT_TRUE(vehicle->_newVehicleUnlockedGraphic->ActiveSelf());
+
+        vehicle->GetTransform()->SetPosition({2, -3, 0});
+        runtime.Step();
+        Grab(vehicle);
+        runtime.Step();
+        EXPECT_FALSE(vehicle->_newVehicleUnlockedGraphic->ActiveSelf());
+        Release(vehicle);
+        runtime.StepSeconds(1);
+    }
 }
 
 // A vehicle with a holder carries a thing on it and still seats a driver; the thing grabbed

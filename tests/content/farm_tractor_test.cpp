@@ -9,6 +9,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
+#include "tests/support/content_run.h"
 #include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -89,6 +90,22 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
     std::shared_ptr<StorageChunk> farmer = slot->GetChunk("actor:so:farmer");
     ASSERT_TRUE(farmer->HasKey("parent_draggable"));
     EXPECT_EQ(farmer->GetString("parent_draggable"), "") << "the tractor seats its driver itself";
+
+    // The next run finds the tractor where it was driven, its loader mounted on it.
+    RuntimeSettings settings;
+    settings.dataPath = played.Path().string();
+    Runtime next(settings);
+    LogCapture log;
+    Farmyard::Content::RegisterAll();
+    Scenes::Load(0);
+    ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
+    next.StepSeconds(1.5);
+    auto* again = GameObject::Find("Tractor")->GetComponent<Vehicle>();
+    EXPECT_NEAR(again->GetTransform()->Position().x, kDrivenTo, 0.05f);
+    Base2DActor* loader = again->HeldAttachment();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->GetTransform()->Parent(), again->FrontAttachmentRoot());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // and its engine loop with the drag, faces the way it is dragged, and starts or stops its
 // engine with a tap.
 
+#include "abilities/character_abilities/character_ability.h"
+#include "abilities/character_abilities/character_ability_manager.h"
 #include "actors/presentation/wheel_rotation_movement_animator.h"
 #include "actors/vehicles/vehicle.h"
 #include "actors/vehicles/vehicle_attachment.h"
@@ -51,6 +53,35 @@ std::vector<std::string> Playing() {
 bool IsPlaying(const std::string& clip) {
     const std::vector<std::string> names = Playing();
     return std::find(names.begin(), names.end(), clip) != names.end();
+}
+
+// An ability that runs until it is cancelled, or that refuses to start.
+class Harvesting : public CharacterAbility {
+public:
+    bool refuses = false;
+    int cancels = 0;
+
+    bool CanActivateAbility(CharacterAbilityManager*) override { return !refuses; }
+    void AbilityCanceled() override { ++cancels; }
+
+protected:
+    Routine RunAbility(Weak<CharacterAbilityManager>, CharacterAbilityArgs) override { return Run(this); }
+
+private:
+    static Routine Run(Weak<Harvesting> self) {
+        while (self) co_await NextFrame();
+    }
+};
+
+ObjectTemplate* HarvestingTemplate(const std::string& id, Tags::TagContainer* tags, bool refuses) {
+    Weak<Tags::TagContainer> shared = tags;
+    return ObjectTemplate::Create(id, [=](GameObject& root) {
+        auto* ability = root.AddComponent<Harvesting>();
+        ability->_id = id;
+        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
+        ability->_tagContainer = shared;
+        ability->refuses = refuses;
+    });
 }
 
 class VehicleTest : public CharacterWorld {
@@ -309,6 +340,51 @@ TEST_F(VehicleTest, AnAttachmentGoesOnTheRootItsTagNames) {
     tractor->Place(plough, true);
     EXPECT_EQ(tractor->HeldAttachment(), nullptr);
     EXPECT_TRUE(log.Contains("[Vehicle] Could not apply attachment because the attachment root was null."));
+}
+
+// While the vehicle is dragged its attachment runs its abilities with the dragging tag; a
+// refused one is reported and leaves the others running; the release or disabling the vehicle
+// cancels them.
+TEST_F(VehicleTest, WhileDraggedItRunsItsAttachmentsDraggingAbilities) {
+    Tags::Tag* dragging = Tags::Tag::CreateTag("Ability.WhileDriven");
+    tractor->_draggingAbilityTag = dragging;
+    auto* whileDriven = Assets::Create<Tags::TagContainer>("WhileDriven", std::vector<Tags::Tag*>{dragging});
+    auto* loader = Actor("loader", {6, -3, 0}, {0.8f, 0.5f});
+    auto* abilities = loader->GetGameObject()->AddComponent<CharacterAbilityManager>();
+    abilities->GiveAbility(HarvestingTemplate("harvest", whileDriven, false));
+    abilities->GiveAbility(HarvestingTemplate("plough", whileDriven, true));
+    abilities->GiveAbility(HarvestingTemplate("honk", nullptr, false));
+    runtime.Step();
+    tractor->Place(loader, true);
+
+    for (const bool byDisabling : {false, true}) {
+        SCOPED_TRACE(byDisabling ? "disabled" : "released");
+        log.Clear();
+        Grab(tractor);
+        runtime.Step();
+        EXPECT_TRUE(abilities->IsAbilityActive("harvest"));
+        EXPECT_FALSE(abilities->IsAbilityActive("plough"));
+        EXPECT_FALSE(abilities->IsAbilityActive("honk"));
+        EXPECT_TRUE(log.Contains("[Vehicle] failed to run ability plough; code = ActivationFailed"));
+        EXPECT_EQ(tractor->RunningAbilityCount(), 1u);
+        auto* harvest = dynamic_cast<Harvesting*>(abilities->TryActivateAbility("harvest").ability.Get());
+        ASSERT_NE(harvest, nullptr);
+        const int cancelled = harvest->cancels;
+
+        if (byDisabling)
+            tractor->SetEnabled(false);
+        else
+            Release(tractor);
+        runtime.Step();
+        EXPECT_FALSE(harvest->IsRunning());
+        EXPECT_EQ(harvest->cancels, cancelled + 1);
+        EXPECT_EQ(tractor->RunningAbilityCount(), 0u);
+        if (byDisabling) {
+            tractor->SetEnabled(true);
+            Release(tractor);
+        }
+        runtime.StepSeconds(1);
+    }
 }
 
 // Movable parts placed on the vehicle are mounted in turn at its first frame, the last one

@@ -124,8 +124,10 @@ Vehicle* Tractor(GameObject& object) {
     tractor->_flipPoint = flip;
     tractor->_mainCameras = Assets::Find<MainCameraCollection>(kMainCameras);
     Picture(flip, "Body", "tractor/body", {0, 0, 0}, kBodyOrder);
-    tractor->movementAnimators = {Wheel(flip, "RearWheel", "tractor/wheel_big", {-0.6f, 0.6f, 0}),
-                                  Wheel(flip, "FrontWheel", "tractor/wheel_small", {0.95f, 0.38f, 0})};
+    // Alike and placed alike at either end, the wheels stay off the flip point: mirrored, a wheel
+    // would turn backwards as the tractor faces left.
+    tractor->movementAnimators = {Wheel(root, "RearWheel", "tractor/wheel", {-0.8f, 0.42f, 0}),
+                                  Wheel(root, "FrontWheel", "tractor/wheel", {0.8f, 0.42f, 0})};
 
     // The seat: the villager's face (1.25 above its feet) in the window.
     tractor->_driverRoot = Anchor(flip, "Seat", {-0.56f, 0.3f, 0});

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ constexpr int kLetGoAt = 1315;
 // Where the session leaves the tractor: under the finger, 324 pixels from the left with the
 // view's middle at x -10.61.
 constexpr float kDrivenTo = -15.0f;
+
+// Degrees the wheel turns on screen over the next frame, anticlockwise positive.
+float TurnOverAFrame(Farmyard::Testing::SessionRun& run, const Transform* wheel) {
+    const float before = wheel->Rotation().EulerAngles().z;
+    run.runtime.Step();
+    return std::remainder(wheel->Rotation().EulerAngles().z - before, 360.0f);
+}
 
 TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWasDriven) {
     const std::string session = Farmyard::Testing::SeedSession("tractor.txt");
@@ -53,10 +61,10 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
         // Driven left: it turns that way, its wheels turn, and its engine runs up from the low
         // loop to the high one.
         run.runtime.StepFrames(kDriveAt - kFarmerSeated);
-        Transform* wheel = tractor->GetTransform()->Find("Flip/RearWheel");
-        const Quaternion wheelBefore = wheel->LocalRotation();
+        Transform* wheel = tractor->GetTransform()->Find("RearWheel");
         std::vector<VehicleSpeedLevel> levels;
-        for (int frame = kDriveAt; frame < kTurnedAt; ++frame) {
+        // Up to a few frames before the turn: still on its way left.
+        for (int frame = kDriveAt; frame < kTurnedAt - 5; ++frame) {
             run.runtime.Step();
             if (levels.empty() || levels.back() != tractor->CurrentSpeedLevel()) levels.push_back(tractor->CurrentSpeedLevel());
         }
@@ -65,15 +73,16 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
         EXPECT_EQ(tractor->Direction(), -1);
         EXPECT_EQ(tractor->_flipPoint->LocalScale().x, -1);
         EXPECT_GT(tractor->CurrentWheelSpeed(), 0);
-        EXPECT_NE(wheel->LocalRotation(), wheelBefore);
+        EXPECT_GT(TurnOverAFrame(run, wheel), 0) << "rolling left: anticlockwise";
 
-        // Back right, with the farmer on board.
-        run.runtime.StepFrames(kLetGoAt - kTurnedAt);
+        // Back right, with the farmer on board; well before the finger stops.
+        run.runtime.StepFrames(kLetGoAt - kTurnedAt - 30);
         EXPECT_EQ(tractor->Direction(), 1);
         EXPECT_LT(tractor->CurrentWheelSpeed(), 0);
+        EXPECT_LT(TurnOverAFrame(run, wheel), 0) << "rolling right: clockwise";
         EXPECT_EQ(tractor->HeldCharacter(), farmer);
 
-        run.runtime.StepFrames(120);
+        run.runtime.StepFrames(150);
         EXPECT_EQ(tractor->CurrentWheelSpeed(), 0);
         EXPECT_EQ(tractor->CurrentSpeedLevel(), VehicleSpeedLevel::Stopped) << "at rest, the engine loop ends";
         EXPECT_NEAR(tractor->GetTransform()->Position().x, kDrivenTo, 0.05f);

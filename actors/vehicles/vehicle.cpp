@@ -101,6 +101,12 @@ void Vehicle::OnDisable() {
     Draggable2DPawn::OnDisable();
 }
 
+void Vehicle::OnDestroy() {
+    // A looping engine would otherwise play on for good, into the next scene.
+    EndLoopingDrivingSoundSet();
+    Draggable2DPawn::OnDestroy();
+}
+
 // Properties
 
 Engine::Transform* Vehicle::CleanerParent() const {

@@ -182,6 +182,7 @@ protected:
     void OnStart() override;
     void OnUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void TryUnlockWhenSeen();

@@ -254,6 +254,18 @@ TEST_F(VehicleTest, DraggedItTurnsItsWheelsAndFacesItsWayAndSlowsToRestOnceLetGo
     EXPECT_FALSE(IsPlaying("low") || IsPlaying("high"));
 }
 
+TEST_F(VehicleTest, ADestroyedVehicleLeavesNoEngineLoopPlaying) {
+    tractor->Draggable()->isStationery = true;
+    for (int i = 0; i < 60; ++i) {
+        tractor->ManageWheels(0.2f);
+        runtime.Step();
+    }
+    ASSERT_TRUE(IsPlaying("high"));
+    Object::Destroy(tractor->GetGameObject());
+    runtime.StepFrames(2);
+    EXPECT_FALSE(IsPlaying("high"));
+}
+
 // A tap starts and stops the engine; a vehicle with no steam to show ignores it.
 TEST_F(VehicleTest, ATapTogglesTheEngineAndOneWithoutSteamIgnoresIt) {
     GameObject* exhaust = GameObject::Create("Exhaust", tractor->GetTransform());

@@ -151,8 +151,9 @@ void Vehicle::ManageWheels(float totalMovement) {
     }
     _curWheelSpeed = speed * static_cast<float>(-_direction);
 
-    for (const auto& weak : std::vector(movementAnimators))
-        if (MovementAnimator* animator = weak.Get()) animator->UpdateFromCurrentSpeed(_curWheelSpeed);
+    // By index: every frame, and an animator changes no list.
+    for (std::size_t i = 0; i < movementAnimators.size(); ++i)
+        if (MovementAnimator* animator = movementAnimators[i].Get()) animator->UpdateFromCurrentSpeed(_curWheelSpeed);
 
     if (_curWheelSpeed == 0)
         EndLoopingDrivingSoundSet();

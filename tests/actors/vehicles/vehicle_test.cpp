@@ -325,6 +325,12 @@ TEST_F(VehicleTest, AnAttachmentGoesOnTheRootItsTagNames) {
         const Vector3 root = part->GetTransform()->Parent()->Position();
         EXPECT_NEAR(At(part).x, root.x + 0.3f, 1e-3f);
         EXPECT_NEAR(At(part).y, root.y + 0.1f, 1e-3f);
+        // Its bounds take the attachment in.
+        float left = 0, right = 0, partLeft = 0, partRight = 0;
+        tractor->GetLeftAndRightBounds(left, right);
+        part->GetLeftAndRightBounds(partLeft, partRight);
+        EXPECT_LE(left, partLeft);
+        EXPECT_GE(right, partRight);
         EXPECT_EQ(log.Contains("[Vehicle] Attachment " + std::string(c.kind) +
                                " does not have either Thing.loader nor Thing.plough, defaulting to front attachment"),
                   c.warned);

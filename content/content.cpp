@@ -11,6 +11,7 @@
 #include "content/farm_items.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
+#include "content/farm_tractor.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -219,6 +220,7 @@ void RegisterScenes() {
                           BuildFarmSignpost(farm);
                           BuildFoodMachine(farm);
                           BuildFarmItems(farm);
+                          BuildFarmTractor(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -239,6 +241,7 @@ void RegisterAll() {
     RegisterFoodMachineAssets();
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
+    RegisterFarmTractorAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

@@ -7,6 +7,7 @@
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
+#include "content/farm_growth.h"
 #include "content/farm_signpost.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
@@ -218,6 +219,7 @@ void RegisterScenes() {
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
                           BuildFarmField(farm);
+                          BuildFarmGrowth(farm);
                           BuildFarmSignpost(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
@@ -234,6 +236,7 @@ void RegisterAll() {
     RegisterCharacters();
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
+    RegisterFarmGrowthAssets();
     RegisterFarmSignpostAssets();
     RegisterAssets();
     RegisterPlayerController();

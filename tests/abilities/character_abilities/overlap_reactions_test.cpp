@@ -6,6 +6,7 @@
 #include "abilities/character_abilities/notify_state_overlap_2d_ability.h"
 #include "abilities/character_abilities/rotate_overlap_2d_ability.h"
 
+#include "abilities/character_abilities/action_ability_cost.h"
 #include "abilities/character_abilities/character_ability_manager.h"
 #include "abilities/states/base_overlap_state.h"
 #include "actors/actor_template.h"
@@ -20,6 +21,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/scripting/object_variables.h"
 #include "flow/sound/play_sound_set_helper.h"
 #include "flow/sound/sound_set.h"
 #include "tests/support/actor_world.h"
@@ -160,6 +162,42 @@ TEST_F(OverlapReactionsTest, SwitchingKindsChangeTheirOwnerOrWhatTheyTouchAndUnd
         Object::DestroyImmediate(owner->GetGameObject());
         Object::DestroyImmediate(target->GetGameObject());
     }
+}
+
+TEST_F(OverlapReactionsTest, AConsumeWhoseCostIsRefusedSwitchesByItsTargetUntilCancelled) {
+    Base2DActor* owner = Actor("owner", 0);
+    Base2DActor* target = Actor("target", 0.5f);
+    // The target has nothing to pay with.
+    target->GetGameObject()->AddComponent<ObjectVariables>()->declarations.Declare("carrots", 0);
+    auto* cost = Assets::Create<ScriptGraphVariableAbilityCost>("Carrot");
+    cost->WhoPaysAbilityCost = AbilityCostPayer::UserOfAbility;
+    cost->_scriptGraphVariableName = "carrots";
+    auto* ability = Start<ChangeStateConsumeAbility>(owner, [cost](ChangeStateConsumeAbility& a) {
+        Switching(a);
+        a.overlapLayers = 1 << kTouchLayer;
+        a._actionCosts = {cost};
+    });
+    ASSERT_NE(ability, nullptr);
+    runtime.StepFrames(3);
+    EXPECT_TRUE(ability->IsRunning());
+    EXPECT_EQ(StateOf(owner), "overlapping");
+    target->GetTransform()->SetPosition({5, 0, 0});
+    runtime.StepFrames(3);
+    EXPECT_EQ(StateOf(owner), "normal");
+    target->GetTransform()->SetPosition({0.5f, 0, 0});
+    runtime.StepFrames(3);
+    ability->TryCancelAbility();
+    EXPECT_EQ(StateOf(owner), "normal");
+
+    // One that can pay consumes once, commits and ends.
+    target->GetComponent<ObjectVariables>()->declarations.Set("carrots", 1);
+    owner->GetGameObject()->AddComponent<ObjectVariables>()->declarations.Declare("carrots", 1);
+    EXPECT_TRUE(owner->GetComponent<CharacterAbilityManager>()->TryActivateAbility("react").returnCode ==
+                CharacterAbilityReturnCode::Success);
+    runtime.StepFrames(3);
+    EXPECT_FALSE(ability->IsRunning());
+    EXPECT_EQ(owner->GetComponent<ObjectVariables>()->declarations.Get<int>("carrots"), 0) << "the user pays";
+    EXPECT_EQ(StateOf(owner), "normal");
 }
 
 TEST_F(OverlapReactionsTest, AStepWhereOneLeavesAndAnotherEntersDoesNotProc) {

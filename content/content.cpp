@@ -9,6 +9,7 @@
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
 #include "content/farm_items.h"
+#include "content/farm_growth.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
@@ -217,6 +218,7 @@ void RegisterScenes() {
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
                           BuildFarmField(farm);
+                          BuildFarmGrowth(farm);
                           BuildFarmSignpost(farm);
                           BuildFoodMachine(farm);
                           BuildFarmItems(farm);
@@ -237,6 +239,7 @@ void RegisterAll() {
     RegisterCharacters();
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
+    RegisterFarmGrowthAssets();
     RegisterFarmSignpostAssets();
     RegisterFoodMachineAssets();
     RegisterFarmItemAssets();

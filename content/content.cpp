@@ -1,9 +1,12 @@
 #include "content/content.h"
 
 #include "content/art_files.h"
+#include "content/character_select_area.h"
 #include "content/characters.h"
+#include "content/day_night.h"
 #include "content/downloads.h"
 #include "content/picnic_basket.h"
+#include "content/far_side.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
@@ -219,6 +222,8 @@ void RegisterScenes() {
                           BuildFarmCharacters(farm);
                           BuildFarmField(farm);
                           BuildFarmSignpost(farm);
+                          BuildDayNight(farm);
+                          BuildFarSide(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -235,12 +240,14 @@ void RegisterAll() {
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
     RegisterFarmSignpostAssets();
+    RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();
     RegisterScenes();
     RegisterMenuArea();
     RegisterMoviesArea();
+    RegisterCharacterSelectArea();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

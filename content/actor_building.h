@@ -31,8 +31,10 @@ inline constexpr int kGroundLayer = 8;
 inline constexpr int kPlacementLayer = 9;
 // The object layer of the trays' areas, which the touch controller tells a touch over a tray by.
 inline constexpr int kTrayLayer = 10;
-// World units from the farm's middle to either end of its ground.
-inline constexpr float kFarmHalfWidth = 20;
+// World x of the ends of the farm's ground. The west reaches farther: the machines, vehicles
+// and growing things beyond the toy box.
+inline constexpr float kFarmWestEnd = -36;
+inline constexpr float kFarmEastEnd = 20;
 // Collections the areas' actors share.
 inline constexpr const char* kAreas = "Areas";
 inline constexpr const char* kDraggingActors = "DraggingActors";

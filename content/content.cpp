@@ -212,8 +212,8 @@ void RegisterScenes() {
                           farm->_dragConfig = DragConfig();
                           // The camera slides sideways only, its view kept over the ground.
                           farm->_cameraLimit = PlayArea::CameraLimitType::ViewportX;
-                          farm->_minCameraPosition = {-kFarmHalfWidth, kFarmCameraY};
-                          farm->_maxCameraPosition = {kFarmHalfWidth, kFarmCameraY};
+                          farm->_minCameraPosition = {kFarmWestEnd, kFarmCameraY};
+                          farm->_maxCameraPosition = {kFarmEastEnd, kFarmCameraY};
                           GameSettings* settings = AreaSettings();
                           AreaCamera(Color(0.56f, 0.83f, 1.0f, 1), kFarmCameraY);
                           BuildFarmScenery();

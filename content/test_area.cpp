@@ -176,8 +176,8 @@ void BuildTestArea(PlayArea* area, GameSettings* settings) {
     // The ground the farm's green band shows, its top at y -3.
     GameObject* ground = GameObject::Create("Ground collider", area->GetTransform());
     ground->SetLayer(kGroundLayer);
-    ground->GetTransform()->SetPosition({0, -4, 0});
-    ground->AddComponent<BoxCollider2D>()->SetSize({2 * kFarmHalfWidth, 2});
+    ground->GetTransform()->SetPosition({(kFarmWestEnd + kFarmEastEnd) / 2, -4, 0});
+    ground->AddComponent<BoxCollider2D>()->SetSize({kFarmEastEnd - kFarmWestEnd, 2});
 
     GameObject* table = Spot(area, "Table", {-6.5f, -1.9f, 0});
     Table(*table);

@@ -103,11 +103,21 @@ void Accessory(GameObject& object, const Kind& kind) {
     object.AddComponent<JoinTheArea>();
 }
 
+// A stand's origin is where its accessory hangs: the hook on top of its pole.
+constexpr float kStandHeight = 1.6f;
+
 void Stand(GameObject& object) {
-    auto* stand = Dress2D<AccessoryHolder>(&object, "AccessoryStand", kStandId, {1, 1.6f}, "Thing.Furniture.Stand");
+    auto* stand = Dress2D<AccessoryHolder>(&object, "AccessoryStand", kStandId, {1, kStandHeight}, "Thing.Furniture.Stand");
+    stand->GetComponent<BoxCollider2D>()->SetOffset({0, -kStandHeight / 2});
     stand->_accessoryTag = Tags::Tag::CreateTag(kHatTag);
     stand->Draggable()->isDropOnly = true;
-    Picture("accessories/stand", stand->GetTransform(), {0, 0, 0}, kStandOrder);
+    GameObject* hook = GameObject::Create("Hook", stand->GetTransform());
+    hook->SetLayer(kPlacementLayer);
+    auto* edge = hook->AddComponent<EdgeCollider2D>();
+    edge->SetPoints({{-0.3f, 0}, {0.3f, 0}});
+    edge->SetIsTrigger(true);
+    stand->_dropSnapCollider = edge;
+    Picture("accessories/stand", stand->GetTransform(), {0, -kStandHeight, 0}, kStandOrder);
     // The spawner names each stand after its accessory.
     stand->UniqueID()->Randomize();
     object.AddComponent<JoinTheArea>();
@@ -165,7 +175,8 @@ void BuildScene() {
     Picture("scenery/ground", nullptr, {0, -3.05f, 0}, 0);
 
     GameObject* stands = GameObject::Create("Stands", area->GetTransform());
-    stands->GetTransform()->SetPosition({-4.75f, -3, 0});
+    // The first row stands on the ground.
+    stands->GetTransform()->SetPosition({-4.75f, -3 + kStandHeight, 0});
     auto* spawner = GameObject::Create("AccessorySpawner", area->GetTransform())->AddComponent<AccessorySpawner>();
     spawner->accessories = Assets::Find<AccessoryCollection>(kAccessories);
     spawner->accessoryHolderTemplatePath = FactoryKey(kStandId);

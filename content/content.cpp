@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/achievements.h"
 #include "content/art_files.h"
 #include "content/character_select_area.h"
 #include "content/characters.h"
@@ -10,7 +11,9 @@
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
+#include "content/farm_items.h"
 #include "content/farm_signpost.h"
+#include "content/food_machine.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -22,6 +25,7 @@
 #include "content/pictures.h"
 #include "content/popups.h"
 #include "content/props.h"
+#include "content/sandwich_kitchen.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/splash_video.h"
@@ -167,13 +171,7 @@ void RegisterAssets() {
                                     root.AddComponent<UIInputModule>();
                                 }));
 
-    auto* pool = Assets::Create<AchievementPool>("AchievementPool");
-    for (const char* id : {"feed_the_cow", "plant_carrots", "bake_bread", "wash_dishes", "catch_a_fish", "drive_tractor"}) {
-        auto* achievement = Assets::Create<AchievementTemplate>(id);
-        achievement->id = id;
-        pool->achievements.emplace_back(achievement);
-    }
-    Addressables::RegisterAsset(kAchievementPool.runtimeKey, pool);
+    Addressables::RegisterAsset(kAchievementPool.runtimeKey, RegisterAchievementAssets());
 
     Addressables::RegisterScene(kFarmScene.runtimeKey, "Farm");
 }
@@ -222,11 +220,14 @@ void RegisterScenes() {
                           BuildFarmCharacters(farm);
                           BuildFarmField(farm);
                           BuildFarmSignpost(farm);
+                          BuildFoodMachine(farm);
+                          BuildFarmItems(farm);
                           BuildDayNight(farm);
                           BuildFarSide(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
+                          BuildSandwichKitchen(farm);
                       }});
 }
 
@@ -240,6 +241,9 @@ void RegisterAll() {
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
     RegisterFarmSignpostAssets();
+    RegisterFoodMachineAssets();
+    RegisterFarmItemAssets();
+    RegisterSandwichKitchenAssets();
     RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();

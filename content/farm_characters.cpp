@@ -26,6 +26,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data_asset.h"
 #include "flow/areas/play_area.h"
+#include "items/inventory/inventory_controller.h"
 
 #include <string>
 #include <utility>
@@ -165,6 +166,8 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id, bool l
     if (looks) character->UpdateSkeletonSkin();
     TouchReaction::AddTo(character, character->_skeleton.Get(), "touched");
     GiveOccasionalAnimations(character);
+    // The farmer carries a bag of items.
+    if (id == "farmer") object.AddComponent<Inventories::InventoryController>();
     return character;
 }
 

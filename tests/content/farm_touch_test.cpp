@@ -171,14 +171,17 @@ TEST_F(FarmTouchTest, AFastSwipeGlidesOnAndStopsAtTheLimit) {
     EXPECT_LE(CameraX(), RightLimit());
     EXPECT_NEAR(CameraX(), RightLimit(), 0.05f);
 
-    // The other way, far beyond the left end: the drag itself stops at the limit.
-    Press(sky - Vector2(400, 0));
-    for (int i = 1; i <= 8; ++i) {
-        InputInjector::MouseMove(sky + Vector2(150.0f * i - 400, 0));
-        runtime.Step();
+    // The other way, swipe after swipe far beyond the left end: the view stops at the limit.
+    for (int swipe = 0; swipe < 4; ++swipe) {
+        Press(sky - Vector2(400, 0));
+        for (int i = 1; i <= 8; ++i) {
+            InputInjector::MouseMove(sky + Vector2(150.0f * i - 400, 0));
+            runtime.Step();
+        }
+        Release(sky + Vector2(800, 0));
+        runtime.StepSeconds(1);
+        EXPECT_GE(CameraX(), LeftLimit());
     }
-    Release(sky + Vector2(800, 0));
-    runtime.StepSeconds(1);
     EXPECT_NEAR(CameraX(), LeftLimit(), 0.05f);
 }
 

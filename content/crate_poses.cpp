@@ -21,12 +21,13 @@ struct Pose {
     double x, y, degrees;
     bool flipped;
 };
-// In the crate's space (its foot's middle), the fruit's foot; the crate is 1.8 wide inside.
+// In the crate's space (its foot's middle), the fruit's foot: high enough for the top of each
+// piece to show over the crate's 0.7-high front.
 constexpr Pose kPoses[] = {
-    {-0.55, 0.05, 8, false},
-    {0.0, 0.08, 352, false},
-    {0.55, 0.05, 15, false},
-    {-0.22, 0.3, 340, false},
+    {-0.55, 0.35, 8, false},
+    {0.0, 0.4, 352, false},
+    {0.55, 0.35, 15, false},
+    {-0.22, 0.5, 340, false},
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "content/farm_items.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
+#include "content/farm_tractor.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -222,6 +223,7 @@ void RegisterScenes() {
                           BuildFarmSignpost(farm);
                           BuildFoodMachine(farm);
                           BuildFarmItems(farm);
+                          BuildFarmTractor(farm);
                           BuildDayNight(farm);
                           BuildFarSide(farm);
                           FurnishFarm(farm);
@@ -244,6 +246,7 @@ void RegisterAll() {
     RegisterFoodMachineAssets();
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
+    RegisterFarmTractorAssets();
     RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();

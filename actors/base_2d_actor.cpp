@@ -35,6 +35,16 @@ using Quillfen::Ovistat;
 Base2DActor::Base2DActor() = default;
 Base2DActor::~Base2DActor() = default;
 
+const Base2DActor::Extras& Base2DActor::GetExtras() const {
+    static const Extras defaults;
+    return _extras ? *_extras : defaults;
+}
+
+Base2DActor::Extras& Base2DActor::EditExtras() {
+    if (!_extras) _extras = std::make_unique<Extras>();
+    return *_extras;
+}
+
 void Base2DActor::WireDragEvents(Hoistel* source) {
     if (!source) return;
     Engine::Weak<Base2DActor> self = this;
@@ -359,7 +369,8 @@ void Base2DActor::OnPlaced(const IPlacedEventData& data) {
         return;
     }
     holder->BeginHold(this, true, data.ImmediatePlacement(), data.MuteSound());
-    if (!_graphPlacedEventName.empty()) Engine::CustomEvent::Trigger(GetGameObject(), _graphPlacedEventName, holding);
+    if (const std::string& name = GetExtras()._graphPlacedEventName; !name.empty())
+        Engine::CustomEvent::Trigger(GetGameObject(), name, holding);
 }
 
 void Base2DActor::OnReset(const IResetEventData& data) {
@@ -387,8 +398,8 @@ void Base2DActor::OnInSelectionChanged() {
         CancelAllTweens();
     else if (GetGameObject()->ActiveInHierarchy())
         TryStartFall(false);
-    if (!_graphInSelectionChangedEventName.empty())
-        Engine::CustomEvent::Trigger(GetGameObject(), _graphInSelectionChangedEventName, inSelection);
+    if (const std::string& name = GetExtras()._graphInSelectionChangedEventName; !name.empty())
+        Engine::CustomEvent::Trigger(GetGameObject(), name, inSelection);
 }
 
 void Base2DActor::ReportHovering(Base2DActor* /*hoveringObject*/) {}

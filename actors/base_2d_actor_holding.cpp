@@ -109,10 +109,10 @@ Draggable2DCharacter* Base2DActor::HoldingCharacter() const { return _holdingCha
 void Base2DActor::SetHoldingCharacter(Draggable2DCharacter* character) {
     if (character == HoldingCharacter()) return;
     _holdingCharacter = character;
-    if (Engine::ObjectGameEvent* changed = _onHoldingCharacterChanged.Get())
+    if (Engine::ObjectGameEvent* changed = GetExtras()._onHoldingCharacterChanged.Get())
         changed->Raise(static_cast<Engine::Object*>(character), this);
-    if (!_graphHoldingCharacterChangedEventName.empty())
-        Engine::CustomEvent::Trigger(GetGameObject(), _graphHoldingCharacterChangedEventName, character);
+    if (const std::string& name = GetExtras()._graphHoldingCharacterChangedEventName; !name.empty())
+        Engine::CustomEvent::Trigger(GetGameObject(), name, character);
 }
 
 Vehicle* Base2DActor::HoldingVehicle() const { return _holdingVehicle.Get(); }
@@ -120,7 +120,7 @@ Vehicle* Base2DActor::HoldingVehicle() const { return _holdingVehicle.Get(); }
 void Base2DActor::SetHoldingVehicle(Vehicle* vehicle) {
     if (vehicle == HoldingVehicle()) return;
     _holdingVehicle = vehicle;
-    if (Engine::ObjectGameEvent* changed = _onHoldingVehicleChanged.Get())
+    if (Engine::ObjectGameEvent* changed = GetExtras()._onHoldingVehicleChanged.Get())
         changed->Raise(static_cast<Engine::Object*>(vehicle), this);
 }
 
@@ -209,7 +209,7 @@ Base2DActor* Base2DActor::GetImmediatePlacementOverlapActor() {
     Engine::Physics2D::SyncTransforms();
 
     std::vector<Engine::Collider2D*>& colliders = ScratchColliders();
-    if (Engine::Collider2D* probe = _overridePlacementCollider.Get()) {
+    if (Engine::Collider2D* probe = GetExtras()._overridePlacementCollider.Get()) {
         std::vector<Engine::RaycastHit2D>& hits = ScratchHits();
         probe->Raycast(Engine::Vector2::Down(), filter, hits);
         for (std::size_t i = 0; i < hits.size() && i < kMaxPlacementRayHits; ++i) colliders.push_back(hits[i].collider);
@@ -452,7 +452,7 @@ void Base2DActor::DropOldestChild() {
 void Base2DActor::NotifyPlacedOnCharacter(Draggable2DCharacter* character) {
     CancelAllTweens();
     SetHoldingCharacter(character);
-    if (character) GetTransform()->SetLocalScale(_characterHeldScale);
+    if (character) GetTransform()->SetLocalScale(GetExtras()._characterHeldScale);
     UpdateShadow();
 }
 

@@ -360,11 +360,16 @@ private:
 
     Engine::Weak<Hoistel> _draggable;
     bool _draggableLookedUp = false;
-    Engine::Weak<Draggable2DCharacter> _holdingCharacter;
-    Engine::Weak<Vehicle> _holdingVehicle;
-    // The holder as an engine object (for its lifetime) and as the interface it implements.
-    Engine::Weak<Engine::Object> _holdingStorageObjectLife;
-    IHoldObject* _holdingStorageObject = nullptr;
+    // What holds the actor; made with the first holder, as most actors rest on the ground.
+    struct HolderLinks {
+        Engine::Weak<Draggable2DCharacter> _holdingCharacter;
+        Engine::Weak<Vehicle> _holdingVehicle;
+        // The holder as an engine object (for its lifetime) and as the interface it implements.
+        Engine::Weak<Engine::Object> _holdingStorageObjectLife;
+        IHoldObject* _holdingStorageObject = nullptr;
+    };
+    HolderLinks& EditHolderLinks();
+    std::unique_ptr<HolderLinks> _holderLinks;
     bool _wasGrabbed = false;
     Engine::Quaternion _cachedTargetRotation = Engine::Quaternion::Identity();
     Engine::Weak<DraggableDefaultOrientation> _targetDefaultOrientation;

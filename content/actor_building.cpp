@@ -31,6 +31,24 @@ Tags::TagQuery* Accepting(const std::string& name, const std::vector<std::string
     return query;
 }
 
+void HoldOnEdge(Base2DActor* actor, Vector2 from, Vector2 to, Tags::TagQuery* query, int maxStackSize, const char* name) {
+    GameObject* surface = GameObject::Create(name, actor->GetTransform());
+    surface->SetLayer(kPlacementLayer);
+    auto* edge = surface->AddComponent<EdgeCollider2D>();
+    edge->SetPoints({from, to});
+    edge->SetIsTrigger(true);
+    actor->_dropSnapCollider = edge;
+    actor->_tagQueryForObjectsToPlaceOnToThis = query;
+    actor->_maxStackSize = maxStackSize;
+    actor->Draggable()->sendPlaceToParent = false;
+}
+
+void HoldOnTop(Base2DActor* actor, Tags::TagQuery* query, int maxStackSize) {
+    const auto* body = actor->GetComponent<BoxCollider2D>();
+    const float halfWidth = body->Size().x / 2, top = body->Offset().y + body->Size().y / 2;
+    HoldOnEdge(actor, {body->Offset().x - halfWidth, top}, {body->Offset().x + halfWidth, top}, query, maxStackSize);
+}
+
 GameObject* Spot(PlayArea* area, const std::string& name, Vector3 at, Transform* parent) {
     GameObject* object = GameObject::Create(name, parent ? parent : area->GetTransform());
     object->GetTransform()->SetPosition(at);

@@ -31,8 +31,10 @@ inline constexpr int kGroundLayer = 8;
 inline constexpr int kPlacementLayer = 9;
 // The object layer of the trays' areas, which the touch controller tells a touch over a tray by.
 inline constexpr int kTrayLayer = 10;
-// World units from the farm's middle to either end of its ground.
-inline constexpr float kFarmHalfWidth = 20;
+// World x of the ends of the farm's ground. The west reaches farther: the machines, vehicles
+// and growing things beyond the toy box.
+inline constexpr float kFarmWestEnd = -52;
+inline constexpr float kFarmEastEnd = 20;
 // Collections the areas' actors share.
 inline constexpr const char* kAreas = "Areas";
 inline constexpr const char* kDraggingActors = "DraggingActors";
@@ -41,6 +43,15 @@ Studio::Brackwell::Hoistel::Data::HoistelConfig* DragConfig();
 Veltra::Tags::TagContainer* TagsOf(const std::string& name, const std::vector<std::string>& paths);
 // What may be put on a holder: actors with one of `paths` or a tag below one.
 Veltra::Tags::TagQuery* Accepting(const std::string& name, const std::vector<std::string>& paths);
+
+// Makes `actor` hold what `query` accepts (at most `maxStackSize`, 0 for any number) on a
+// placement edge from `from` to `to` in its own space, named `name`. What lands on it is the
+// actor's own, also while it rides on something else.
+void HoldOnEdge(Veltra::Base2DActor* actor, Engine::Vector2 from, Engine::Vector2 to, Veltra::Tags::TagQuery* query,
+                int maxStackSize, const char* name = "Top");
+// The same on the top edge of its body, so that a thing let go lower down still rests on it
+// rather than inside the body.
+void HoldOnTop(Veltra::Base2DActor* actor, Veltra::Tags::TagQuery* query, int maxStackSize);
 
 // The key in the asset catalogue that the actor factory makes an actor of the kind `id` from:
 // the kind's factory key, saved with every actor of it.

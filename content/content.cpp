@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/achievements.h"
 #include "content/art_files.h"
 #include "content/characters.h"
 #include "content/downloads.h"
@@ -7,7 +8,11 @@
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
+#include "content/farm_items.h"
+#include "content/farm_growth.h"
 #include "content/farm_signpost.h"
+#include "content/food_machine.h"
+#include "content/farm_tractor.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -19,6 +24,7 @@
 #include "content/pictures.h"
 #include "content/popups.h"
 #include "content/props.h"
+#include "content/sandwich_kitchen.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/splash_video.h"
@@ -164,13 +170,7 @@ void RegisterAssets() {
                                     root.AddComponent<UIInputModule>();
                                 }));
 
-    auto* pool = Assets::Create<AchievementPool>("AchievementPool");
-    for (const char* id : {"feed_the_cow", "plant_carrots", "bake_bread", "wash_dishes", "catch_a_fish", "drive_tractor"}) {
-        auto* achievement = Assets::Create<AchievementTemplate>(id);
-        achievement->id = id;
-        pool->achievements.emplace_back(achievement);
-    }
-    Addressables::RegisterAsset(kAchievementPool.runtimeKey, pool);
+    Addressables::RegisterAsset(kAchievementPool.runtimeKey, RegisterAchievementAssets());
 
     Addressables::RegisterScene(kFarmScene.runtimeKey, "Farm");
 }
@@ -209,8 +209,8 @@ void RegisterScenes() {
                           farm->_dragConfig = DragConfig();
                           // The camera slides sideways only, its view kept over the ground.
                           farm->_cameraLimit = PlayArea::CameraLimitType::ViewportX;
-                          farm->_minCameraPosition = {-kFarmHalfWidth, kFarmCameraY};
-                          farm->_maxCameraPosition = {kFarmHalfWidth, kFarmCameraY};
+                          farm->_minCameraPosition = {kFarmWestEnd, kFarmCameraY};
+                          farm->_maxCameraPosition = {kFarmEastEnd, kFarmCameraY};
                           GameSettings* settings = AreaSettings();
                           AreaCamera(Color(0.56f, 0.83f, 1.0f, 1), kFarmCameraY);
                           BuildFarmScenery();
@@ -218,10 +218,15 @@ void RegisterScenes() {
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
                           BuildFarmField(farm);
+                          BuildFarmGrowth(farm);
                           BuildFarmSignpost(farm);
+                          BuildFoodMachine(farm);
+                          BuildFarmItems(farm);
+                          BuildFarmTractor(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
+                          BuildSandwichKitchen(farm);
                       }});
 }
 
@@ -234,7 +239,12 @@ void RegisterAll() {
     RegisterCharacters();
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
+    RegisterFarmGrowthAssets();
     RegisterFarmSignpostAssets();
+    RegisterFoodMachineAssets();
+    RegisterFarmItemAssets();
+    RegisterSandwichKitchenAssets();
+    RegisterFarmTractorAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

@@ -2,7 +2,11 @@
 
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/base_2d_actor.h"
+#include "actors/characters/draggable_2d_character.h"
 #include "actors/drag/hoistel.h"
+#include "actors/presentation/actor_animation.h"
+#include "actors/presentation/actor_animation_behaviour.h"
+#include "actors/presentation/animal_actor_animation_behavior.h"
 #include "engine/assets/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -21,6 +25,15 @@ using namespace Veltra;
 namespace {
 
 constexpr const char* kDustPicture = "effects/dust";
+// Above the character code's tracks (idle 0, drag 1) and the touch reaction's (2), below the
+// holding poses (5 to 7).
+constexpr int kOccasionalTrack = 3;
+constexpr float kOccasionalMixOut = 0.2f;
+const char* const kVillagerWave = "VillagerWave";
+const char* const kVillagerLookAround = "VillagerLookAround";
+const char* const kCowGraze = "CowGraze";
+const char* const kCowMoo = "CowMoo";
+const char* const kCowRide = "CowRide";
 constexpr int kDustSortingOrder = 9; // just in front of the actors
 constexpr int kDustPerLanding = 10;
 
@@ -117,6 +130,18 @@ translate head time=0.5 x=0 y=0
 slot-attachment eyes time=0.05 name=eyes_closed
 slot-attachment eyes time=0.3
 
+animation look_around duration=1.6
+rotate head time=0 angle=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.35 angle=9 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.7 angle=9 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=1.05 angle=-9 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=1.35 angle=-9 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=1.6 angle=0
+translate head time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=0.35 x=0.02 y=0.01 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=1.05 x=-0.02 y=0.01 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=1.6 x=0 y=0
+
 animation hold_left duration=1
 translate hand_left time=0 x=0 y=0
 
@@ -165,6 +190,19 @@ scale head time=0.8 x=1 y=1
 slot-attachment eyes time=0.25 name=eyes_closed
 slot-attachment eyes time=0.6
 
+animation graze duration=2.4
+translate head time=0 x=0 y=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=0.5 x=0.05 y=-0.42 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=1.9 x=0.05 y=-0.42 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+translate head time=2.4 x=0 y=0
+rotate head time=0 angle=0 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.5 angle=-24 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=0.9 angle=-18 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=1.3 angle=-24 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=1.6 angle=-18 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=1.9 angle=-24 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
+rotate head time=2.4 angle=0
+
 animation land duration=0.3
 scale root time=0 x=1.12 y=0.82 curve=bezier c1x=0.2 c1y=0.6 c2x=0.4 c2y=1
 scale root time=0.15 x=0.96 y=1.05 curve=bezier c1x=0.42 c1y=0 c2x=0.58 c2y=1
@@ -188,7 +226,55 @@ const char* VillagerAnimationText() { return kVillagerAnimations; }
 
 const char* CowAnimationText() { return kCowAnimations; }
 
-void RegisterFarmAnimationAssets() { DustPicture(); }
+namespace {
+
+ActorAnimation* Occasional(const char* name, const char* animation, ActorAnimationFrequencyType frequency,
+                           float first, float second) {
+    auto* occasional = Assets::Create<ActorAnimation>(name);
+    occasional->AnimationAsset = animation;
+    occasional->FrequencyType = frequency;
+    occasional->FrequencyFirstArgument = first;
+    occasional->FrequencySecondArgument = second;
+    occasional->AnimationTrackIndex = kOccasionalTrack;
+    occasional->EmptyMixTime = kOccasionalMixOut;
+    return occasional;
+}
+
+} // namespace
+
+void RegisterFarmAnimationAssets() {
+    DustPicture();
+    // The first wave comes 3 s in, then ever longer apart (5, 8, 13, 21 s) before it starts
+    // over at 5 s.
+    Occasional(kVillagerWave, "wave", ActorAnimationFrequencyType::FibonacciRange, 3, 6);
+    Occasional(kVillagerLookAround, "look_around", ActorAnimationFrequencyType::MinAndMaxRandom, 7, 14);
+    // For the animal sets only the animation and the wait after it count.
+    Occasional(kCowGraze, "graze", ActorAnimationFrequencyType::MinAndMaxRandom, 4, 9);
+    Occasional(kCowMoo, "moo", ActorAnimationFrequencyType::MinAndMaxRandom, 6, 12);
+    Occasional(kCowRide, "ride", ActorAnimationFrequencyType::MinAndMaxRandom, 0, 0);
+}
+
+void GiveOccasionalAnimations(Draggable2DCharacter* character) {
+    if (!character) return;
+    auto* behaviour = character->GetGameObject()->AddComponent<ActorAnimationBehaviour>();
+    behaviour->_skeleton = character->_skeleton;
+    behaviour->_draggable = character->Draggable();
+    for (const char* name : {kVillagerWave, kVillagerLookAround})
+        behaviour->_actorAnimations.emplace_back(Assets::Find<ActorAnimation>(name));
+}
+
+void GiveAnimalAnimations(Draggable2DAnimal* animal) {
+    if (!animal) return;
+    auto* behaviour = animal->GetGameObject()->AddComponent<AnimalActorAnimationBehavior>();
+    behaviour->skeleton = animal->_skeleton;
+    behaviour->animalActor = animal;
+    behaviour->idleState.playType = AnimationPlayTypes::Random;
+    for (const char* name : {kCowGraze, kCowMoo})
+        behaviour->idleState.actorAnimations.emplace_back(Assets::Find<ActorAnimation>(name));
+    behaviour->sittingState.playType = AnimationPlayTypes::Sequential;
+    behaviour->sittingState.loops = true;
+    behaviour->sittingState.actorAnimations.emplace_back(Assets::Find<ActorAnimation>(kCowRide));
+}
 
 LandingDust* LandingDust::AddTo(Base2DActor* actor) {
     if (!actor) return nullptr;

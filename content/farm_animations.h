@@ -7,7 +7,9 @@
 
 namespace Veltra {
 class Base2DActor;
-}
+class Draggable2DAnimal;
+class Draggable2DCharacter;
+} // namespace Veltra
 
 namespace Engine {
 class ParticleSystem;
@@ -21,8 +23,15 @@ namespace Farmyard::Content {
 const char* VillagerAnimationText();
 const char* CowAnimationText();
 
-// Loads the dust puff's picture (content/art/effects/dust); after the art.
+// Loads the dust puff's picture (content/art/effects/dust) and makes the occasional
+// animations the characters and animals share; after the art.
 void RegisterFarmAnimationAssets();
+
+// A villager's occasional animations (a wave, a look around) on a track of their own, and a
+// cow's idle set (grazing, mooing now and then) and sitting set (its ride pose on what it is
+// put on). They wait while the actor is carried or sits in a tray.
+void GiveOccasionalAnimations(Veltra::Draggable2DCharacter* character);
+void GiveAnimalAnimations(Veltra::Draggable2DAnimal* animal);
 
 // Puffs a little dust where its actor lands on the ground (not on another actor). An animal
 // also squashes ("land") and goes back to its idle loop.

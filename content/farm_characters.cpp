@@ -25,6 +25,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data_asset.h"
 #include "flow/areas/play_area.h"
+#include "items/inventory/inventory_controller.h"
 
 #include <string>
 #include <utility>
@@ -163,6 +164,9 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id, bool l
     // Its looks come from the library from the first frame.
     if (looks) character->UpdateSkeletonSkin();
     TouchReaction::AddTo(character, character->_skeleton.Get(), "touched");
+    GiveOccasionalAnimations(character);
+    // The farmer carries a bag of items.
+    if (id == "farmer") object.AddComponent<Inventories::InventoryController>();
     return character;
 }
 
@@ -202,6 +206,7 @@ void Cow(GameObject& object) {
     cow->_needsNotificationSprites = Assets::Find<SpriteCollection>(kCowNeeds);
     GiveDragStates(cow->_template.Get(), "cow", {"happy"});
     Petting(cow);
+    GiveAnimalAnimations(cow);
 }
 
 // A crate that takes fruit and lines it up along its bottom.

@@ -33,8 +33,8 @@ MoveAreaInteraction* Signpost(GameObject& object) {
     move->_tags = Assets::Find<Tags::TagContainer>("SignpostPressTags");
     if (!move->_tags) move->_tags = TagsOf("SignpostPressTags", {kPressedInteractionTag});
     move->_mainCamera = Assets::Find<MainCameraCollection>(kMainCameras);
-    move->newCameraXBounds = {-kFarmHalfWidth, kFarmHalfWidth};
-    move->newCameraPosition = {kFarmHalfWidth - kHalfView, kFarmCameraY};
+    move->newCameraXBounds = {kFarmWestEnd, kFarmEastEnd};
+    move->newCameraPosition = {kFarmEastEnd - kHalfView, kFarmCameraY};
     return move;
 }
 

@@ -1,5 +1,6 @@
 #include "content/farm_ui.h"
 
+#include "content/achievements.h"
 #include "content/exit_game_popup.h"
 #include "content/inventory_button.h"
 #include "content/minigames.h"
@@ -77,6 +78,7 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     BuildMiniGameControls(hud->GetTransform());
     BuildPicnicBasket(hud->GetTransform(), canvas);
     BuildInventoryButton(hud->GetTransform(), hudLayer);
+    BuildAchievementStars(hud->GetTransform(), hudLayer);
 
     auto* layers = ui->AddComponent<LayeredUIController>();
     layers->_rootCanvas = canvas;

@@ -44,6 +44,9 @@ constexpr Counted kCounted[] = {
     {"carrot", "Carrot", 3, 0, 99},
     {"apple", "Apple", 0, 0, 99},
     {"plate", "Plate", 0, 0, 99},
+    {"pear", "Pear", 0, 0, 99},
+    {"apple_juice", "Apple juice", 0, 0, 99},
+    {"fruit_salad", "Fruit salad", 0, 0, 99},
 };
 
 } // namespace

@@ -430,15 +430,7 @@ Static2DObject* ToyBox(GameObject& object) {
     auto* box = Dress2D<Static2DObject>(&object, "ToyBox", "minigames.ToyBox", size, "Thing.Furniture.ToyBox");
     Block(&object, size, Color(0.75f, 0.3f, 0.55f, 1), 3);
     box->Draggable()->isDropOnly = true;
-    GameObject* surface = GameObject::Create("Inside", object.GetTransform());
-    surface->SetLayer(kPlacementLayer);
-    auto* edge = surface->AddComponent<EdgeCollider2D>();
-    edge->SetPoints({{-size.x / 2, size.y}, {size.x / 2, size.y}});
-    edge->SetIsTrigger(true);
-    box->_dropSnapCollider = edge;
-    box->_tagQueryForObjectsToPlaceOnToThis = Accepting("Toys", {"Thing.Toy"});
-    box->_maxStackSize = 0;
-    box->Draggable()->sendPlaceToParent = false;
+    HoldOnEdge(box, {-size.x / 2, size.y}, {size.x / 2, size.y}, Accepting("Toys", {"Thing.Toy"}), 0, "Inside");
     return box;
 }
 

@@ -40,12 +40,18 @@ Transform* Layer(const char* name, float scale, float depth) {
 
 void BuildFarmScenery() {
     Picture("scenery/sky", Layer("Sky", 1, 40), {0, 0, 0}, -40);
-    Picture("scenery/hills", Layer("Hills", 0.5f, 30), {0, -3.2f - kFarmCameraY, 0}, -30);
-    Picture("scenery/trees", Layer("Trees", 0.75f, 20), {0, -3.1f - kFarmCameraY, 0}, -25);
+    // The hills and trees pictures are 30 units wide; more to the west reach the view at the
+    // far west end.
+    Transform* hills = Layer("Hills", 0.5f, 30);
+    Transform* trees = Layer("Trees", 0.75f, 20);
+    for (const float x : {-60.0f, -30.0f, 0.0f}) {
+        Picture("scenery/hills", hills, {x, -3.2f - kFarmCameraY, 0}, -30);
+        Picture("scenery/trees", trees, {x, -3.1f - kFarmCameraY, 0}, -25);
+    }
     Picture("scenery/barn", nullptr, {1.6f, -2.9f, 10}, -20);
     Picture("scenery/fence", nullptr, {0, -3.0f, 5}, -15);
     // The ground picture is 24 units wide: side by side it spans the whole farm and the view past its ends.
-    for (const float x : {-23.98f, 0.0f, 23.98f}) Picture("scenery/ground", nullptr, {x, -3.05f, 0}, 0);
+    for (const float x : {-71.94f, -47.96f, -23.98f, 0.0f, 23.98f}) Picture("scenery/ground", nullptr, {x, -3.05f, 0}, 0);
 }
 
 } // namespace Farmyard::Content

@@ -44,23 +44,6 @@ SpriteRenderer* Looks(GameObject* object, const char* picture, int order) {
     return renderer;
 }
 
-// Makes `actor` hold what `query` accepts on the top of its body: the top edge is the surface,
-// so that a thing let go lower down still rests on it rather than inside the body.
-void HoldOnTop(Base2DActor* actor, Tags::TagQuery* query, int maxStackSize) {
-    const auto* body = actor->GetComponent<BoxCollider2D>();
-    const float halfWidth = body->Size().x / 2, top = body->Offset().y + body->Size().y / 2;
-    GameObject* surface = GameObject::Create("Top", actor->GetTransform());
-    surface->SetLayer(kPlacementLayer);
-    auto* edge = surface->AddComponent<EdgeCollider2D>();
-    edge->SetPoints({{body->Offset().x - halfWidth, top}, {body->Offset().x + halfWidth, top}});
-    edge->SetIsTrigger(true);
-    actor->_dropSnapCollider = edge;
-    actor->_tagQueryForObjectsToPlaceOnToThis = query;
-    actor->_maxStackSize = maxStackSize;
-    // What lands on it is its own, also while it rides on something else.
-    actor->Draggable()->sendPlaceToParent = false;
-}
-
 // The kinds of the test area, each dressed on a given object: the scene's, or one the
 // factory makes from the kind's key.
 
@@ -107,11 +90,12 @@ void Bucket(GameObject& object) {
 }
 
 void Chick(GameObject& object) {
-    Dress2D<Draggable2DObject>(&object, "Chick", "test_area.Chick", {0.8f, 0.8f}, "Thing.Animal.Chick");
+    auto* chick = Dress2D<Draggable2DObject>(&object, "Chick", "test_area.Chick", {0.8f, 0.8f}, "Thing.Animal.Chick");
     Looks(&object, "farm/chick", 6);
+    GiveDragStates(chick->_template.Get(), "chick");
 }
 
-// Apples and the plate go into the inventory under their own ids, shown there by their picture.
+// Fruit and the plate go into the inventory under their own ids, shown there by their picture.
 void Storable(Base2DActor* actor, const char* inventoryId, const char* picture) {
     ActorTemplate* kind = actor->_template.Get();
     kind->inventoryID = std::string(inventoryId);
@@ -136,7 +120,7 @@ void Plate(GameObject& object) {
 }
 
 void Pear(GameObject& object) {
-    Dress2D<Draggable2DObject>(&object, "Pear", "test_area.Pear", {0.45f, 0.6f}, "Thing.Fruit.Pear");
+    Storable(Dress2D<Draggable2DObject>(&object, "Pear", "test_area.Pear", {0.45f, 0.6f}, "Thing.Fruit.Pear"), "pear", "farm/pear");
     Looks(&object, "farm/pear", 6);
 }
 
@@ -173,8 +157,8 @@ void BuildTestArea(PlayArea* area, GameSettings* settings) {
     // The ground the farm's green band shows, its top at y -3.
     GameObject* ground = GameObject::Create("Ground collider", area->GetTransform());
     ground->SetLayer(kGroundLayer);
-    ground->GetTransform()->SetPosition({0, -4, 0});
-    ground->AddComponent<BoxCollider2D>()->SetSize({2 * kFarmHalfWidth, 2});
+    ground->GetTransform()->SetPosition({(kFarmWestEnd + kFarmEastEnd) / 2, -4, 0});
+    ground->AddComponent<BoxCollider2D>()->SetSize({kFarmEastEnd - kFarmWestEnd, 2});
 
     GameObject* table = Spot(area, "Table", {-6.5f, -1.9f, 0});
     Table(*table);

@@ -122,8 +122,15 @@ void Item::OnStart() {
 }
 
 void Item::OnDestroy() {
-    // The slot keeps plain references: a destroyed item must not stay listed.
-    if (InventorySlot* slot = _currentSlot.Get()) slot->Remove(this);
+    // The slot keeps plain references: a destroyed item must not stay listed. It leaves without
+    // its drop handling, which would show it again beside an owner that may be going too; what
+    // it ran on the owner stops.
+    if (InventorySlot* slot = _currentSlot.Get()) {
+        _currentSlot = nullptr;
+        slot->Remove(this);
+    }
+    for (const auto& [record, instance] : _runningAbilities)
+        if (CharacterAbility* ability = instance.Get(); ability && ability->IsRunning()) ability->TryCancelAbility();
     Actor::OnDestroy();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "flow/areas/area.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
 #include "items/inventory/inventory.h"
@@ -38,10 +39,16 @@ float ReadFloat(const StorageChunk& chunk, const char* key, float fallback) {
     }
 }
 
+void Empty(StorageChunk& chunk) {
+    chunk.ClearChunks();
+    chunk.DeleteAll();
+}
+
+bool IsEmpty(const StorageChunk& chunk) { return chunk.Values().empty() && chunk.ChunkCount() == 0; }
+
 // Replaces everything of `target` by a copy of `source`.
 void CopyInto(StorageChunk& target, const StorageChunk& source) {
-    target.ClearChunks();
-    target.DeleteAll();
+    Empty(target);
     target.Combine(source, true);
 }
 
@@ -166,11 +173,15 @@ Engine::Routine StoredActorItem::CreateRoutine(Engine::Weak<StoredActorItem> sel
     // A copy never takes the id of an actor that is still in the world.
     bool taken = false;
     for (Actor* other : Engine::FindObjectsOfType<Actor>())
-        if (other != actor && !id.empty() && other->ID() == id) taken = true;
+        if (const auto* unique = other->GetComponent<ID::UniqueID>(); other != actor && unique && !id.empty() && unique->ID() == id)
+            taken = true;
     if (taken)
         Engine::Debug::LogWarning("[StoredActorItem] an actor with id " + id + " is in the world already; the new one keeps its own");
     else if (ID::UniqueID* unique = actor->UniqueID(); unique && !id.empty())
         unique->SetID(id);
+    // Made here, not found: it joins the area as the area's own restores do, or the area's
+    // next save leaves it out and it is lost.
+    if (Area* area = actor->CurrentArea(); area && area->FindActor(actor->ID(), true) != actor) area->AddActor(actor);
     auto* storable = dynamic_cast<IStorageObject*>(actor);
     if (!storable) {
         Engine::Debug::LogError("[StoredActorItem] stored actor does not implement IStorageObject");
@@ -227,8 +238,14 @@ Engine::Routine StoredActorItem::SaveRoutine(Engine::Weak<StoredActorItem> self,
                                                             StoreStates(true, machine, chunk, caller, context));
         co_await states;
     }
-    if (self && self->SavesStoredActor() && self->HasStoredActor())
-        CopyInto(*chunk->GetChunk(StoredActorKey), *self->_actorStorage->GetChunk(ActorChunkID));
+    if (self && self->SavesStoredActor()) {
+        if (self->HasStoredActor())
+            CopyInto(*chunk->GetChunk(StoredActorKey), *self->_actorStorage->GetChunk(ActorChunkID));
+        else if (chunk->HasChunk(StoredActorKey))
+            // A slot keeps what a save does not write: an actor stored and taken out since the
+            // last save would otherwise come back into the item at the next load.
+            Empty(*chunk->GetChunk(StoredActorKey));
+    }
     promise.Resolve();
 }
 
@@ -258,8 +275,14 @@ Engine::Routine StoredActorItem::LoadRoutine(Engine::Weak<StoredActorItem> self,
         if (self && !current.empty())
             if (ActorStateMachine* still = self->StateMachine()) still->ChangeState(current);
     }
-    if (self && self->SavesStoredActor() && chunk->HasChunk(StoredActorKey))
-        CopyInto(*self->ActorStorage().GetChunk(ActorChunkID), *chunk->GetChunk(StoredActorKey));
+    if (self && self->SavesStoredActor() && chunk->HasChunk(StoredActorKey)) {
+        const StorageChunk& stored = *chunk->GetChunk(StoredActorKey);
+        // Emptied by a save while the item held nothing.
+        if (IsEmpty(stored))
+            self->ClearStoredActor();
+        else
+            CopyInto(*self->ActorStorage().GetChunk(ActorChunkID), stored);
+    }
     promise.Resolve();
 }
 

@@ -9,7 +9,8 @@
 //
 //     "position" {x, y, z}, "rotation" {w, x, y, z}   chunks  its world pose
 //     "current_state", "state:" + id                  its machine, when it has one
-//     "__stored_actor"                                chunk   a copy of "__actor", when stored
+//     "__stored_actor"                                chunk   a copy of "__actor"; emptied by a
+//                                                             save while nothing is stored
 //
 // Nothing here rejects a promise: a failure is logged and resolves, with none for a creation.
 

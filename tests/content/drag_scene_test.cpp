@@ -65,7 +65,7 @@ TEST(DragSceneTest, ASwipeOnTheSkyAfterTheCarryGlidesTheViewToTheFarmsEnd) {
     const Outcome run = Play(Farmyard::Testing::SeedSession("drag_then_swipe.txt"), 910);
     EXPECT_EQ(run.chickParent, "Crate");
     EXPECT_NEAR(run.chickPath.back().x, 3, 0.05);
-    EXPECT_NEAR(run.cameraX, Farmyard::Content::kFarmHalfWidth - 5.0f * 1280 / 720, 0.05f);
+    EXPECT_NEAR(run.cameraX, Farmyard::Content::kFarmEastEnd - 5.0f * 1280 / 720, 0.05f);
 }
 
 } // namespace

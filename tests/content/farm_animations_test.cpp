@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,38 @@ TEST_F(FarmAnimationsTest, TheFarmersAndTheCowMoveAsTheyArePlayedWith) {
     runtime.StepSeconds(1);
     EXPECT_EQ(dust->dust->ParticleCount(), 0);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+// Left alone, the villagers wave and look around now and then on a track of their own, and
+// the cow grazes and moos, each by itself; on the table the cow sits.
+TEST_F(FarmAnimationsTest, TheVillagersAndTheCowMoveNowAndThenByThemselves) {
+    ASSERT_TRUE(InFarm());
+    std::vector<std::string> farmer, cow;
+    const auto record = [](SkeletonAnimation* skeleton, int track, std::vector<std::string>& into) {
+        skeleton->GetAnimationState()->Start().Add([track, &into](TrackEntry* entry) {
+            if (entry->TrackIndex() == track && !entry->IsEmptyAnimation()) into.push_back(entry->AnimationName());
+        });
+    };
+    record(Find<Draggable2DCharacter>("farmer")->SkeletonAnimation(), 3, farmer);
+    record(Find<Draggable2DAnimal>("Cow")->SkeletonAnimation(), 1, cow);
+    runtime.StepSeconds(30);
+    EXPECT_NE(std::find(farmer.begin(), farmer.end(), "wave"), farmer.end());
+    EXPECT_NE(std::find(farmer.begin(), farmer.end(), "look_around"), farmer.end());
+    EXPECT_GE(cow.size(), 2u);
+    for (const std::string& name : cow) EXPECT_TRUE(name == "graze" || name == "moo") << name;
+
+    // Put on the table, the cow sits in its ride pose.
+    auto* daisy = Find<Draggable2DAnimal>("Cow");
+    Carry(daisy, {-6.2f, -1});
+    const auto* holder = daisy->Draggable()->MyParentHoistelComponent();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->GetGameObject()->GetName(), "Table");
+    const TrackEntry* sitting = daisy->SkeletonAnimation()->GetAnimationState()->GetCurrent(1);
+    ASSERT_NE(sitting, nullptr);
+    EXPECT_EQ(sitting->AnimationName(), "ride");
+    EXPECT_TRUE(sitting->GetLoop());
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    EXPECT_FALSE(log.Contains("cannot play"));
 }
 
 // The farm drawn once it is up and the loading screen has gone, mid-breath, from a fresh start;

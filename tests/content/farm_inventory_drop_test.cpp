@@ -73,7 +73,8 @@ TEST_F(FarmInventoryDropTest, APlateWithItsAppleIsCountedAndThePearOnItFallsBack
     Weak<Draggable2DObject> apple = Find<Draggable2DObject>("PlateApple");
     Weak<Draggable2DObject> pear = Find<Draggable2DObject>("Pear");
     ASSERT_TRUE(apple->GetTransform()->IsChildOf(plate->GetTransform()));
-    // The pear has no inventory id: it may ride on the plate but never goes into the inventory.
+    // A pear without an inventory id may ride on the plate but never goes into the inventory.
+    pear->Template()->inventoryID = std::string();
     Carry(pear.Get(), {1.7f, -2.7f});
     ASSERT_EQ(pear->GetTransform()->Parent(), plate->GetTransform()) << "the pear was put on the plate";
 

@@ -84,6 +84,7 @@ TEST_F(FarmStoredActorTest, ABucketStoredInABasketIsMadeAgainWithItsIdAndState) 
     EXPECT_EQ(again->ID(), id);
     EXPECT_EQ(again->Template(), Assets::Find<ActorTemplate>("BucketTemplate"));
     EXPECT_EQ(StateOf(again), "bucket.put_down");
+    EXPECT_EQ(area->FindActor(id, true), again) << "in the area, so that its next save keeps it";
     std::string errors;
     for (const LogEntry& entry : log.Entries())
         if (entry.level == LogLevel::Error) errors += entry.message + "\n";
@@ -109,6 +110,27 @@ TEST_F(FarmStoredActorTest, AnActorThatCannotBeStoredKeepsWhatWasStoredAndAnIdIn
     ASSERT_TRUE(made.IsResolved());
     ASSERT_NE(made.Value(), nullptr);
     EXPECT_NE(made.Value()->ID(), chick->ID());
+}
+
+TEST_F(FarmStoredActorTest, ASaveAfterTheActorWasTakenOutLeavesNoActorInTheSameChunk) {
+    Promise<void> stored = basket->StoreActor(Find<Draggable2DObject>("Bucket"), true);
+    Settle(stored);
+    auto saved = std::make_shared<StorageContainer>();
+    Promise<void> first = basket->Save(saved->GetChunk("basket"), basket, {});
+    Settle(first);
+    ASSERT_TRUE(saved->GetChunk("basket")->HasChunk(StoredActorItem::StoredActorKey));
+
+    // Made again and cleared, then saved over the same chunk, as a slot is saved over.
+    Promise<Base2DActor*> made = basket->CreateStoredActor(area->GetTransform());
+    Settle(made);
+    basket->ClearStoredActor();
+    Promise<void> second = basket->Save(saved->GetChunk("basket"), basket, {});
+    Settle(second);
+
+    StoredActorItem* fresh = MakeBasket();
+    Promise<void> read = fresh->Load(saved->GetChunk("basket"), fresh, {});
+    Settle(read);
+    EXPECT_FALSE(fresh->HasStoredActor()) << "the bucket is on the farm, not in the basket";
 }
 
 TEST_F(FarmStoredActorTest, ADraggableItemsSaveKeepsItsPlaceButNotTheActor) {

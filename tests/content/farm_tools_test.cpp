@@ -6,6 +6,7 @@
 #include "tests/content/farm_world.h"
 
 #include "actors/presentation/harvest_notification.h"
+#include "content/actor_building.h"
 #include "actors/states/actor_state_machine.h"
 #include "core/state_machines/state.h"
 #include "engine/render/camera.h"
@@ -141,18 +142,19 @@ TEST_F(FarmToolsTest, APlantedFieldIsNotPlantedAgain) {
     auto* field = Find<Field>("Field");
     Planted2DObject* plant = field->PlantedActor();
     ASSERT_NE(plant, nullptr);
+    const std::size_t plants = FindObjectsOfType<Planted2DObject>().size();
     Sweep(Find("SeedBag"), kOverCarrots);
     EXPECT_EQ(field->PlantedActor(), plant);
-    EXPECT_EQ(FindObjectsOfType<Planted2DObject>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<Planted2DObject>().size(), plants);
     EXPECT_TRUE(MarkerCounts().empty());
 }
 
 TEST_F(FarmWorld, TheSignpostShowsTheFarmsRightEndWithinItsLimits) {
     Tap(Screen({5.5f, -2.3f}));
-    EXPECT_NEAR(Camera::Main()->GetTransform()->Position().x, 20 - 640.0f / 72, 0.01f);
+    EXPECT_NEAR(Camera::Main()->GetTransform()->Position().x, Farmyard::Content::kFarmEastEnd - 640.0f / 72, 0.01f);
     auto* farm = Find<PlayArea>("Farm");
-    EXPECT_EQ(farm->MinCameraPosition().x, -20);
-    EXPECT_EQ(farm->MaxCameraPosition().x, 20);
+    EXPECT_EQ(farm->MinCameraPosition().x, Farmyard::Content::kFarmWestEnd);
+    EXPECT_EQ(farm->MaxCameraPosition().x, Farmyard::Content::kFarmEastEnd);
     // The view can still be dragged back.
     InputInjector::TouchDown(0, {300, 600});
     for (int i = 1; i <= 40; ++i) {

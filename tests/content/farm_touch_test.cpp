@@ -48,7 +48,11 @@ protected:
     // The farthest the camera goes right: the view's right edge at the ground's end.
     static float RightLimit() {
         const Camera* camera = Camera::Main();
-        return Farmyard::Content::kFarmHalfWidth - camera->OrthographicSize() * camera->Aspect();
+        return Farmyard::Content::kFarmEastEnd - camera->OrthographicSize() * camera->Aspect();
+    }
+    static float LeftLimit() {
+        const Camera* camera = Camera::Main();
+        return Farmyard::Content::kFarmWestEnd + camera->OrthographicSize() * camera->Aspect();
     }
     void Press(Vector2 at) {
         InputInjector::MouseMove(at);
@@ -167,15 +171,18 @@ TEST_F(FarmTouchTest, AFastSwipeGlidesOnAndStopsAtTheLimit) {
     EXPECT_LE(CameraX(), RightLimit());
     EXPECT_NEAR(CameraX(), RightLimit(), 0.05f);
 
-    // The other way, far beyond the left end: the drag itself stops at the limit.
-    Press(sky - Vector2(400, 0));
-    for (int i = 1; i <= 8; ++i) {
-        InputInjector::MouseMove(sky + Vector2(150.0f * i - 400, 0));
-        runtime.Step();
+    // The other way, swipe after swipe far beyond the left end: the view stops at the limit.
+    for (int swipe = 0; swipe < 4; ++swipe) {
+        Press(sky - Vector2(400, 0));
+        for (int i = 1; i <= 8; ++i) {
+            InputInjector::MouseMove(sky + Vector2(150.0f * i - 400, 0));
+            runtime.Step();
+        }
+        Release(sky + Vector2(800, 0));
+        runtime.StepSeconds(1);
+        EXPECT_GE(CameraX(), LeftLimit());
     }
-    Release(sky + Vector2(800, 0));
-    runtime.StepSeconds(1);
-    EXPECT_NEAR(CameraX(), -RightLimit(), 0.05f);
+    EXPECT_NEAR(CameraX(), LeftLimit(), 0.05f);
 }
 
 TEST_F(FarmTouchTest, ANewTouchStopsTheGlide) {
@@ -239,7 +246,7 @@ TEST_F(FarmTouchTest, TheViewStaysOverTheGroundWhateverTheAspect) {
     Press(sky);
     InputInjector::MouseMove(sky - Vector2(1000, 0));
     runtime.StepFrames(3);
-    EXPECT_FLOAT_EQ(CameraX(), Farmyard::Content::kFarmHalfWidth - 10);
+    EXPECT_FLOAT_EQ(CameraX(), Farmyard::Content::kFarmEastEnd - 10);
     Release(sky - Vector2(1000, 0));
 }
 

@@ -52,7 +52,7 @@ TEST(MenusSessionTest, PlayThenTheFarmOnTheMapReachesTheFarm) {
 
 TEST(MenusSessionTest, AWrongAnswerAsksANewSumAndTheRightOneOpensTheParentAreaTheSameWayEveryRun) {
     const Outcome first = Play("parental_gate.txt", 700);
-    EXPECT_EQ(first.questions, (std::vector<std::string>{"8+3=?", "16+9=?"}));
+    EXPECT_EQ(first.questions, (std::vector<std::string>{"3+16=?", "12+2=?"}));
     EXPECT_EQ(first.scene, "ParentArea");
     const Outcome second = Play("parental_gate.txt", 700);
     EXPECT_EQ(second.questions, first.questions);

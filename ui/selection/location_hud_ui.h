@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/game_event.h"
 #include "ui/layers/layered_ui.h"
 
 #include <vector>
@@ -10,6 +11,11 @@ class GameObject;
 class Image;
 class RectTransform;
 } // namespace Engine
+
+namespace Veltra {
+class Achievement;
+class AchievementCollection;
+} // namespace Veltra
 
 namespace Veltra::UI {
 
@@ -26,6 +32,10 @@ class VehicleSelection;
 // The touch controller drives the inventory button's feedback while a storable thing is held:
 // its colour state, its pulse, the arrow that hints at it until something was stored once, the
 // picture that stands in for the thing over it, and the sparkle after each thing stored.
+//
+// Its achievement button shows the first active achievement as three stars, lit by its
+// increments; a completed one is taken off the active collection (not destroyed) and the next
+// one is shown, or the button is hidden when none is left.
 class LocationHUDUI : public LayeredUI {
 public:
     static constexpr const char* ID = "location_hud";
@@ -44,8 +54,22 @@ public:
     std::vector<Engine::Weak<Engine::RectTransform>> _blockPlacementRects;
     // The child has stored a thing at least once.
     bool hasStoredItem = false;
+    Engine::Weak<AchievementCollection> _achievements;
+    Engine::Weak<Engine::GameObject> _achievementButton;
+    // Three, lit from the first.
+    std::vector<Engine::Weak<Engine::Image>> _achievementStars;
+    // The events every achievement raises.
+    Engine::Weak<Engine::IntGameEvent> _achievementIncremented;
+    Engine::Weak<Engine::VoidGameEvent> _achievementCompleted;
 
     std::string LayerID() const override { return ID; }
+    void Activate(LayeredUIController* controller) override;
+
+    // The achievement the stars show: the first active and enabled one.
+    Achievement* ShownAchievement() const;
+    void ShowAchievement();
+    void OnAchievementIncremented(int count, Engine::Object* source);
+    void OnAchievementCompleted(Engine::Object* source);
 
     // True once the preference flag "storedItemKey" exists (the game mode writes it at the
     // first thing counted), and remembered from then on.
@@ -55,6 +79,14 @@ public:
     void TurnOffInventoryArrow();
     // Starts the sparkle; one already running goes on.
     void TriggerInventorySparkle();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    Engine::IntGameEvent::Token _incrementedToken = 0;
+    Engine::VoidGameEvent::Token _completedToken = 0;
 };
 
 } // namespace Veltra::UI

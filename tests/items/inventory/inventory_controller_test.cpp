@@ -81,6 +81,23 @@ TEST_F(InventoryControllerTest, SeveralDroppedItemsBecomeOneStackAndOneDropsAlon
     EXPECT_TRUE(single->GetGameObject()->ActiveSelf()) << "a dropped item lies in the world again";
 }
 
+TEST_F(InventoryControllerTest, ItemsInABagGoWithTheirOwnerAndItsWorld) {
+    Actor* farmer = Character(4);
+    Weak<GameObject> world = GameObject::Create("World");
+    farmer->GetTransform()->SetParent(world->GetTransform(), true);
+    Weak<Item> egg = MakeEgg();
+    ASSERT_EQ(ControllerOf(farmer)->GetInventory()->PlaceInFirstOpenSlot(egg.Get(), true), 0);
+    ASSERT_TRUE(egg->GetTransform()->IsChildOf(farmer->GetTransform()));
+    log.Clear();
+
+    Object::DestroyImmediate(world.Get());
+    EXPECT_FALSE(egg) << "destroyed with its owner, not dropped into a world that is going";
+    std::string logged;
+    for (const LogEntry& entry : log.Entries()) logged += entry.message + "\n";
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0) << logged;
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0) << logged;
+}
+
 TEST_F(InventoryControllerTest, AStackIsEmptiedOnlyIntoABag) {
     GameObject* made = Instantiate(stackTemplate);
     Weak<ItemStack> stack = made->GetComponent<ItemStack>();

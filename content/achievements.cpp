@@ -1,0 +1,74 @@
+#include "content/achievements.h"
+
+#include "content/ui_building.h"
+
+#include "engine/assets/game_event.h"
+#include "engine/assets/object_template.h"
+#include "engine/core/game_object.h"
+#include "engine/render/svg_pictures.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "items/achievements/achievement.h"
+#include "items/achievements/achievement_collection.h"
+#include "items/achievements/achievement_pool.h"
+#include "ui/selection/location_hud_ui.h"
+
+#include <string>
+
+namespace Farmyard::Content {
+
+using namespace Engine;
+using namespace Veltra;
+
+namespace {
+const char* const kActiveAchievements = "ActiveAchievements";
+const char* const kAchievementIncremented = "AchievementIncremented";
+const char* const kAchievementCompleted = "AchievementCompleted";
+} // namespace
+
+AchievementPool* RegisterAchievementAssets() {
+    auto* pool = Assets::Create<AchievementPool>("AchievementPool");
+    auto* active = Assets::Create<AchievementCollection>(kActiveAchievements);
+    pool->activeAchievements = active;
+    auto* incremented = Assets::Create<IntGameEvent>(kAchievementIncremented);
+    auto* completed = Assets::Create<VoidGameEvent>(kAchievementCompleted);
+    for (const char* id : {"feed_the_cow", "plant_carrots", "bake_bread", "wash_dishes", "catch_a_fish", "drive_tractor"}) {
+        Weak<AchievementCollection> joins = active;
+        Weak<IntGameEvent> onIncrement = incremented;
+        Weak<VoidGameEvent> onComplete = completed;
+        pool->achievements.emplace_back(
+            ObjectTemplate::Create(id, [id = std::string(id), joins, onIncrement, onComplete](GameObject& root) {
+                auto* achievement = root.AddComponent<Achievement>();
+                achievement->_id = id;
+                // Three steps of one: the HUD's three stars.
+                achievement->_maxCount = 3;
+                achievement->_countPerIncrement = 1;
+                achievement->_activeAchievements = joins;
+                achievement->onAchievementIncremented = onIncrement;
+                achievement->onAchievementComplete = onComplete;
+            }));
+    }
+    return pool;
+}
+
+void BuildAchievementStars(Transform* hud, UI::LocationHUDUI* hudLayer) {
+    GameObject* button = UIRect("Achievement", hud, {0, 1}, {0, 1}, {200, 70}, {180, -145});
+    auto* backing = button->AddComponent<Image>();
+    backing->SetColor(Color(0.98f, 0.92f, 0.75f, 0.9f));
+    backing->SetRaycastTarget(false);
+    Sprite* star = SvgPictures::Load("ui/star");
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = UIRect("Star", button->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {56, 56},
+                                  {static_cast<float>(i - 1) * 62, 0});
+        auto* picture = slot->AddComponent<Image>();
+        picture->SetSprite(star);
+        picture->SetRaycastTarget(false);
+        hudLayer->_achievementStars.emplace_back(picture);
+    }
+    hudLayer->_achievementButton = button;
+    hudLayer->_achievements = Assets::Find<AchievementCollection>(kActiveAchievements);
+    hudLayer->_achievementIncremented = Assets::Find<IntGameEvent>(kAchievementIncremented);
+    hudLayer->_achievementCompleted = Assets::Find<VoidGameEvent>(kAchievementCompleted);
+}
+
+} // namespace Farmyard::Content

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Veltra {
+class PlayArea;
+}
+
+namespace Farmyard::Content {
+
+// The food machine's kinds for the actor factory, its products (apple juice, fruit salad) and
+// its recipes.
+void RegisterFoodMachineAssets();
+
+// West of the toy box: an intake shelf that takes fruit, the food machine with its recipe sign
+// and its left, go and right buttons; two apples on the shelf and go make apple juice, which
+// slides out on the machine's right.
+void BuildFoodMachine(Veltra::PlayArea* area);
+
+} // namespace Farmyard::Content

@@ -116,7 +116,7 @@ CharacterAbilityManager* Actor::AbilityManager() {
 }
 
 void Actor::UpdateMetaColor(Engine::Color color) {
-    if (Engine::ParticleSystem* particles = GetActorExtras().MetaParticleSystem.Get()) particles->Main().startColor = color;
+    if (Engine::ParticleSystem* particles = MetaParticleSystem.Get()) particles->Main().startColor = color;
 }
 
 // Tags

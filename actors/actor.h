@@ -68,6 +68,8 @@ public:
     bool _cloneStateMachine = true;
     bool _findInteractionsOnAwake = true;
     bool _findInteractionSensorsOnAwake = true;
+    // Indicator particles; abilities stop them while they act on the actor.
+    Engine::Weak<Engine::ParticleSystem> MetaParticleSystem;
     bool ToggleParticlesOnAction = false;
     // The touch controller's search for interactions under a touch stops at this actor.
     bool blockActorsBehindBeingClicked = false;
@@ -80,8 +82,6 @@ public:
         Engine::Weak<ActorStateMachine> _overriddenStateMachine;
         Engine::Weak<StateMachines::State> _overriddenDefaultState;
         std::string _customDisplayName;
-        // Indicator particles; abilities stop them while they act on the actor.
-        Engine::Weak<Engine::ParticleSystem> MetaParticleSystem;
     };
     const ActorExtras& GetActorExtras() const;
     ActorExtras& EditActorExtras();

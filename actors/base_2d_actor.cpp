@@ -403,7 +403,7 @@ void Base2DActor::OnReset(const IResetEventData& data) {
     SetTargetRotation(Engine::Quaternion::Euler(_defaultRotationWhenReset));
     own->SetPositionUpdatesEnabled(true);
     if (ToggleParticlesOnAction)
-        if (Engine::ParticleSystem* particles = GetActorExtras().MetaParticleSystem.Get()) {
+        if (Engine::ParticleSystem* particles = MetaParticleSystem.Get()) {
             particles->Stop();
             particles->Clear();
         }

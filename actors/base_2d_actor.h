@@ -135,6 +135,8 @@ public:
     bool DisruptsShadowsOfHeldComponents = false;
     bool shouldBeAdjustingScale = false;
     QFNComponentCache<CrateStateSelector> CrateStateSelection;
+    // Added to the actor's position when a vehicle carries it as its attachment.
+    Engine::Vector3 VehicleAttachmentOffset{0, 0, 0};
 
     // Set in the editor by few templates, so kept apart: most actors carry none of them. Read
     // through GetExtras() (the defaults while none was set), set through EditExtras().
@@ -154,8 +156,6 @@ public:
         std::string _graphInSelectionChangedEventName;
         // Probes placement and ground from this collider instead of the rigid body.
         Engine::Weak<Engine::Collider2D> _overridePlacementCollider;
-        // Added to the actor's position when a vehicle carries it as its attachment.
-        Engine::Vector3 VehicleAttachmentOffset{0, 0, 0};
     };
     const Extras& GetExtras() const;
     Extras& EditExtras();

@@ -5,6 +5,7 @@
 #include "actors/draggable_2d_storage.h"
 #include "actors/drag/hoistel.h"
 #include "actors/states/actor_state_machine.h"
+#include "actors/vehicles/vehicle.h"
 #include "core/id/unique_id.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -165,6 +166,8 @@ Engine::Routine Draggable2DObject::SaveRoutine(std::shared_ptr<StorageChunk> chu
         Actor* parent = parentDraggable ? parentDraggable->GetComponent<Actor>() : nullptr;
         if (!parent) {
             Engine::Debug::LogError("[Draggable2DObject] placed on non-actor draggable; cannot be saved");
+        } else if (dynamic_cast<Vehicle*>(parent)) {
+            // A vehicle mounts its attachment again itself, on its mount point.
         } else if (!parent->GetComponent<ID::UniqueID>()) {
             Engine::Debug::LogError("[Draggable2DObject] parent draggable \"" + parent->GetGameObject()->GetName() +
                                     "\" missing UniqueID component; cannot be saved");

@@ -5,6 +5,7 @@
 #include "abilities/character_abilities/character_ability.h"
 #include "abilities/character_abilities/character_ability_manager.h"
 #include "abilities/character_abilities/vehicle_attachment_harvest_ability.h"
+#include "abilities/character_abilities/vehicle_attachment_overlap_abilities.h"
 #include "actors/presentation/wheel_rotation_movement_animator.h"
 #include "actors/vehicles/vehicle.h"
 #include "actors/vehicles/vehicle_attachment.h"
@@ -568,6 +569,12 @@ TEST(VehicleDataLibraryTest, FindsAVehicleByItsExactId) {
 // An attachment's ability works only while its actor rides a vehicle; the actor is taken anew
 // at each run (one shared instance serves every loader), and a run with nothing to do, or whose
 // work stops by itself, ends the ability.
+// The overlap kinds are the same wrapper over their reactions.
+static_assert(std::is_base_of_v<VehicleAttachmentAbility<NotifyStateOverlap2DAbility>,
+                                VehicleAttachementNotifyStateOverlap2DAbility>);
+static_assert(std::is_base_of_v<VehicleAttachmentAbility<ChangeStateOverlap2DAbility>,
+                                Abilities::VehicleAttachmentChangeStateOverlap2DAbility>);
+
 TEST_F(VehicleTest, AnAttachmentAbilityWorksOnlyOnAVehicleAndEndsWhenItsRunStops) {
     ObjectTemplate* work = AbilityTemplate<VehicleAttachmentAbility<Working>>("work");
     ObjectTemplate* harvest = AbilityTemplate<Abilities::VehicleAttachmentHarvestAbility>("harvest_mounted");

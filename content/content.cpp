@@ -4,6 +4,7 @@
 #include "content/art_files.h"
 #include "content/characters.h"
 #include "content/downloads.h"
+#include "content/drive_scene.h"
 #include "content/picnic_basket.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
@@ -248,6 +249,7 @@ void RegisterAll() {
     RegisterScenes();
     RegisterMenuArea();
     RegisterMoviesArea();
+    RegisterDriveScene();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/downloads.h"
+#include "content/drive_scene.h"
 #include "content/game_modes.h"
 #include "content/parental.h"
 #include "content/props.h"
@@ -123,6 +124,7 @@ ObjectTemplate* MainMenuScreen() {
         menu->onParentalGatePassed.Add([leave = Weak<LoadArea>(toParentArea)] {
             if (leave) leave->Load();
         });
+        AddDriveSceneKey(root);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/assets/value_reference.h"
 #include "flow/areas/menu_area.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {

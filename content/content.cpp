@@ -6,6 +6,7 @@
 #include "content/characters.h"
 #include "content/day_night.h"
 #include "content/downloads.h"
+#include "content/drive_scene.h"
 #include "content/picnic_basket.h"
 #include "content/far_side.h"
 #include "content/farm_area.h"
@@ -258,6 +259,7 @@ void RegisterAll() {
     RegisterMenuArea();
     RegisterMoviesArea();
     RegisterCharacterSelectArea();
+    RegisterDriveScene();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

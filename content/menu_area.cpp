@@ -3,6 +3,7 @@
 #include "content/actor_building.h"
 #include "content/character_select_area.h"
 #include "content/downloads.h"
+#include "content/drive_scene.h"
 #include "content/game_modes.h"
 #include "content/parental.h"
 #include "content/props.h"
@@ -124,6 +125,7 @@ ObjectTemplate* MainMenuScreen() {
         menu->onParentalGatePassed.Add([leave = Weak<LoadArea>(toParentArea)] {
             if (leave) leave->Load();
         });
+        AddDriveSceneKey(root);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "content/achievements.h"
 #include "content/art_files.h"
 #include "content/characters.h"
+#include "content/costume_area.h"
 #include "content/downloads.h"
 #include "content/picnic_basket.h"
 #include "content/farm_area.h"
@@ -248,6 +249,7 @@ void RegisterAll() {
     RegisterScenes();
     RegisterMenuArea();
     RegisterMoviesArea();
+    RegisterCostumeArea();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

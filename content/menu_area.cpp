@@ -1,6 +1,7 @@
 #include "content/menu_area.h"
 
 #include "content/actor_building.h"
+#include "content/costume_area.h"
 #include "content/downloads.h"
 #include "content/game_modes.h"
 #include "content/parental.h"
@@ -119,6 +120,7 @@ ObjectTemplate* MainMenuScreen() {
         parents->onClick.Add([menu = Weak<MainMenuUI>(menu)] {
             if (menu) menu->OnDownloadsClicked();
         });
+        AddCostumeKey(root);
         LoadArea* toParentArea = Leave(root, kParentAreaScene);
         menu->onParentalGatePassed.Add([leave = Weak<LoadArea>(toParentArea)] {
             if (leave) leave->Load();

@@ -124,7 +124,8 @@ ObjectTemplate* CostumeScreen(ObjectTemplate* pieceButton) {
         full->SetAnchorMax({1, 1});
         full->SetSizeDelta({0, 0});
         root.AddComponent<Veltra::UI::LayeredUI>();
-        UILabel(UIRect("Title", root.GetTransform(), {0, 1}, {1, 1}, {0, 90}, {0, -55}), "Costume", 56, kInk);
+        // At the top right, clear of the tabs.
+        UILabel(UIRect("Title", root.GetTransform(), {1, 1}, {1, 1}, {260, 80}, {-150, -55}), "Costume", 48, kInk);
         CharMixer* mixer = Preview(root.GetTransform());
 
         GameObject* row = UIRect("Pieces", root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {560, 160}, {120, 110});
@@ -176,7 +177,7 @@ ObjectTemplate* CostumeScreen(ObjectTemplate* pieceButton) {
 void PieceHolder(const char* name, CharMixer::ItemType type) {
     GameObject* object = GameObject::Create(name);
     object->SetTag(SkinPieceHolder::Tag);
-    object->GetTransform()->SetPosition({5.6f, -3.6f, 0});
+    object->GetTransform()->SetPosition({6.2f, -1.6f, 0});
     object->GetTransform()->SetLocalScale({2, 2, 1});
     auto* skeleton = object->AddComponent<SkeletonRenderer>();
     skeleton->SetSkeletonDataAsset(Assets::Find<SkeletonDataAsset>(kVillagerSkeleton));

@@ -5,6 +5,7 @@
 #include "content/character_select_area.h"
 #include "content/characters.h"
 #include "content/day_night.h"
+#include "content/costume_area.h"
 #include "content/downloads.h"
 #include "content/drive_scene.h"
 #include "content/picnic_basket.h"
@@ -260,6 +261,7 @@ void RegisterAll() {
     RegisterMoviesArea();
     RegisterCharacterSelectArea();
     RegisterDriveScene();
+    RegisterCostumeArea();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

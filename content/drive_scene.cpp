@@ -1,5 +1,6 @@
 #include "content/drive_scene.h"
 
+#include "content/menu_area.h"
 #include "content/actor_building.h"
 #include "content/farm_tractor.h"
 #include "content/game_modes.h"
@@ -19,7 +20,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "engine/input/input.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_offset.h"
@@ -76,16 +76,6 @@ private:
 };
 
 // Loads the drive scene when V is pressed.
-class DriveSceneKey : public Component {
-public:
-    Weak<LoadArea> leave;
-
-protected:
-    void OnUpdate() override {
-        if (Input::GetKeyDown(KeyCode::V) && leave) leave->Load();
-    }
-};
-
 // A layer of three pictures side by side, scrolled by the area.
 ParallaxingBackground Layer(const char* name, const char* picture, float y, float depth, int order, float perWidth) {
     Transform* layer = GameObject::Create(name)->GetTransform();
@@ -175,11 +165,6 @@ void RegisterDriveScene() {
     Scenes::Register({kDriveSceneName, -1, [screen](Scene) { BuildDriveScene(screen); }});
 }
 
-void AddDriveSceneKey(GameObject& root) {
-    auto* leave = root.AddComponent<LoadArea>();
-    leave->areaScene = kDriveScene;
-    leave->saveBeforeLoading = false;
-    root.AddComponent<DriveSceneKey>()->leave = leave;
-}
+void AddDriveSceneKey(GameObject& root) { LeaveOnKey(root, kDriveScene, KeyCode::V); }
 
 } // namespace Farmyard::Content

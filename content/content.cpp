@@ -8,6 +8,7 @@
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
+#include "content/farm_reveals.h"
 #include "content/farm_items.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
@@ -225,6 +226,7 @@ void RegisterScenes() {
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
                           BuildSandwichKitchen(farm);
+                          BuildFarmReveals(farm);
                       }});
 }
 
@@ -242,6 +244,7 @@ void RegisterAll() {
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
     RegisterFarmTractorAssets();
+    RegisterFarmRevealAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

@@ -2,14 +2,18 @@
 
 #include "content/achievements.h"
 #include "content/art_files.h"
+#include "content/character_select_area.h"
 #include "content/characters.h"
+#include "content/day_night.h"
 #include "content/downloads.h"
 #include "content/picnic_basket.h"
+#include "content/far_side.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
 #include "content/farm_reveals.h"
 #include "content/farm_items.h"
+#include "content/farm_growth.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
@@ -218,10 +222,13 @@ void RegisterScenes() {
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
                           BuildFarmField(farm);
+                          BuildFarmGrowth(farm);
                           BuildFarmSignpost(farm);
                           BuildFoodMachine(farm);
                           BuildFarmItems(farm);
                           BuildFarmTractor(farm);
+                          BuildDayNight(farm);
+                          BuildFarSide(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -239,18 +246,21 @@ void RegisterAll() {
     RegisterCharacters();
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
+    RegisterFarmGrowthAssets();
     RegisterFarmSignpostAssets();
     RegisterFoodMachineAssets();
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
     RegisterFarmTractorAssets();
     RegisterFarmRevealAssets();
+    RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();
     RegisterScenes();
     RegisterMenuArea();
     RegisterMoviesArea();
+    RegisterCharacterSelectArea();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

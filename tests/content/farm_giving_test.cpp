@@ -92,11 +92,12 @@ std::string KindOf(const Base2DActor* actor) {
 
 int CountOfKind(const std::string& kind) {
     int count = 0;
-    // The apple that starts on the plate and those the apple tree grows are others of the kind,
-    // never the one given.
+    // The apples that start on the plate and on the table, and those the apple tree grows, are
+    // others of the kind, never the one given.
     for (Base2DActor* actor : FindObjectsOfType<Base2DActor>()) {
         const std::string& name = actor->GetGameObject()->GetName();
-        if (KindOf(actor) == kind && name != "PlateApple" && name != "TreeApple(Clone)") ++count;
+        if (KindOf(actor) == kind && name != "PlateApple" && name != "TableApple" && name != "TreeApple(Clone)")
+            ++count;
     }
     return count;
 }

@@ -13,6 +13,7 @@
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
+#include "content/farm_reveals.h"
 #include "content/farm_items.h"
 #include "content/farm_growth.h"
 #include "content/farm_signpost.h"
@@ -234,6 +235,7 @@ void RegisterScenes() {
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
                           BuildSandwichKitchen(farm);
+                          BuildFarmReveals(farm);
                       }});
 }
 
@@ -252,6 +254,7 @@ void RegisterAll() {
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
     RegisterFarmTractorAssets();
+    RegisterFarmRevealAssets();
     RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();

@@ -103,6 +103,8 @@ void Storable(Base2DActor* actor, const char* inventoryId, const char* picture) 
     if (!kind->previewSprite) kind->previewSprite = SvgPictures::Load(picture);
 }
 
+} // namespace
+
 // An apple also goes into the picnic basket on the screen, which counts it.
 void DressApple(GameObject& object, const std::string& id) {
     Storable(Dress2D<Draggable2DObject>(&object, "Apple", id, {0.5f, 0.5f}, "Thing.Fruit.Apple"), "apple", "farm/apple");
@@ -110,6 +112,8 @@ void DressApple(GameObject& object, const std::string& id) {
     GiveDragToUI(object, "farm/apple");
     GiveCratePoses(object);
 }
+
+namespace {
 
 void Apple(GameObject& object) { DressApple(object, "test_area.Apple"); }
 

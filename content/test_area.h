@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+
+namespace Engine {
+class GameObject;
+}
 namespace Veltra {
 class GameSettings;
 class PlayArea;
@@ -15,5 +20,7 @@ void RegisterTestAreaAssets();
 // Ground, a table that takes objects, a crate that stacks, and a chick, fruit and a bucket to
 // carry between them, under `area`; `settings` gets the actors' layers and fall curve.
 void BuildTestArea(Veltra::PlayArea* area, Veltra::GameSettings* settings);
+// Dresses `object` as an apple of the apple kind, with the scene id "so:" + `id`.
+void DressApple(Engine::GameObject& object, const std::string& id);
 
 } // namespace Farmyard::Content

@@ -92,10 +92,12 @@ std::string KindOf(const Base2DActor* actor) {
 
 int CountOfKind(const std::string& kind) {
     int count = 0;
-    // The apples that start on the plate and on the table are others of the kind, never the one given.
+    // The apples that start on the plate and on the table, and those the apple tree grows, are
+    // others of the kind, never the one given.
     for (Base2DActor* actor : FindObjectsOfType<Base2DActor>()) {
         const std::string& name = actor->GetGameObject()->GetName();
-        if (KindOf(actor) == kind && name != "PlateApple" && name != "TableApple") ++count;
+        if (KindOf(actor) == kind && name != "PlateApple" && name != "TableApple" && name != "TreeApple(Clone)")
+            ++count;
     }
     return count;
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the reveal components share: a renderer is faded by its alpha alone (0 hidden, 1
+// shown), and a renderer that is gone, or whose object is, is passed over.
+
+#include "engine/render/sprite_renderer.h"
+#include "flow/sound/sound_manager.h"
+#include "flow/sound/sound_set.h"
+
+namespace Veltra::internal {
+
+inline bool Present(const Engine::Weak<Engine::SpriteRenderer>& renderer) {
+    return renderer && renderer->GetGameObject();
+}
+
+inline void SetAlpha(Engine::SpriteRenderer* renderer, float alpha) {
+    Engine::Color color = renderer->GetColor();
+    color.a = alpha;
+    renderer->SetColor(color);
+}
+
+// Optional sounds: none set plays nothing.
+inline void PlayIfSet(const Engine::Weak<SoundSet>& sound) {
+    if (sound) SoundManager::PlaySound(sound.Get());
+}
+
+} // namespace Veltra::internal

@@ -9,8 +9,10 @@
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
 #include "content/farm_items.h"
+#include "content/farm_growth.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
+#include "content/farm_tractor.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -216,9 +218,11 @@ void RegisterScenes() {
                           BuildTestArea(farm, settings);
                           BuildFarmCharacters(farm);
                           BuildFarmField(farm);
+                          BuildFarmGrowth(farm);
                           BuildFarmSignpost(farm);
                           BuildFoodMachine(farm);
                           BuildFarmItems(farm);
+                          BuildFarmTractor(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -235,10 +239,12 @@ void RegisterAll() {
     RegisterCharacters();
     RegisterFarmCharacterAssets();
     RegisterFarmFieldAssets();
+    RegisterFarmGrowthAssets();
     RegisterFarmSignpostAssets();
     RegisterFoodMachineAssets();
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
+    RegisterFarmTractorAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();

@@ -8,29 +8,20 @@
 
 namespace Veltra {
 
+// Only an empty shelf says so aloud; the machine stays ready either way.
+void FoodRecipeMaker::OnRefused(Refusal refusal) {
+    if (refusal == Refusal::EmptyShelf) PlaySounds(cancelSFX);
+}
+
 void FoodRecipeMaker::OnGoPressed() { Engine::StartRoutine(this, SpawnRoutine()); }
 
 Engine::Routine FoodRecipeMaker::SpawnRoutine() { return Spawn(this); }
 
 Engine::Routine FoodRecipeMaker::Spawn(Engine::Weak<FoodRecipeMaker> self) {
     if (!self) co_return;
-    const std::vector<Actor*> onShelf = self->GetActorsOnIntakeShelf();
-    if (onShelf.empty()) {
-        PlaySounds(self->cancelSFX);
-        Engine::Debug::Log(self->Message("There were no ingredients on the intake shelf."));
-        co_return;
-    }
-    const std::optional<std::vector<Actor*>> used = self->SelectUsedIngredients(onShelf);
-    if (!used) {
-        Engine::Debug::Log(self->Message("Unable to use selected ingredients on intake to produce recipe"));
-        co_return;
-    }
-    // Nothing is taken for a product that could never be made.
+    const std::optional<std::vector<Actor*>> used = self->TakeIngredients(self->GetActorsOnIntakeShelf());
+    if (!used) co_return;
     const Engine::Weak<CounterRecipe> recipe = self->CurrentRecipe();
-    if (!recipe || !recipe->ResultTemplate()) {
-        Engine::Debug::LogError(self->Message("The current recipe names no product; nothing is taken from the shelf"));
-        co_return;
-    }
 
     // Busy before the first wait, so a second go in the same frame is ignored.
     self->SetSpawning(true);

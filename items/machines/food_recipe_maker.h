@@ -29,6 +29,7 @@ protected:
     std::string_view MakerName() const override { return "Food Maker"; }
     Engine::SkeletonAnimation* ButtonSkeleton() const override { return _MachineFrontSkeleton(); }
     void OnGoPressed() override;
+    void OnRefused(Refusal refusal) override;
 
 private:
     static Engine::Routine Spawn(Engine::Weak<FoodRecipeMaker> self);

@@ -130,6 +130,28 @@ std::vector<Actor*> RecipeMaker::GetActorsOnIntakeShelf() {
     return actors;
 }
 
+std::optional<std::vector<Actor*>> RecipeMaker::TakeIngredients(const std::vector<Actor*>& onShelf) {
+    if (onShelf.empty()) {
+        OnRefused(Refusal::EmptyShelf);
+        Engine::Debug::Log(Message("There were no ingredients on the intake shelf."));
+        return std::nullopt;
+    }
+    std::optional<std::vector<Actor*>> used = SelectUsedIngredients(onShelf);
+    if (!used) {
+        OnRefused(Refusal::Short);
+        Engine::Debug::Log(Message("Unable to use selected ingredients on intake to produce recipe"));
+        return std::nullopt;
+    }
+    // Nothing is taken for a product that could never be made.
+    const CounterRecipe* recipe = CurrentRecipe();
+    if (!recipe || !recipe->ResultTemplate()) {
+        Engine::Debug::LogError(Message("The current recipe names no product; nothing is taken from the shelf"));
+        OnRefused(Refusal::NoProduct);
+        return std::nullopt;
+    }
+    return used;
+}
+
 std::optional<std::vector<Actor*>> RecipeMaker::SelectUsedIngredients(const std::vector<Actor*>& fromList) {
     const CounterRecipe* recipe = CurrentRecipe();
     if (!recipe) {

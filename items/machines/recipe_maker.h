@@ -100,6 +100,14 @@ protected:
     // The skeleton the button animations play on.
     virtual Engine::SkeletonAnimation* ButtonSkeleton() const = 0;
     virtual void OnGoPressed() = 0;
+    // Why production did not start.
+    enum class Refusal { EmptyShelf, Short, NoProduct };
+    // What the machine does, besides the message, when production does not start.
+    virtual void OnRefused(Refusal refusal) = 0;
+    // The shelf's ingredients for the current recipe, or none with the message logged and
+    // `OnRefused` told: an empty shelf, a shelf that cannot make the recipe, or a recipe that
+    // names no product (refused before anything leaves the shelf).
+    std::optional<std::vector<Actor*>> TakeIngredients(const std::vector<Actor*>& onShelf);
     void SetSpawning(bool spawning) { _isSpawning = spawning; }
     std::string Message(std::string_view text) const;
 

@@ -29,28 +29,20 @@ void WoodRecipeMaker::CancelSpawning() { Engine::StartRoutine(this, CancelSpawni
 
 Engine::Routine WoodRecipeMaker::CancelSpawningCoroutine() { return Cancel(this); }
 
+// A shelf that cannot make the recipe cancels through its selection already.
+void WoodRecipeMaker::OnRefused(Refusal refusal) {
+    if (refusal != Refusal::Short) CancelSpawning();
+}
+
 Engine::Routine WoodRecipeMaker::SpawnRoutine() { return Spawn(this); }
 
 Engine::Routine WoodRecipeMaker::Spawn(Engine::Weak<WoodRecipeMaker> self) {
     co_await Engine::WaitSeconds(kStartDelay);
     if (!self) co_return;
     const std::vector<Actor*> onShelf = self->GetActorsOnIntakeShelf();
-    if (onShelf.empty()) {
-        self->CancelSpawning();
-        Engine::Debug::Log(self->Message("There were no ingredients on the intake shelf."));
-        co_return;
-    }
-    const std::optional<std::vector<Actor*>> used = self->SelectUsedIngredients(onShelf);
-    if (!used) {
-        Engine::Debug::Log(self->Message("Unable to use selected ingredients on intake to produce recipe"));
-        co_return;
-    }
+    const std::optional<std::vector<Actor*>> used = self->TakeIngredients(onShelf);
+    if (!used) co_return;
     const Engine::Weak<CounterRecipe> recipe = self->CurrentRecipe();
-    if (!recipe || !recipe->ResultTemplate()) {
-        Engine::Debug::LogError(self->Message("The current recipe names no product; nothing is taken from the shelf"));
-        self->CancelSpawning();
-        co_return;
-    }
 
     self->KeepWhatRidesOn(onShelf, *used);
     Effect::TriggerEffects(self->GetGameObject(), self->_spawnStartEffectName, self.Get());

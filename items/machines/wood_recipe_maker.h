@@ -43,6 +43,7 @@ protected:
     std::string_view MakerName() const override { return "Wood Maker"; }
     Engine::SkeletonAnimation* ButtonSkeleton() const override { return _SignSkeleton(); }
     void OnGoPressed() override;
+    void OnRefused(Refusal refusal) override;
 
 private:
     static Engine::Routine Spawn(Engine::Weak<WoodRecipeMaker> self);

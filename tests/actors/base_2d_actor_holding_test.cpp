@@ -162,7 +162,6 @@ TEST_F(HoldingTest, AHeldActorWhoseHolderIsDestroyedStaysInTheWorld) {
         {"a vehicle",
          [this](Base2DActor* apple) {
              auto* vehicle = Actor<Veltra::Vehicle>("vehicle", {8, -3, 0});
-             vehicle->SetHeldAttachment(apple);
              apple->NotifyPlacedOnVehicle(vehicle);
              return vehicle->GetGameObject();
          }},

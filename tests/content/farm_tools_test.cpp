@@ -142,9 +142,10 @@ TEST_F(FarmToolsTest, APlantedFieldIsNotPlantedAgain) {
     auto* field = Find<Field>("Field");
     Planted2DObject* plant = field->PlantedActor();
     ASSERT_NE(plant, nullptr);
+    const std::size_t plants = FindObjectsOfType<Planted2DObject>().size();
     Sweep(Find("SeedBag"), kOverCarrots);
     EXPECT_EQ(field->PlantedActor(), plant);
-    EXPECT_EQ(FindObjectsOfType<Planted2DObject>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<Planted2DObject>().size(), plants);
     EXPECT_TRUE(MarkerCounts().empty());
 }
 

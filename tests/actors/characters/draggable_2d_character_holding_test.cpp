@@ -230,6 +230,8 @@ TEST_F(CharacterHoldingTest, SeatedInAVehicleItShowsItsSeatedSkeletonsAndLeavesO
 
         Grab(character);
         EXPECT_EQ(character->IsInVehicle(), stationary);
+        // Let go away from the tractor, which would seat it again.
+        DragTo(character, 0, -2);
         Release(character);
         runtime.StepSeconds(1);
     }

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Veltra {
+class PlayArea;
+}
+
+namespace Farmyard::Content {
+
+// The kinds of the farm's growing corner, west of the vehicles: the sprouting carrots, the watering can, the sprinkler,
+// the tree and the saw.
+void RegisterFarmGrowthAssets();
+
+// West of the vehicles: a field of carrots that sprout until watered, then grow for a while
+// (sooner when watered again) into two carrots; a watering can of three pours and a sprinkler
+// that never runs dry, both pouring while carried over a plant; a standing tree that the saw
+// fells when carried against it.
+void BuildFarmGrowth(Veltra::PlayArea* area);
+
+} // namespace Farmyard::Content

@@ -28,6 +28,7 @@
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/splash_video.h"
+#include "content/swap_shop.h"
 #include "content/test_area.h"
 #include "content/ui_input.h"
 #include "content/actor_building.h"
@@ -227,6 +228,7 @@ void RegisterScenes() {
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
                           BuildSandwichKitchen(farm);
+                          AddSwapShopKey(farm);
                       }});
 }
 
@@ -248,7 +250,9 @@ void RegisterAll() {
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();
+    RegisterSwapShopAssets();
     RegisterScenes();
+    RegisterSwapShopScene();
     RegisterMenuArea();
     RegisterMoviesArea();
     // The screen copy for in-world screens is part of the renderer for the whole run.

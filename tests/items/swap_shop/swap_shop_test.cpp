@@ -74,6 +74,8 @@ protected:
         farm = Find<PlayArea>("Farm");
         mode = dynamic_cast<BaseGameMode*>(GameMode::CurrentGameMode());
         carrot = Assets::Find<ActorTemplate>("Carrot");
+        // The price icons compare against it.
+        EXPECT_NE(carrot->previewSprite.Get(), nullptr);
     }
 
     // A shelf slot at world (x, 0) with its holding position, pulse, icon and texts.

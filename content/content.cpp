@@ -2,9 +2,12 @@
 
 #include "content/achievements.h"
 #include "content/art_files.h"
+#include "content/character_select_area.h"
 #include "content/characters.h"
+#include "content/day_night.h"
 #include "content/downloads.h"
 #include "content/picnic_basket.h"
+#include "content/far_side.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
@@ -224,6 +227,8 @@ void RegisterScenes() {
                           BuildFoodMachine(farm);
                           BuildFarmItems(farm);
                           BuildFarmTractor(farm);
+                          BuildDayNight(farm);
+                          BuildFarSide(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -247,6 +252,7 @@ void RegisterAll() {
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
     RegisterFarmTractorAssets();
+    RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();
@@ -255,6 +261,7 @@ void RegisterAll() {
     RegisterSwapShopScene();
     RegisterMenuArea();
     RegisterMoviesArea();
+    RegisterCharacterSelectArea();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/characters.h"
+#include "content/crate_poses.h"
 #include "content/drag_states.h"
 #include "content/farm_animations.h"
 #include "content/interactions.h"
@@ -220,6 +221,7 @@ void Crate(GameObject& object) {
     crate->_alignmentType = ContainedObjectAlignmentType::Bottom;
     crate->_maxStackSize = 4;
     crate->Draggable()->sendPlaceToParent = false;
+    PackByPoses(crate);
 }
 
 void StrawHat(GameObject& object) {

@@ -1,6 +1,7 @@
 #include "content/menu_area.h"
 
 #include "content/actor_building.h"
+#include "content/character_select_area.h"
 #include "content/downloads.h"
 #include "content/game_modes.h"
 #include "content/parental.h"
@@ -143,6 +144,7 @@ ObjectTemplate* MapMenuScreen() {
         auto* farm = farmButton->AddComponent<Button>();
         farm->SetTargetGraphic(picture);
         OnClick(farm, Leave(root, kFarmScene));
+        AddCharacterSelectKey(root);
         map->ButtonsToMakeTransparentCutoff.emplace_back(picture);
         map->playAreaButtons.emplace_back(farm);
         map->_defaultSelectedObject = farmButton;

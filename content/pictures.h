@@ -17,7 +17,7 @@ inline constexpr float kFarmCameraY = -1.5f;
 // (none: the scene's root), its pivot at `local`, sorted by `order` among the others.
 Engine::SpriteRenderer* Picture(const char* name, Engine::Transform* parent, Engine::Vector3 local, int order);
 
-// The farm's backdrop, far to near: the sky with the sun (fixed to the camera), hills and trees
+// The farm's backdrop, far to near: the sky (fixed to the camera), hills and trees
 // drifting behind, a barn and a fence across the yard, and the ground, its top at y -3.
 void BuildFarmScenery();
 

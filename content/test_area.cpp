@@ -1,6 +1,7 @@
 #include "content/test_area.h"
 
 #include "content/actor_building.h"
+#include "content/crate_poses.h"
 #include "content/drag_states.h"
 #include "content/interactions.h"
 #include "content/picnic_basket.h"
@@ -107,6 +108,7 @@ void DressApple(GameObject& object, const std::string& id) {
     Storable(Dress2D<Draggable2DObject>(&object, "Apple", id, {0.5f, 0.5f}, "Thing.Fruit.Apple"), "apple", "farm/apple");
     Looks(&object, "farm/apple", 6);
     GiveDragToUI(object, "farm/apple");
+    GiveCratePoses(object);
 }
 
 void Apple(GameObject& object) { DressApple(object, "test_area.Apple"); }
@@ -122,6 +124,7 @@ void Plate(GameObject& object) {
 void Pear(GameObject& object) {
     Storable(Dress2D<Draggable2DObject>(&object, "Pear", "test_area.Pear", {0.45f, 0.6f}, "Thing.Fruit.Pear"), "pear", "farm/pear");
     Looks(&object, "farm/pear", 6);
+    GiveCratePoses(object);
 }
 
 } // namespace
@@ -172,6 +175,8 @@ void BuildTestArea(PlayArea* area, GameSettings* settings) {
     DressApple(*Spot(area, "PlateApple", {1.5f, -2.8f, 0}, plate->GetTransform()), "test_area.PlateApple");
     // The pear starts on the table, which holds it from the first frame.
     Pear(*Spot(area, "Pear", {-6.8f, -1.65f, 0}, table->GetTransform()));
+    // A third apple waits beside it, for the fruit crate.
+    DressApple(*Spot(area, "TableApple", {-5.6f, -1.65f, 0}, table->GetTransform()), "test_area.TableApple");
 }
 
 } // namespace Farmyard::Content

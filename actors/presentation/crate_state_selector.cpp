@@ -1,6 +1,7 @@
 #include "actors/presentation/crate_state_selector.h"
 
 #include "engine/assets/random.h"
+#include "engine/core/format.h"
 #include "engine/core/transform.h"
 
 #include <algorithm>
@@ -37,6 +38,10 @@ CrateStateSelector::CrateState::CrateState(const Engine::Transform* transform) {
     XPositionDouble = RoundHalfEven(position.x, 2);
     YPositionDouble = RoundHalfEven(position.y, 2);
     Flipped = transform->LocalScale().x < 0;
+}
+
+std::string CrateStateSelector::CrateState::ToString() const {
+    return Engine::format("({}, {}) ({})", XPositionDouble, YPositionDouble, ZRotationDouble);
 }
 
 bool operator==(const CrateStateSelector::CrateState& a, const CrateStateSelector::CrateState& b) {

@@ -4,6 +4,7 @@
 #include "engine/math/vector2.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Veltra {
@@ -27,6 +28,8 @@ public:
         Engine::Vector2 PositionFloat() const {
             return {static_cast<float>(XPositionDouble), static_cast<float>(YPositionDouble)};
         }
+        // "(x, y) (z rotation)", each in its shortest form: "(0.25, -0.1) (350.5)".
+        std::string ToString() const;
         // Angles less than 1 degree apart around the circle, equal positions, equal flips.
         friend bool operator==(const CrateState& a, const CrateState& b);
     };
@@ -37,6 +40,8 @@ public:
     std::optional<CrateState> GetExistingState(const Engine::Transform* child) const;
     // A random authored pose that no child of `parent` has now.
     std::optional<CrateState> GetRandomState(const Engine::Transform* parent) const;
+    // Whether `child` sits in one of the authored poses now.
+    bool AlreadyContainsTransform(const Engine::Transform* child) const { return GetExistingState(child).has_value(); }
 };
 
 } // namespace Veltra

@@ -92,9 +92,11 @@ std::string KindOf(const Base2DActor* actor) {
 
 int CountOfKind(const std::string& kind) {
     int count = 0;
-    // The apple that starts on the plate is another of the kind, never the one given.
-    for (Base2DActor* actor : FindObjectsOfType<Base2DActor>())
-        if (KindOf(actor) == kind && actor->GetGameObject()->GetName() != "PlateApple") ++count;
+    // The apples that start on the plate and on the table are others of the kind, never the one given.
+    for (Base2DActor* actor : FindObjectsOfType<Base2DActor>()) {
+        const std::string& name = actor->GetGameObject()->GetName();
+        if (KindOf(actor) == kind && name != "PlateApple" && name != "TableApple") ++count;
+    }
     return count;
 }
 

@@ -52,6 +52,8 @@ TEST(FoodMachineSessionTest, TwoApplesOnTheShelfAndGoMakeAppleJuiceThatTheSlotKe
     auto slot = Farmyard::Testing::ReadSlot(data);
     int juices = 0;
     for (const std::string& id : Listed(*slot->GetChunk("area:" + area))) {
+        // The apple on the table waits for the fruit crate; the machine never had it.
+        if (id == "so:test_area.TableApple") continue;
         EXPECT_NE(id, "so:test_area.Apple");
         EXPECT_NE(id, "so:test_area.PlateApple");
         const std::string key = slot->GetChunk("actor:" + id)->GetString("factory_key");

@@ -27,9 +27,10 @@ TEST_F(TestAreaTest, TheMouseStacksAppleCrateAndTable) {
     Carry(crate, {-5.8f, 0.5f});
     EXPECT_EQ(crate->HoldingObject(), table);
     EXPECT_EQ(apple->HoldingObject(), crate);
-    // On the table top (y -1.65), 0.01 below each of the pear and the straw hat there already.
-    EXPECT_NEAR(crate->GetTransform()->Position().y, -1.67f, 1e-3f);
-    EXPECT_NEAR(apple->GetTransform()->Position().y, -0.67f, 1e-3f);
+    // On the table top (y -1.65), 0.01 below each of the pear, the apple and the straw hat there
+    // already.
+    EXPECT_NEAR(crate->GetTransform()->Position().y, -1.68f, 1e-3f);
+    EXPECT_NEAR(apple->GetTransform()->Position().y, -0.68f, 1e-3f);
 }
 
 } // namespace

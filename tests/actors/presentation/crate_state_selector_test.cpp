@@ -43,6 +43,14 @@ TEST(CrateStateSelectorTest, PosesCompareAroundTheCircleAfterRounding) {
     Transform* crate = GameObject::Create("crate")->GetTransform();
     EXPECT_TRUE(State(Posed(crate, {0.1201f, 0.5f}, 0, false)) == State(Posed(crate, {0.1249f, 0.5f}, 0, false)));
     EXPECT_DOUBLE_EQ(State(Posed(crate, {0.125f, 0}, 0, false)).XPositionDouble, 0.12);
+
+    // An item tells whether it already sits in one of its poses; a pose reads as its numbers.
+    auto* selector = crate->GetGameObject()->AddComponent<CrateStateSelector>();
+    selector->CrateStates = {Pose(15, 0.2, 0.1), Pose(350.5, 0.25, -0.1)};
+    EXPECT_TRUE(selector->AlreadyContainsTransform(Posed(crate, {0.2f, 0.1f}, 15.4f, false)));
+    EXPECT_FALSE(selector->AlreadyContainsTransform(Posed(crate, {0.2f, 0.1f}, 17, false)));
+    EXPECT_EQ(selector->CrateStates[1].ToString(), "(0.25, -0.1) (350.5)");
+    EXPECT_EQ(Pose(0, 1, 0).ToString(), "(1, 0) (0)");
 }
 
 // Three authored poses for three items: each gets one no other item has; a fourth gets none.

@@ -53,6 +53,16 @@ std::optional<std::string> DiceValue(const StorageChunk& chunk, const std::strin
 Actor::Actor() = default;
 Actor::~Actor() = default;
 
+const Actor::ActorExtras& Actor::GetActorExtras() const {
+    static const ActorExtras defaults;
+    return _extras ? *_extras : defaults;
+}
+
+Actor::ActorExtras& Actor::EditActorExtras() {
+    if (!_extras) _extras = std::make_unique<ActorExtras>();
+    return *_extras;
+}
+
 // Identity and storage
 
 Veltra::ID::UniqueID* Actor::UniqueID() {
@@ -91,7 +101,7 @@ Engine::Vector2 Actor::Center() const {
 }
 
 std::string Actor::DisplayName() const {
-    if (_useCustomDisplayName) return _customDisplayName;
+    if (_useCustomDisplayName) return GetActorExtras()._customDisplayName;
     const ActorTemplate* kind = _template.Get();
     return kind ? kind->displayName : std::string();
 }
@@ -143,7 +153,8 @@ void Actor::RegisterTagEffect(ActorTagEffect* effect) {
         Debug::LogError("[Actor] " + GetGameObject()->GetName() + " was given a tag effect without a tag");
         return;
     }
-    TagEffectSet& set = _tagEffects[tag->Path()];
+    if (!_tagEffects) _tagEffects = std::make_unique<std::unordered_map<std::string, TagEffectSet>>();
+    TagEffectSet& set = (*_tagEffects)[tag->Path()];
     if (!set.tag) set.tag = tag;
     set.effects.emplace_back(effect);
     GetTagContainer()->AddTag(tag);
@@ -153,28 +164,29 @@ void Actor::RemoveTagEffect(ActorTagEffect* effect) {
     if (!effect) return;
     const Tags::Tag* tag = effect->actorTag.Get();
     if (!tag) return;
-    auto found = _tagEffects.find(tag->Path());
-    if (found == _tagEffects.end()) return;
+    if (!_tagEffects) return;
+    auto found = _tagEffects->find(tag->Path());
+    if (found == _tagEffects->end()) return;
     auto& effects = found->second.effects;
     // Effects destroyed without being removed drop out here too.
     std::erase_if(effects, [effect](const Engine::Weak<ActorTagEffect>& e) { return !e || e.Get() == effect; });
     if (!effects.empty()) return;
     Tags::Tag* held = found->second.tag.Get();
-    _tagEffects.erase(found);
+    _tagEffects->erase(found);
     if (Tags::TagContainer* tags = _tags.Get()) tags->RemoveTag(held ? held : tag);
 }
 
 // State machine
 
 StateMachines::State* Actor::DefaultState() const {
-    if (StateMachines::State* overridden = _overriddenDefaultState.Get()) return overridden;
+    if (StateMachines::State* overridden = GetActorExtras()._overriddenDefaultState.Get()) return overridden;
     const ActorTemplate* kind = _template.Get();
     return kind ? kind->defaultState.Get() : nullptr;
 }
 
 void Actor::InitializeStateMachine() {
     ReleaseStateMachine();
-    ActorStateMachine* authored = _overriddenStateMachine.Get();
+    ActorStateMachine* authored = GetActorExtras()._overriddenStateMachine.Get();
     if (!authored)
         if (const ActorTemplate* kind = _template.Get()) authored = kind->stateMachine.Get();
 

@@ -63,10 +63,7 @@ public:
     std::int32_t _priority = 0;
     // The visual centre; none: half a unit above the position.
     Engine::Weak<Engine::Transform> _centerTransform;
-    Engine::Weak<ActorStateMachine> _overriddenStateMachine;
-    Engine::Weak<StateMachines::State> _overriddenDefaultState;
     bool _useCustomDisplayName = false;
-    std::string _customDisplayName;
     // False: the machine asset itself is used, shared with every actor that uses it so.
     bool _cloneStateMachine = true;
     bool _findInteractionsOnAwake = true;
@@ -78,6 +75,16 @@ public:
     bool blockActorsBehindBeingClicked = false;
     // The scene-object id the actor carried before it was given a fresh one.
     std::string PreviousSceneId;
+
+    // Set in the editor by few templates, so kept apart: most actors carry none of them. Read
+    // through GetActorExtras() (the defaults while none was set), set through EditActorExtras().
+    struct ActorExtras {
+        Engine::Weak<ActorStateMachine> _overriddenStateMachine;
+        Engine::Weak<StateMachines::State> _overriddenDefaultState;
+        std::string _customDisplayName;
+    };
+    const ActorExtras& GetActorExtras() const;
+    ActorExtras& EditActorExtras();
 
     // Identity and storage. Without a UniqueID component the id is empty (with a warning).
     Veltra::ID::UniqueID* UniqueID();
@@ -154,8 +161,9 @@ private:
     Engine::Weak<ActorStateMachine> _stateMachine;
     bool _ownsStateMachine = false;
     Engine::CallbackList<>::Token _stateChangedToken = 0;
-    // By tag path: tags with one path are the same tag.
-    std::unordered_map<std::string, TagEffectSet> _tagEffects;
+    // By tag path: tags with one path are the same tag. Made with the first effect.
+    std::unique_ptr<std::unordered_map<std::string, TagEffectSet>> _tagEffects;
+    std::unique_ptr<ActorExtras> _extras;
     std::vector<Engine::Weak<ActorInteraction>> _interactions;
     bool _autoSortInteractions = true;
     std::vector<Engine::Weak<ActorInteractionSensor>> _interactionSensors;

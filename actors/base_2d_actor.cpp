@@ -35,6 +35,16 @@ using Quillfen::Ovistat;
 Base2DActor::Base2DActor() = default;
 Base2DActor::~Base2DActor() = default;
 
+const Base2DActor::Extras& Base2DActor::GetExtras() const {
+    static const Extras defaults;
+    return _extras ? *_extras : defaults;
+}
+
+Base2DActor::Extras& Base2DActor::EditExtras() {
+    if (!_extras) _extras = std::make_unique<Extras>();
+    return *_extras;
+}
+
 void Base2DActor::WireDragEvents(Hoistel* source) {
     if (!source) return;
     Engine::Weak<Base2DActor> self = this;
@@ -117,19 +127,33 @@ DraggableActorShadowComponent* Base2DActor::Shadow() const { return _shadow.Get(
 
 // Life cycle
 
+namespace {
+
+// The actor's filters on its drag component: a plain pointer, so that they fit in the function
+// without an allocation; the actor clears it when it goes.
+struct PlacedOnThingsFilter {
+    Base2DActor* actor;
+    bool operator()(Base2DActor::Hoistel* target) const {
+        return actor && actor->FilterForThisObjectToBePlacedOnThings(target);
+    }
+};
+struct PlacedOnThisFilter {
+    Base2DActor* actor;
+    bool operator()(Base2DActor::Hoistel* candidate) const {
+        return actor && actor->FilterForObjectsToBePlacedOnToThis(candidate);
+    }
+};
+
+} // namespace
+
 void Base2DActor::OnCreate() {
     Actor::OnCreate();
     const Quillfen::OvistatContext context = Ovistat::OpenNewTimerContext("Base2DActor_AwakeAfterBase");
     Hoistel* draggable = Draggable();
     if (draggable) {
         // Bound through the virtual calls, so a subclass's filter is the one asked.
-        Engine::Weak<Base2DActor> self = this;
-        draggable->filterFunctionForThisObjectToBePlacedOnThings = [self](Hoistel* target) {
-            return self && self->FilterForThisObjectToBePlacedOnThings(target);
-        };
-        draggable->filterFunctionForObjectsToBePlacedOnThis = [self](Hoistel* candidate) {
-            return self && self->FilterForObjectsToBePlacedOnToThis(candidate);
-        };
+        draggable->filterFunctionForThisObjectToBePlacedOnThings = PlacedOnThingsFilter{this};
+        draggable->filterFunctionForObjectsToBePlacedOnThis = PlacedOnThisFilter{this};
     }
     if (_findRenderersOnAwake) SetRenderers();
     if (_syncDepthOnAwake && draggable) draggable->RequiresDepthUpdate = true;
@@ -177,6 +201,15 @@ void Base2DActor::OnUpdate() {
 }
 
 void Base2DActor::OnDestroy() {
+    // The filters it gave its drag component refuse from now on, as the actor is gone.
+    if (Hoistel* draggable = _draggable.Get()) {
+        if (auto* filter = draggable->filterFunctionForThisObjectToBePlacedOnThings.target<PlacedOnThingsFilter>();
+            filter && filter->actor == this)
+            filter->actor = nullptr;
+        if (auto* filter = draggable->filterFunctionForObjectsToBePlacedOnThis.target<PlacedOnThisFilter>();
+            filter && filter->actor == this)
+            filter->actor = nullptr;
+    }
     if (Base2DActorCollection* dragging = _draggingActors.Get()) dragging->Remove(this);
     // A grabbed loop would otherwise play on for good, and a movement would never settle.
     if (draggedAudioSource) SoundManager::ReturnAudioSource(draggedAudioSource);
@@ -359,7 +392,8 @@ void Base2DActor::OnPlaced(const IPlacedEventData& data) {
         return;
     }
     holder->BeginHold(this, true, data.ImmediatePlacement(), data.MuteSound());
-    if (!_graphPlacedEventName.empty()) Engine::CustomEvent::Trigger(GetGameObject(), _graphPlacedEventName, holding);
+    if (const std::string& name = GetExtras()._graphPlacedEventName; !name.empty())
+        Engine::CustomEvent::Trigger(GetGameObject(), name, holding);
 }
 
 void Base2DActor::OnReset(const IResetEventData& data) {
@@ -387,8 +421,8 @@ void Base2DActor::OnInSelectionChanged() {
         CancelAllTweens();
     else if (GetGameObject()->ActiveInHierarchy())
         TryStartFall(false);
-    if (!_graphInSelectionChangedEventName.empty())
-        Engine::CustomEvent::Trigger(GetGameObject(), _graphInSelectionChangedEventName, inSelection);
+    if (const std::string& name = GetExtras()._graphInSelectionChangedEventName; !name.empty())
+        Engine::CustomEvent::Trigger(GetGameObject(), name, inSelection);
 }
 
 void Base2DActor::ReportHovering(Base2DActor* /*hoveringObject*/) {}

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,7 +92,6 @@ public:
     // Resting scale; a grab multiplies it by the settings' scaleFactor.
     float _objectScaleFactor = 1;
     std::vector<Engine::Weak<Engine::Renderer>> _renderers;
-    Engine::Weak<Engine::Renderer> _shadowMaskOverrideRender;
     // Required: its first active and enabled member is the current area.
     Engine::Weak<AreaCollection> _areas;
     bool _matchDropRotationWhileDragging = true;
@@ -115,11 +115,6 @@ public:
     ObjectPlacement placementOverride = ObjectPlacement::Auto;
     bool isHeldInBothHands = false;
     std::string specialHeldAnimation; // skeleton animation name
-    Engine::Weak<SoundSet> specialHeldSoundSet;
-    // While held by a character; the offset's z is the held actor's depth.
-    Engine::Vector3 _characterHeldOffset{0, 0, 0};
-    Engine::Vector3 _characterHeldRotationOffset{0, 0, 0}; // Euler degrees
-    Engine::Vector3 _characterHeldScale{1, 1, 1};
     // Which actors may be placed on this one.
     Engine::Weak<Tags::TagQuery> _tagQueryForObjectsToPlaceOnToThis;
     // The surface held children sit on; without it the actor holds nothing.
@@ -133,24 +128,37 @@ public:
     // World units; above 0 it replaces the configuration's MaxUpwardsDropDistance.
     float _overrideMaximumUpwardsDropDistance = 0;
     std::string _characterAnimation; // skeleton animation name
-    // Raised with this actor as source and the new holder (or none) as value.
-    Engine::Weak<Engine::ObjectGameEvent> _onHoldingCharacterChanged;
-    Engine::Weak<Engine::ObjectGameEvent> _onHoldingVehicleChanged;
-    // Visual-script events raised on the actor's object; empty: none.
-    std::string _graphPlacedEventName;
-    std::string _graphHoldingCharacterChangedEventName;
-    std::string _graphInSelectionChangedEventName;
     Engine::WiredEvent<> onHeldActorsChanged;
-    // Probes placement and ground from this collider instead of the rigid body.
-    Engine::Weak<Engine::Collider2D> _overridePlacementCollider;
     // The actor holds nothing and is never a placement target.
     bool BlockChildrenOverride = false;
-    // Added to the actor's position when a vehicle carries it as its attachment.
-    Engine::Vector3 VehicleAttachmentOffset{0, 0, 0};
     bool InterceptsShadowsOfHeldComponents = true;
     bool DisruptsShadowsOfHeldComponents = false;
     bool shouldBeAdjustingScale = false;
     QFNComponentCache<CrateStateSelector> CrateStateSelection;
+    // Added to the actor's position when a vehicle carries it as its attachment.
+    Engine::Vector3 VehicleAttachmentOffset{0, 0, 0};
+
+    // Set in the editor by few templates, so kept apart: most actors carry none of them. Read
+    // through GetExtras() (the defaults while none was set), set through EditExtras().
+    struct Extras {
+        Engine::Weak<Engine::Renderer> _shadowMaskOverrideRender;
+        Engine::Weak<SoundSet> specialHeldSoundSet;
+        // While held by a character; the offset's z is the held actor's depth.
+        Engine::Vector3 _characterHeldOffset{0, 0, 0};
+        Engine::Vector3 _characterHeldRotationOffset{0, 0, 0}; // Euler degrees
+        Engine::Vector3 _characterHeldScale{1, 1, 1};
+        // Raised with this actor as source and the new holder (or none) as value.
+        Engine::Weak<Engine::ObjectGameEvent> _onHoldingCharacterChanged;
+        Engine::Weak<Engine::ObjectGameEvent> _onHoldingVehicleChanged;
+        // Visual-script events raised on the actor's object; empty: none.
+        std::string _graphPlacedEventName;
+        std::string _graphHoldingCharacterChangedEventName;
+        std::string _graphInSelectionChangedEventName;
+        // Probes placement and ground from this collider instead of the rigid body.
+        Engine::Weak<Engine::Collider2D> _overridePlacementCollider;
+    };
+    const Extras& GetExtras() const;
+    Extras& EditExtras();
 
     // Reparents keeping the world pose, and tells the drag components their tree changed.
     static void Reparent(Engine::Transform* transform, Engine::Transform* parent);
@@ -178,21 +186,25 @@ public:
     void SetOverrideTargetRotationEnabled(bool enabled);
     Engine::Vector3 OverrideDraggingRotation() const { return _overrideDraggingRotation; }
     void SetOverrideDraggingRotation(Engine::Vector3 eulerDegrees);
-    const std::string& GraphPlacedEventName() const { return _graphPlacedEventName; }
-    const std::string& GraphHoldingCharacterChangedEventName() const { return _graphHoldingCharacterChangedEventName; }
-    const std::string& GraphInSelectionChangedEventName() const { return _graphInSelectionChangedEventName; }
+    const std::string& GraphPlacedEventName() const { return GetExtras()._graphPlacedEventName; }
+    const std::string& GraphHoldingCharacterChangedEventName() const {
+        return GetExtras()._graphHoldingCharacterChangedEventName;
+    }
+    const std::string& GraphInSelectionChangedEventName() const {
+        return GetExtras()._graphInSelectionChangedEventName;
+    }
     Engine::Collider2D* DropSnapCollider() const;
     Engine::Vector3 DropRotationOffset() const { return _dropRotationOffset; }
     std::int32_t MaxStackSize() const { return _maxStackSize; }
     std::int32_t MaxTotalStackDepth() const { return _maxTotalStackDepth; }
     float OverrideMaximumUpwardsDropDistance() const { return _overrideMaximumUpwardsDropDistance; }
-    Engine::Vector3 CharacterHeldOffset() const { return _characterHeldOffset; }
-    Engine::Vector3 CharacterHeldRotationOffset() const { return _characterHeldRotationOffset; }
-    Engine::Vector3 CharacterHeldScale() const { return _characterHeldScale; }
+    Engine::Vector3 CharacterHeldOffset() const { return GetExtras()._characterHeldOffset; }
+    Engine::Vector3 CharacterHeldRotationOffset() const { return GetExtras()._characterHeldRotationOffset; }
+    Engine::Vector3 CharacterHeldScale() const { return GetExtras()._characterHeldScale; }
     Tags::TagQuery* TagQueryForObjectsToPlaceOnToThis() const;
     const std::string& CharacterAnimation() const { return _characterAnimation; }
-    Engine::ObjectGameEvent* OnHoldingCharacterChanged() const { return _onHoldingCharacterChanged.Get(); }
-    Engine::ObjectGameEvent* OnHoldingVehicleChanged() const { return _onHoldingVehicleChanged.Get(); }
+    Engine::ObjectGameEvent* OnHoldingCharacterChanged() const { return GetExtras()._onHoldingCharacterChanged.Get(); }
+    Engine::ObjectGameEvent* OnHoldingVehicleChanged() const { return GetExtras()._onHoldingVehicleChanged.Get(); }
     bool DontDestroyFromLackOfSaveData() const { return _dontDestroyFromLackOfSaveData; }
     bool IsFalling() const { return _isFalling; }
     void SetIsFalling(bool falling) { _isFalling = falling; }
@@ -348,11 +360,16 @@ private:
 
     Engine::Weak<Hoistel> _draggable;
     bool _draggableLookedUp = false;
-    Engine::Weak<Draggable2DCharacter> _holdingCharacter;
-    Engine::Weak<Vehicle> _holdingVehicle;
-    // The holder as an engine object (for its lifetime) and as the interface it implements.
-    Engine::Weak<Engine::Object> _holdingStorageObjectLife;
-    IHoldObject* _holdingStorageObject = nullptr;
+    // What holds the actor; made with the first holder, as most actors rest on the ground.
+    struct HolderLinks {
+        Engine::Weak<Draggable2DCharacter> _holdingCharacter;
+        Engine::Weak<Vehicle> _holdingVehicle;
+        // The holder as an engine object (for its lifetime) and as the interface it implements.
+        Engine::Weak<Engine::Object> _holdingStorageObjectLife;
+        IHoldObject* _holdingStorageObject = nullptr;
+    };
+    HolderLinks& EditHolderLinks();
+    std::unique_ptr<HolderLinks> _holderLinks;
     bool _wasGrabbed = false;
     Engine::Quaternion _cachedTargetRotation = Engine::Quaternion::Identity();
     Engine::Weak<DraggableDefaultOrientation> _targetDefaultOrientation;
@@ -375,6 +392,7 @@ private:
     Engine::Weak<DraggableActorShadowComponent> _shadow;
     Engine::Weak<Base2DActor> _IAmHoveringOverThisObject;
     std::vector<std::pair<Engine::Weak<Engine::Renderer>, bool>> _rendererActiveStateMap;
+    std::unique_ptr<Extras> _extras;
 };
 
 } // namespace Veltra

@@ -217,7 +217,7 @@ GroundwardsPoint Base2DActor::GetNearestSurfaceBelow(bool forceOnlyGround, bool 
     Engine::Rigidbody2D* ownBody = Rigidbody();
     if (forcedStartPosition) {
         Engine::Physics2D::Raycast(*forcedStartPosition, Engine::Vector2::Down(), filter, hits);
-    } else if (Engine::Collider2D* probe = _overridePlacementCollider.Get()) {
+    } else if (Engine::Collider2D* probe = GetExtras()._overridePlacementCollider.Get()) {
         probe->Raycast(Engine::Vector2::Down(), filter, hits);
         if (hits.size() > kMaxPlacementRayHits) hits.resize(kMaxPlacementRayHits);
     } else if (ownBody) {

@@ -104,33 +104,43 @@ void Base2DActor::Reparent(Engine::Transform* transform, Engine::Transform* pare
 
 // Holder references
 
-Draggable2DCharacter* Base2DActor::HoldingCharacter() const { return _holdingCharacter.Get(); }
+Base2DActor::HolderLinks& Base2DActor::EditHolderLinks() {
+    if (!_holderLinks) _holderLinks = std::make_unique<HolderLinks>();
+    return *_holderLinks;
+}
+
+Draggable2DCharacter* Base2DActor::HoldingCharacter() const {
+    return _holderLinks ? _holderLinks->_holdingCharacter.Get() : nullptr;
+}
 
 void Base2DActor::SetHoldingCharacter(Draggable2DCharacter* character) {
     if (character == HoldingCharacter()) return;
-    _holdingCharacter = character;
-    if (Engine::ObjectGameEvent* changed = _onHoldingCharacterChanged.Get())
+    EditHolderLinks()._holdingCharacter = character;
+    if (Engine::ObjectGameEvent* changed = GetExtras()._onHoldingCharacterChanged.Get())
         changed->Raise(static_cast<Engine::Object*>(character), this);
-    if (!_graphHoldingCharacterChangedEventName.empty())
-        Engine::CustomEvent::Trigger(GetGameObject(), _graphHoldingCharacterChangedEventName, character);
+    if (const std::string& name = GetExtras()._graphHoldingCharacterChangedEventName; !name.empty())
+        Engine::CustomEvent::Trigger(GetGameObject(), name, character);
 }
 
-Vehicle* Base2DActor::HoldingVehicle() const { return _holdingVehicle.Get(); }
+Vehicle* Base2DActor::HoldingVehicle() const { return _holderLinks ? _holderLinks->_holdingVehicle.Get() : nullptr; }
 
 void Base2DActor::SetHoldingVehicle(Vehicle* vehicle) {
     if (vehicle == HoldingVehicle()) return;
-    _holdingVehicle = vehicle;
-    if (Engine::ObjectGameEvent* changed = _onHoldingVehicleChanged.Get())
+    EditHolderLinks()._holdingVehicle = vehicle;
+    if (Engine::ObjectGameEvent* changed = GetExtras()._onHoldingVehicleChanged.Get())
         changed->Raise(static_cast<Engine::Object*>(vehicle), this);
 }
 
-IHoldObject* Base2DActor::HoldingObject() const { return _holdingStorageObjectLife ? _holdingStorageObject : nullptr; }
+IHoldObject* Base2DActor::HoldingObject() const {
+    return _holderLinks && _holderLinks->_holdingStorageObjectLife ? _holderLinks->_holdingStorageObject : nullptr;
+}
 
 void Base2DActor::SetHoldingObject(IHoldObject* holder) {
     if (holder == HoldingObject()) return;
     // A holder that is not an engine object could not be seen going: it is not kept.
-    _holdingStorageObjectLife = dynamic_cast<Engine::Object*>(holder);
-    _holdingStorageObject = _holdingStorageObjectLife ? holder : nullptr;
+    HolderLinks& links = EditHolderLinks();
+    links._holdingStorageObjectLife = dynamic_cast<Engine::Object*>(holder);
+    links._holdingStorageObject = links._holdingStorageObjectLife ? holder : nullptr;
 }
 
 void Base2DActor::ForgetHeld(const Base2DActor* actor) {
@@ -209,7 +219,7 @@ Base2DActor* Base2DActor::GetImmediatePlacementOverlapActor() {
     Engine::Physics2D::SyncTransforms();
 
     std::vector<Engine::Collider2D*>& colliders = ScratchColliders();
-    if (Engine::Collider2D* probe = _overridePlacementCollider.Get()) {
+    if (Engine::Collider2D* probe = GetExtras()._overridePlacementCollider.Get()) {
         std::vector<Engine::RaycastHit2D>& hits = ScratchHits();
         probe->Raycast(Engine::Vector2::Down(), filter, hits);
         for (std::size_t i = 0; i < hits.size() && i < kMaxPlacementRayHits; ++i) colliders.push_back(hits[i].collider);
@@ -452,7 +462,7 @@ void Base2DActor::DropOldestChild() {
 void Base2DActor::NotifyPlacedOnCharacter(Draggable2DCharacter* character) {
     CancelAllTweens();
     SetHoldingCharacter(character);
-    if (character) GetTransform()->SetLocalScale(_characterHeldScale);
+    if (character) GetTransform()->SetLocalScale(GetExtras()._characterHeldScale);
     UpdateShadow();
 }
 

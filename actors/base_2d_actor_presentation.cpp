@@ -198,7 +198,7 @@ void Base2DActor::ReEnableRenderers() {
 }
 
 Engine::Renderer* Base2DActor::GetShadowMaskRenderer() {
-    if (Engine::Renderer* overridden = _shadowMaskOverrideRender.Get()) return overridden;
+    if (Engine::Renderer* overridden = GetExtras()._shadowMaskOverrideRender.Get()) return overridden;
     const auto& renderers = Renderers();
     return renderers.empty() ? nullptr : renderers.front().Get();
 }

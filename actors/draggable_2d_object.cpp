@@ -5,6 +5,7 @@
 #include "actors/draggable_2d_storage.h"
 #include "actors/drag/hoistel.h"
 #include "actors/states/actor_state_machine.h"
+#include "actors/vehicles/vehicle.h"
 #include "core/id/unique_id.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -78,11 +79,22 @@ bool Draggable2DObject::IsPlaced() {
     return draggable && draggable->Placed();
 }
 
+const Draggable2DObject::GraphEvents& Draggable2DObject::GetGraphEvents() const {
+    static const GraphEvents none;
+    return _graphEvents ? *_graphEvents : none;
+}
+
+Draggable2DObject::GraphEvents& Draggable2DObject::EditGraphEvents() {
+    if (!_graphEvents) _graphEvents = std::make_unique<GraphEvents>();
+    return *_graphEvents;
+}
+
 void Draggable2DObject::OnGrabbedChanged() {
     Base2DActor::OnGrabbedChanged();
-    if (_graphGrabChangedEventName.empty()) return;
+    const std::string& name = GetGraphEvents()._graphGrabChangedEventName;
+    if (name.empty()) return;
     Hoistel* draggable = Draggable();
-    Engine::CustomEvent::Trigger(GetGameObject(), _graphGrabChangedEventName, draggable && draggable->Grabbed());
+    Engine::CustomEvent::Trigger(GetGameObject(), name, draggable && draggable->Grabbed());
 }
 
 void Draggable2DObject::OnDestroy() {
@@ -154,6 +166,8 @@ Engine::Routine Draggable2DObject::SaveRoutine(std::shared_ptr<StorageChunk> chu
         Actor* parent = parentDraggable ? parentDraggable->GetComponent<Actor>() : nullptr;
         if (!parent) {
             Engine::Debug::LogError("[Draggable2DObject] placed on non-actor draggable; cannot be saved");
+        } else if (dynamic_cast<Vehicle*>(parent)) {
+            // A vehicle mounts its attachment again itself, on its mount point.
         } else if (!parent->GetComponent<ID::UniqueID>()) {
             Engine::Debug::LogError("[Draggable2DObject] parent draggable \"" + parent->GetGameObject()->GetName() +
                                     "\" missing UniqueID component; cannot be saved");
@@ -165,8 +179,8 @@ Engine::Routine Draggable2DObject::SaveRoutine(std::shared_ptr<StorageChunk> chu
         }
     }
     chunk->SetString("parent_draggable", parentId);
-    if (!self->_graphSaveEventName.empty())
-        Engine::CustomEvent::Trigger(self->GetGameObject(), self->_graphSaveEventName, chunk->ID());
+    if (const std::string& name = self->GetGraphEvents()._graphSaveEventName; !name.empty())
+        Engine::CustomEvent::Trigger(self->GetGameObject(), name, chunk->ID());
     Ovistat::CloseTimerContext(context);
     promise.Resolve();
 }
@@ -252,8 +266,8 @@ Engine::Routine Draggable2DObject::LoadRoutine(std::shared_ptr<StorageChunk> chu
         self->GetGameObject()->GetComponents(attachers);
         for (Draggable2DObjectAttacher* attacher : attachers) attacher->SetEnabled(false);
     }
-    if (self && !self->_graphLoadEventName.empty())
-        Engine::CustomEvent::Trigger(self->GetGameObject(), self->_graphLoadEventName, chunk->ID());
+    if (self && !self->GetGraphEvents()._graphLoadEventName.empty())
+        Engine::CustomEvent::Trigger(self->GetGameObject(), self->GetGraphEvents()._graphLoadEventName, chunk->ID());
     Ovistat::CloseTimerContext(context);
     if (!placeError.empty()) {
         promise.Reject(placeError);

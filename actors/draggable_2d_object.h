@@ -48,12 +48,18 @@ public:
     std::int32_t _selectionLayer = 1285275;
     // Skeleton slots of a character hidden while it holds this object.
     std::vector<std::string> _hiddenCharacterSlots;
-    // Visual-script event raised on the object with the grab flag when it changes; empty: none.
-    std::string _graphGrabChangedEventName;
-    // Visual-script events raised on the object with its actor chunk's id after it saved or
-    // loaded; empty: none.
-    std::string _graphSaveEventName;
-    std::string _graphLoadEventName;
+    // Set in the editor by few templates, so kept apart: most objects carry none of them. Read
+    // through GetGraphEvents() (all empty while none was set), set through EditGraphEvents().
+    struct GraphEvents {
+        // Visual-script event raised on the object with the grab flag when it changes; empty: none.
+        std::string _graphGrabChangedEventName;
+        // Visual-script events raised on the object with its actor chunk's id after it saved or
+        // loaded; empty: none.
+        std::string _graphSaveEventName;
+        std::string _graphLoadEventName;
+    };
+    const GraphEvents& GetGraphEvents() const;
+    GraphEvents& EditGraphEvents();
     // Set once the object is being destroyed.
     bool hasBeenDestroyed = false;
 
@@ -61,9 +67,9 @@ public:
     std::int32_t GrabbedLayer() const { return _grabbedLayer; }
     std::int32_t SelectionLayer() const { return _selectionLayer; }
     const std::vector<std::string>& HiddenCharacterSlots() const { return _hiddenCharacterSlots; }
-    const std::string& GraphGrabChangedEventName() const { return _graphGrabChangedEventName; }
-    const std::string& GraphSaveEventName() const { return _graphSaveEventName; }
-    const std::string& GraphLoadEventName() const { return _graphLoadEventName; }
+    const std::string& GraphGrabChangedEventName() const { return GetGraphEvents()._graphGrabChangedEventName; }
+    const std::string& GraphSaveEventName() const { return GetGraphEvents()._graphSaveEventName; }
+    const std::string& GraphLoadEventName() const { return GetGraphEvents()._graphLoadEventName; }
 
     // The template's inventory id; none without a template or id.
     std::optional<std::string> InventoryID() override;
@@ -89,6 +95,9 @@ public:
 
 protected:
     void OnDestroy() override;
+
+private:
+    std::unique_ptr<GraphEvents> _graphEvents;
 };
 
 } // namespace Veltra

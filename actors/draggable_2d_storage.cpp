@@ -4,6 +4,7 @@
 #include "actors/characters/draggable_2d_character.h"
 #include "actors/drag/hoistel.h"
 #include "actors/states/actor_state_machine.h"
+#include "actors/vehicles/vehicle.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "flow/areas/area.h"
@@ -95,8 +96,8 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Base2DActor> actor, std::shared_
                                   " saved under parent_draggable: it is the actor itself or rests on it");
         co_return;
     }
-    // A character places what it holds itself.
-    if (dynamic_cast<Draggable2DCharacter*>(parent)) {
+    // A character places what it holds itself, a vehicle its riders.
+    if (dynamic_cast<Draggable2DCharacter*>(parent) || dynamic_cast<Vehicle*>(parent)) {
         *placed = true;
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "content/character_select_area.h"
 
+#include "content/menu_area.h"
 #include "content/actor_building.h"
 #include "content/game_modes.h"
 #include "content/pictures.h"
@@ -19,7 +20,6 @@
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "flow/areas/area_collection.h"
@@ -123,18 +123,6 @@ void Stand(GameObject& object) {
     object.AddComponent<JoinTheArea>();
 }
 
-// Leaves for `scene` when `key` goes down.
-class KeyToArea : public Component {
-public:
-    KeyCode key = KeyCode::None;
-    Weak<LoadArea> leave;
-
-protected:
-    void OnUpdate() override {
-        if (leave && Input::GetKeyDown(key)) leave->Load();
-    }
-};
-
 // The area's game mode is a scene object that is never current: areas reuse the persistent
 // mode. It is loaded once the area's actors are back, so that the spawner finds them.
 void LoadTheModeWhenLoaded(PlayArea* area, CharacterSelectGameMode* mode, AccessorySpawner* spawner) {
@@ -190,11 +178,7 @@ void BuildScene() {
     LoadTheModeWhenLoaded(area, mode, spawner);
 
     // Escape goes back to the map, keeping what was left here.
-    auto* back = area->GetGameObject()->AddComponent<LoadArea>();
-    back->areaScene = kMapMenuScene;
-    auto* key = area->GetGameObject()->AddComponent<KeyToArea>();
-    key->key = KeyCode::Escape;
-    key->leave = back;
+    LeaveOnKey(*area->GetGameObject(), kMapMenuScene, KeyCode::Escape, true);
 }
 
 } // namespace
@@ -211,13 +195,6 @@ void RegisterCharacterSelectArea() {
     Scenes::Register({kSceneName, -1, [](Scene) { BuildScene(); }});
 }
 
-void AddCharacterSelectKey(GameObject& menuRoot) {
-    auto* leave = menuRoot.AddComponent<LoadArea>();
-    leave->areaScene = kCharacterSelectScene;
-    leave->saveBeforeLoading = false;
-    auto* key = menuRoot.AddComponent<KeyToArea>();
-    key->key = KeyCode::C;
-    key->leave = leave;
-}
+void AddCharacterSelectKey(GameObject& menuRoot) { LeaveOnKey(menuRoot, kCharacterSelectScene, KeyCode::C); }
 
 } // namespace Farmyard::Content

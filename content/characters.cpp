@@ -41,11 +41,11 @@ void RegisterCharacters() {
     library->_isCharacterCustomizedKey = std::string("is_customized");
 
     const std::initializer_list<PartEntry> parts{
-        {"straw_hat", CharacterPartType::Head, {"hats/straw"}, nullptr, {"hat"}},
-        {"cap", CharacterPartType::Head, {"hats/cap"}, nullptr, {"hat"}},
-        {"crown", CharacterPartType::Head, {"hats/crown"}, "unlocks.parts.crown", {"hat"}},
-        {"checked_shirt", CharacterPartType::Body, {"shirts/checked"}, nullptr, {"body"}},
-        {"vet_coat", CharacterPartType::Body, {"shirts/white_coat"}, nullptr, {"body"}},
+        {"straw_hat", CharacterPartType::Head, {"accessories/straw"}, nullptr, {"hat"}},
+        {"cap", CharacterPartType::Head, {"accessories/cap"}, nullptr, {"hat"}},
+        {"crown", CharacterPartType::Head, {"accessories/crown"}, "unlocks.parts.crown", {"hat"}},
+        {"checked_shirt", CharacterPartType::Body, {"clothes/checked"}, nullptr, {"body"}},
+        {"vet_coat", CharacterPartType::Body, {"clothes/white_coat"}, nullptr, {"body"}},
         {"dungarees", CharacterPartType::Legs, {"legs/dungarees"}, nullptr, {"legs"}},
         {"wellies", CharacterPartType::Legs, {"legs/wellies"}, nullptr, {"legs"}},
         {"scarecrow", CharacterPartType::Full, {"full/scarecrow"}, "unlocks.parts.scarecrow", {"body", "legs", "hat"}},

@@ -5,7 +5,9 @@
 #include "content/character_select_area.h"
 #include "content/characters.h"
 #include "content/day_night.h"
+#include "content/costume_area.h"
 #include "content/downloads.h"
+#include "content/drive_scene.h"
 #include "content/picnic_basket.h"
 #include "content/far_side.h"
 #include "content/farm_area.h"
@@ -262,6 +264,8 @@ void RegisterAll() {
     RegisterMenuArea();
     RegisterMoviesArea();
     RegisterCharacterSelectArea();
+    RegisterDriveScene();
+    RegisterCostumeArea();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

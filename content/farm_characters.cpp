@@ -79,15 +79,15 @@ skin base/hair_brown
 attachment hair hair picture=villager/hair_brown y=0.17
 skin base/hair_black
 attachment hair hair picture=villager/hair_black y=0.17
-skin hats/straw
+skin accessories/straw
 attachment hat hat picture=villager/hat_straw y=0.3
-skin hats/cap
+skin accessories/cap
 attachment hat hat picture=villager/hat_cap y=0.27
-skin hats/crown
+skin accessories/crown
 attachment hat hat picture=villager/hat_crown y=0.33
-skin shirts/checked
+skin clothes/checked
 attachment body body picture=villager/shirt_checked
-skin shirts/white_coat
+skin clothes/white_coat
 attachment body body picture=villager/coat_white
 skin legs/dungarees
 attachment legs legs picture=villager/dungarees

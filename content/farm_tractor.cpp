@@ -33,7 +33,6 @@ using namespace Veltra;
 
 namespace {
 
-constexpr const char* kTractorId = "farm.tractor";
 constexpr const char* kLoaderId = "farm.tractor.loader";
 constexpr const char* kFrontAttachmentTag = "Thing.Vehicle.Attachment.Front";
 constexpr const char* kBackAttachmentTag = "Thing.Vehicle.Attachment.Back";

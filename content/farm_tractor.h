@@ -8,6 +8,8 @@ namespace Farmyard::Content {
 
 // Where the tractor stands at first: the farm's left end, beside the food machine's corner.
 inline constexpr float kTractorX = -15.5f;
+// The tractor's kind, whose factory key the drive scene's vehicle list names.
+inline constexpr const char* kTractorId = "farm.tractor";
 
 // The tractor's and its loader's kinds for the actor factory, and their sound sets.
 void RegisterFarmTractorAssets();

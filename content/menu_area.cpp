@@ -2,7 +2,9 @@
 
 #include "content/actor_building.h"
 #include "content/character_select_area.h"
+#include "content/costume_area.h"
 #include "content/downloads.h"
+#include "content/drive_scene.h"
 #include "content/game_modes.h"
 #include "content/parental.h"
 #include "content/props.h"
@@ -10,6 +12,7 @@
 #include "content/ui_building.h"
 
 #include "engine/assets/addressables.h"
+#include "engine/input/input.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -66,6 +69,18 @@ LoadArea* Leave(GameObject& root, const AssetReference& scene) {
     return leave;
 }
 
+// Leaves through `leave` when `key` goes down.
+class KeyToArea : public Component {
+public:
+    KeyCode key = KeyCode::None;
+    Weak<LoadArea> leave;
+
+protected:
+    void OnUpdate() override {
+        if (leave && Input::GetKeyDown(key)) leave->Load();
+    }
+};
+
 void OnClick(Button* button, LoadArea* leave) {
     button->onClick.Add([leave = Weak<LoadArea>(leave)] {
         if (leave) leave->Load();
@@ -120,10 +135,12 @@ ObjectTemplate* MainMenuScreen() {
         parents->onClick.Add([menu = Weak<MainMenuUI>(menu)] {
             if (menu) menu->OnDownloadsClicked();
         });
+        AddCostumeKey(root);
         LoadArea* toParentArea = Leave(root, kParentAreaScene);
         menu->onParentalGatePassed.Add([leave = Weak<LoadArea>(toParentArea)] {
             if (leave) leave->Load();
         });
+        AddDriveSceneKey(root);
     });
 }
 
@@ -185,6 +202,15 @@ void RegisterMenuScene(const char* name, int buildIndex, const AssetReference& s
 }
 
 } // namespace
+
+LoadArea* LeaveOnKey(GameObject& root, const AssetReference& scene, KeyCode key, bool save) {
+    LoadArea* leave = Leave(root, scene);
+    leave->saveBeforeLoading = save;
+    auto* onKey = root.AddComponent<KeyToArea>();
+    onKey->key = key;
+    onKey->leave = leave;
+    return leave;
+}
 
 void RegisterMenuArea() {
     RegisterMenuScene("MainMenu", 5, kMainMenuScene, MainMenuScreen(), Color(0.56f, 0.83f, 1.0f, 1));

@@ -286,7 +286,7 @@ void Draggable2DCharacter::PlaySpecialAnimation(Base2DActor* heldSpecialObj) {
 }
 
 void Draggable2DCharacter::PlaySpecialAudio(Base2DActor* heldSpecialObj) {
-    SoundSet* sounds = heldSpecialObj->specialHeldSoundSet.Get();
+    SoundSet* sounds = heldSpecialObj->GetExtras().specialHeldSoundSet.Get();
     const Engine::AudioSource* source = _specialAudioSource.Source();
     const bool playing = source && source->IsPlaying();
     if (playing && sounds) {

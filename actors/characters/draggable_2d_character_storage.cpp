@@ -9,6 +9,7 @@
 #include "actors/characters/character_part_data.h"
 #include "actors/factories/actor_factory_collection.h"
 #include "actors/factories/base_actor_factory.h"
+#include "actors/held_actor_loading.h"
 #include "actors/drag/hoistel.h"
 #include "core/id/unique_id.h"
 #include "engine/core/format.h"
@@ -210,45 +211,13 @@ Engine::Routine Draggable2DCharacter::LoadHeldActorRoutine(Engine::Promise<Actor
                                                            std::shared_ptr<StorageChunk> chunk, std::string id,
                                                            std::string factoryKey) {
     const Engine::Weak<Draggable2DCharacter> self = this;
-    co_await Engine::NextFrame();
-    if (!self) {
-        promise.Resolve(nullptr);
-        co_return;
-    }
-    OvistatContext context = Ovistat::OpenNewTimerContext("Draggable2DCharacter_LoadHeldActorRoutine_Waiting");
-    const double start = Engine::Time::TimeSinceLevelLoad();
     const Engine::Weak<Area> area = CurrentArea();
-
-    // It may still be on its way into the area (loaded by the area itself).
-    Engine::Weak<Base2DActor> found;
-    while (!found && Engine::Time::TimeSinceLevelLoad() - start < kHeldActorSearchSeconds) {
-        if (area) found = area->FindActor(id, true);
-        co_await Engine::NextFrame();
-    }
-    Ovistat::CloseTimerContext(context);
-    Debug::Log(Engine::format("[Draggable2DCharacter] Waited {0} seconds for LoadHeldActorRoutine to find children",
-                              Engine::Time::TimeSinceLevelLoad() - start));
-    if (!self || !area) {
-        promise.Resolve(found.Get());
-        co_return;
-    }
-
-    if (!found) {
-        context = Ovistat::OpenNewTimerContext("Draggable2DCharacter_LoadHeldActorRoutine_Spawn");
-        Debug::Log("[Draggable2DCharacter] held actor " + id + " is not in the scene, creating the object dynamically...");
-        // Its own chunk in the same save, written when it was saved last; none is made for an
-        // id the save does not have.
-        if (const std::shared_ptr<StorageContainer> storage = chunk->Parent(); storage && storage->HasChunk("actor:" + id)) {
-            Engine::Promise<Base2DActor*> loaded = area->LoadActor(storage->GetChunk("actor:" + id), false, GetTransform());
-            co_await loaded;
-            if (loaded.IsResolved() && loaded.Value() && area) {
-                found = loaded.Value();
-                // The load registers an actor it makes.
-                if (area->FindActor(id, true) != found.Get()) area->AddActor(found.Get());
-            }
-        }
-        Ovistat::CloseTimerContext(context);
-    }
+    Engine::Promise<Base2DActor*> searched;
+    Engine::RoutineHandle search = Engine::StartRoutine(
+        this, FindOrLoadHeldActor(searched, area, chunk, id, {"Draggable2DCharacter", kHeldActorSearchSeconds, GetTransform()}));
+    if (searched.IsPending()) searched.BindToRoutine(search);
+    co_await searched;
+    Engine::Weak<Base2DActor> found = searched.IsResolved() ? searched.Value() : nullptr;
     if (found || factoryKey.empty() || !self || !area) {
         promise.Resolve(found.Get());
         co_return;
@@ -256,7 +225,7 @@ Engine::Routine Draggable2DCharacter::LoadHeldActorRoutine(Engine::Promise<Actor
 
     // Never saved under its id: a fresh actor of its kind takes the id. The key names an
     // entry of the asset catalogue only, never a path.
-    context = Ovistat::OpenNewTimerContext("Draggable2DCharacter_LoadHeldActorRoutine_Spawn");
+    const OvistatContext context = Ovistat::OpenNewTimerContext("Draggable2DCharacter_LoadHeldActorRoutine_Spawn");
     ActorFactoryCollection* factories = area->ActorFactories();
     BaseActorFactory* factory = factories ? factories->FirstActiveAndEnabled() : nullptr;
     if (factory) {

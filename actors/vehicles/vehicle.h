@@ -177,6 +177,21 @@ public:
     bool CanPlace(Base2DActor* objectToConsiderHolding) override;
     bool CanFallOnTo() override { return false; }
 
+    // Saving and loading (vehicle_storage.cpp): its keys go in front of the pawn's; its riders
+    // come back after the pawn's own load.
+    Engine::Routine SaveRoutine(std::shared_ptr<StorageChunk> chunk, Engine::Promise<void> promise,
+                                Engine::Weak<Engine::Component> caller, Quillfen::OvistatContext parentContext) override;
+    Engine::Routine LoadActorDataRoutine(std::shared_ptr<StorageChunk> chunk, Engine::Promise<void> promise,
+                                         Engine::Weak<Engine::Component> caller,
+                                         Quillfen::OvistatContext parentContext) override;
+    // Finds the rider in the area or loads it from its own chunk, on `caller`; a driver or an
+    // attachment is then taken on (`mount`), cargo is left to the load to put in its container.
+    // Resolves with none when it is neither there nor stored; rejected only when the caller
+    // goes first.
+    Engine::Promise<Actor*> LoadHeldActor(std::shared_ptr<StorageChunk> chunk, const std::string& id,
+                                          Engine::Component* caller, bool mount = true);
+    Base2DActor* CargoContainer() const { return _cargoContainerActor.Get(); }
+
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -188,6 +203,10 @@ private:
     void TryUnlockWhenSeen();
     void CancelRunningAbilities();
     void AddMovementAnimators(Base2DActor* actor);
+    Engine::Routine LoadHeldActorRoutine(Engine::Promise<Actor*> promise, std::shared_ptr<StorageChunk> chunk,
+                                         std::string id, bool mount);
+    // Puts each loaded cargo child into the container at its saved local pose.
+    void PlaceCargo(StorageChunk& chunk, int cargoCount);
 
     int _direction = 1;
     Engine::Weak<Draggable2DCharacter> _heldCharacter;

@@ -18,6 +18,10 @@ struct NewIdSource final : Engine::RuntimeService {
     std::unordered_set<std::string> saved;
 };
 
+struct IdChanges final : Engine::RuntimeService {
+    UniqueID::IdChangedEvent changed;
+};
+
 std::uint64_t Mix(std::uint64_t bits) {
     bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9ull;
     bits = (bits ^ (bits >> 27)) * 0x94d049bb133111ebull;
@@ -76,11 +80,13 @@ bool UniqueID::IsBoughtStoreItem() const { return Cached(_IsBoughtStoreItem, _id
 
 void UniqueID::Randomize(std::string_view prefix) {
     const NewIdSource* source = Engine::Runtime::TryCurrent() ? &Engine::Runtime::Service<NewIdSource>() : nullptr;
+    const std::string old = _id;
     do {
         _id.assign(prefix);
         _id += NewUuid(source ? source->salt : 0);
     } while (source && source->saved.contains(_id));
     ClearCaches();
+    Changed(old);
 }
 
 void UniqueID::KeepNewIdsApartFrom(std::uint64_t saveDigest, std::unordered_set<std::string> savedIds) {
@@ -95,8 +101,19 @@ void UniqueID::RandomizeIfEmpty(std::string_view prefix) {
 }
 
 void UniqueID::SetID(std::string_view id) {
+    const std::string old = _id;
     _id.assign(id);
     ClearCaches();
+    Changed(old);
+}
+
+UniqueID::IdChangedEvent* UniqueID::IdChanged() {
+    return Engine::Runtime::TryCurrent() ? &Engine::Runtime::Service<IdChanges>().changed : nullptr;
+}
+
+void UniqueID::Changed(const std::string& oldId) {
+    if (_id == oldId) return;
+    if (IdChanges* changes = Engine::Runtime::TryService<IdChanges>()) changes->changed.Invoke(this, oldId);
 }
 
 void UniqueID::ClearCaches() {

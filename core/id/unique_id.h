@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/id/i_unique_id.h"
+#include "engine/core/callback_list.h"
 #include "engine/core/component.h"
 
 #include <cstdint>
@@ -36,11 +37,17 @@ public:
     // read); headless, `saveDigest` (a digest of that save) is mixed into them.
     static void KeepNewIdsApartFrom(std::uint64_t saveDigest, std::unordered_set<std::string> savedIds);
 
+    // Raised after an id of this engine run changed, with its component and the id it had, for
+    // registries kept by id; none outside a run.
+    using IdChangedEvent = Engine::CallbackList<UniqueID*, std::string_view>;
+    static IdChangedEvent* IdChanged();
+
 protected:
     void OnCreate() override;
 
 private:
     void ClearCaches();
+    void Changed(const std::string& oldId);
 
     std::string _id;
     mutable std::optional<bool> _IsSceneObject;

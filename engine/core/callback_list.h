@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace Engine {
 
@@ -20,75 +18,136 @@ public:
     CallbackList(const CallbackList& other) { *this = other; }
     CallbackList& operator=(const CallbackList& other) {
         if (this == &other) return *this;
-        std::vector<std::unique_ptr<Entry>> copied;
-        copied.reserve(other._entries.size());
-        for (const auto& entry : other._entries) copied.push_back(std::make_unique<Entry>(*entry));
-        _entries = std::move(copied);
+        CallbackList copied;
+        if (Entry* last = other._last)
+            for (Entry* entry = last->next;; entry = entry->next) {
+                copied.Append(new Entry{entry->callback, nullptr, entry->token});
+                if (entry == last) break;
+            }
+        FreeAll();
+        _last = std::exchange(copied._last, nullptr);
         _nextToken = other._nextToken;
         _depth = other._depth;
         _dirty = other._dirty;
         return *this;
     }
-    CallbackList(CallbackList&&) noexcept = default;
-    CallbackList& operator=(CallbackList&&) noexcept = default;
+    CallbackList(CallbackList&& other) noexcept
+        : _last(std::exchange(other._last, nullptr)), _nextToken(other._nextToken), _depth(other._depth),
+          _dirty(other._dirty) {}
+    CallbackList& operator=(CallbackList&& other) noexcept {
+        if (this == &other) return *this;
+        FreeAll();
+        _last = std::exchange(other._last, nullptr);
+        _nextToken = other._nextToken;
+        _depth = other._depth;
+        _dirty = other._dirty;
+        return *this;
+    }
+    ~CallbackList() { FreeAll(); }
 
     Token Add(Callback callback) {
         Token token = ++_nextToken;
-        _entries.push_back(std::make_unique<Entry>(Entry{token, std::move(callback)}));
+        Append(new Entry{std::move(callback), nullptr, token});
         return token;
     }
 
     void Remove(Token token) {
-        for (auto& entry : _entries)
-            if (entry->token == token) {
-                entry->token = 0;
+        ForEach([this, token](Entry& entry) {
+            if (entry.token == token) {
+                entry.token = 0;
                 _dirty = true;
             }
+        });
         if (_depth == 0) Compact();
     }
 
     void Clear() {
-        for (auto& entry : _entries) entry->token = 0;
+        ForEach([](Entry& entry) { entry.token = 0; });
         _dirty = true;
         if (_depth == 0) Compact();
     }
 
     void Invoke(Args... args) {
+        if (!_last) return;
         ++_depth;
-        const std::size_t count = _entries.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            // Held by pointer: entries added meanwhile never move this one; removed ones stay
-            // until Compact.
-            Entry& entry = *_entries[i];
-            if (entry.token == 0) continue;
-            entry.callback(args...);
+        // Entries stay where they are until Compact; those added meanwhile come after `last`.
+        Entry* const last = _last;
+        for (Entry* entry = last->next;; entry = entry->next) {
+            if (entry->token != 0) entry->callback(args...);
+            if (entry == last) break;
         }
         if (--_depth == 0 && _dirty) Compact();
     }
 
     std::size_t Count() const {
         std::size_t n = 0;
-        for (const auto& entry : _entries)
-            if (entry->token != 0) ++n;
+        ForEach([&n](const Entry& entry) {
+            if (entry.token != 0) ++n;
+        });
         return n;
     }
     bool Empty() const { return Count() == 0; }
 
 private:
     struct Entry {
-        Token token;
         Callback callback;
+        Entry* next;
+        Token token;
     };
 
-    void Compact() {
-        std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->token == 0; });
-        _dirty = false;
+    // A ring: _last->next is the first entry. Held by pointer, so that a list nobody listens
+    // to (most components' lists) is small and allocates nothing.
+    void Append(Entry* entry) {
+        if (_last) {
+            entry->next = _last->next;
+            _last->next = entry;
+        } else {
+            entry->next = entry;
+        }
+        _last = entry;
     }
 
-    // Nothing is allocated for a list nobody listens to: most components' lists stay empty.
-    std::vector<std::unique_ptr<Entry>> _entries;
-    Token _nextToken = 0;
-    int _depth = 0;
+    template <typename F> void ForEach(F&& f) const {
+        if (Entry* last = _last)
+            for (Entry* entry = last->next;; entry = entry->next) {
+                f(*entry);
+                if (entry == last) break;
+            }
+    }
+
+    void Compact() {
+        _dirty = false;
+        if (!_last) return;
+        Entry* previous = _last;
+        Entry* entry = _last->next;
+        for (bool done = false; !done; entry = previous->next) {
+            done = entry == _last;
+            if (entry->token != 0) {
+                previous = entry;
+                continue;
+            }
+            if (entry == previous) { // the only one left
+                delete entry;
+                _last = nullptr;
+                return;
+            }
+            previous->next = entry->next;
+            if (entry == _last) _last = previous;
+            delete entry;
+        }
+    }
+
+    void FreeAll() {
+        if (!_last) return;
+        Entry* entry = _last->next;
+        _last->next = nullptr;
+        while (entry) delete std::exchange(entry, entry->next);
+        _last = nullptr;
+    }
+
+    Entry* _last = nullptr;
+    std::uint32_t _nextToken = 0;
+    std::uint16_t _depth = 0;
     bool _dirty = false;
 };
 

@@ -6,6 +6,7 @@
 #include "actors/factories/actor_factory_collection.h"
 #include "flow/areas/area_actor_comparer.h"
 #include "flow/areas/area_collection.h"
+#include "core/id/unique_id.h"
 #include "core/references/object_reference_stack.h"
 #include "core/tags/tag_container.h"
 #include "core/tags/tag_query.h"
@@ -57,6 +58,13 @@ std::shared_ptr<StorageChunk> Area::GetStorageChunk(StorageContainer& storage) c
 
 // Registry
 
+template <typename Test> void Area::DropFromIds(Test&& drop) {
+    for (auto named = _actorsById.begin(); named != _actorsById.end();) {
+        std::erase_if(named->second, drop);
+        named = named->second.empty() ? _actorsById.erase(named) : std::next(named);
+    }
+}
+
 void Area::AddActor(Base2DActor* actor) {
     if (!actor || actor->IsDestroyed()) {
         Debug::LogError("[Area] Cannot add a missing actor.");
@@ -82,12 +90,19 @@ void Area::AddActor(Base2DActor* actor) {
                                        return AreaActorComparer::Compare(added, listed.Get()) < 0;
                                    });
         _actors.emplace(at, actor);
+        _actorsById[id].emplace_back(actor);
+        if (_idChangedToken == 0)
+            if (auto* changed = ID::UniqueID::IdChanged())
+                _idChangedToken = changed->Add([this](ID::UniqueID* uniqueId, std::string_view oldId) {
+                    OnIdChanged(uniqueId, oldId);
+                });
     }
     _actorsIdsToActors.insert_or_assign(id, actor);
 }
 
 void Area::RemoveActor(Base2DActor* actor) {
     std::erase_if(_actors, [actor](const auto& a) { return !a || a == actor; });
+    DropFromIds([actor](const Engine::Weak<Base2DActor>& a) { return !a || a == actor; });
     Forget(actor);
 }
 
@@ -99,7 +114,23 @@ void Area::Forget(const Base2DActor* actor) {
 }
 
 void Area::PurgeDestroyed() {
-    std::erase_if(_actors, [](const auto& a) { return !a; });
+    if (std::erase_if(_actors, [](const auto& a) { return !a; }) == 0) return;
+    DropFromIds([](const Engine::Weak<Base2DActor>& a) { return !a; });
+}
+
+void Area::OnIdChanged(ID::UniqueID* uniqueId, std::string_view oldId) {
+    auto named = _actorsById.find(oldId);
+    if (named == _actorsById.end()) return;
+    std::vector<Base2DActor*> renamed;
+    std::erase_if(named->second, [&](const Engine::Weak<Base2DActor>& slot) {
+        Base2DActor* actor = slot.Get();
+        if (!actor) return true;
+        if (actor->GetGameObject() != uniqueId->GetGameObject()) return false;
+        renamed.push_back(actor);
+        return true;
+    });
+    if (named->second.empty()) _actorsById.erase(named);
+    for (Base2DActor* actor : renamed) _actorsById[actor->ID()].emplace_back(actor);
 }
 
 Base2DActor* Area::FindActor(std::string_view id, bool suppressNotFoundWarning) {
@@ -108,11 +139,21 @@ Base2DActor* Area::FindActor(std::string_view id, bool suppressNotFoundWarning) 
         if (actor && actor->ID() == id) return actor;
         _actorsIdsToActors.erase(found);
     }
-    for (const auto& slot : _actors) {
-        Base2DActor* actor = slot.Get();
-        if (actor && actor->ID() == id) {
-            _actorsIdsToActors.insert_or_assign(std::string(id), actor);
-            return actor;
+    if (auto named = _actorsById.find(id); named != _actorsById.end()) {
+        // The first in registry order that has the id now; ids are rarely shared.
+        Base2DActor* first = nullptr;
+        int live = 0;
+        for (const auto& slot : named->second)
+            if (Base2DActor* actor = slot.Get(); actor && actor->ID() == id && ++live == 1) first = actor;
+        if (live > 1)
+            for (const auto& slot : _actors)
+                if (Base2DActor* actor = slot.Get(); actor && actor->ID() == id) {
+                    first = actor;
+                    break;
+                }
+        if (first) {
+            _actorsIdsToActors.insert_or_assign(std::string(id), first);
+            return first;
         }
     }
     if (!suppressNotFoundWarning)
@@ -176,6 +217,15 @@ void Area::OnCreate() {
 void Area::OnDestroy() {
     if (AreaCollection* collection = _collection.Get()) collection->Remove(this);
     ObjectReferenceStack::PopScope();
+    StopHearingIdChanges();
+}
+
+Area::~Area() { StopHearingIdChanges(); }
+
+void Area::StopHearingIdChanges() {
+    if (_idChangedToken == 0) return;
+    if (auto* changed = ID::UniqueID::IdChanged()) changed->Remove(_idChangedToken);
+    _idChangedToken = 0;
 }
 
 } // namespace Veltra

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "flow/save/storage_chunk.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 
 namespace Veltra {
 
+namespace ID {
+class UniqueID;
+}
 namespace Loading {
 class LoadingCommand;
 }
@@ -38,6 +42,8 @@ class StorageContainer;
 //     area->SaveActor(cow->GetStorageChunk(storage), cow).Then([] { ... });
 class Area : public Engine::Component {
 public:
+    ~Area() override;
+
     // Set in the editor.
     // The live collection whose first active and enabled member is the current area.
     Engine::Weak<AreaCollection> _collection;
@@ -98,6 +104,11 @@ protected:
 private:
     void PurgeDestroyed();
     void Forget(const Base2DActor* actor);
+    // Keeps _actorsById current when an actor's id changes.
+    void OnIdChanged(ID::UniqueID* uniqueId, std::string_view oldId);
+    void StopHearingIdChanges();
+    // Drops the entries of _actorsById that `drop` names, and the ids left with none.
+    template <typename Test> void DropFromIds(Test&& drop);
 
     // Transparent, so that a lookup by a view of an id makes no string.
     struct IdHash {
@@ -106,6 +117,10 @@ private:
     };
     std::unordered_map<std::string, Engine::Weak<Base2DActor>, IdHash, std::equal_to<>> _actorsIdsToActors;
     std::vector<Engine::Weak<Base2DActor>> _actors;
+    // Every actor of _actors under the id it has now, so that a miss in _actorsIdsToActors
+    // costs a lookup, not a walk over every actor.
+    std::unordered_map<std::string, std::vector<Engine::Weak<Base2DActor>>, IdHash, std::equal_to<>> _actorsById;
+    std::uint64_t _idChangedToken = 0;
 };
 
 } // namespace Veltra

@@ -1,6 +1,7 @@
 // The tractor at the farm's left end: a session drives it toward the farmer, lets the farmer
 // go on it (seated, window down) and drives it on with the farmer, its wheels turning, facing
-// its way and its engine running up; the slot keeps it where it was driven.
+// its way and its engine running up; the slot keeps it where it was driven, with its driver
+// and its loader.
 
 #include "actors/characters/draggable_2d_character.h"
 #include "actors/vehicles/vehicle.h"
@@ -96,11 +97,17 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
     ASSERT_FALSE(area.empty());
     EXPECT_NEAR(tractor->GetChunk(area)->GetChunk("position")->GetFloat("x"), kDrivenTo, 0.1f);
     EXPECT_NEAR(tractor->GetChunk(area)->GetChunk("position")->GetFloat("y"), -3, 0.01f);
+    EXPECT_EQ(tractor->GetInt("direction"), 1) << "left facing right, as it was last driven";
+    EXPECT_EQ(tractor->GetString("held_character"), "so:farmer");
+    EXPECT_EQ(tractor->GetString("held_attachment"), "so:farm.tractor.loader");
     std::shared_ptr<StorageChunk> farmer = slot->GetChunk("actor:so:farmer");
     ASSERT_TRUE(farmer->HasKey("parent_draggable"));
     EXPECT_EQ(farmer->GetString("parent_draggable"), "") << "the tractor seats its driver itself";
+    EXPECT_EQ(slot->GetChunk("actor:so:farm.tractor.loader")->GetString("parent_draggable"), "")
+        << "and mounts its loader itself";
 
-    // The next run finds the tractor where it was driven, its loader mounted on it.
+    // The next run finds the tractor where it was driven, facing as it was left, the farmer in
+    // its seat and its loader mounted on its mount point.
     RuntimeSettings settings;
     settings.dataPath = played.Path().string();
     Runtime next(settings);
@@ -111,9 +118,18 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
     next.StepSeconds(1.5);
     auto* again = GameObject::Find("Tractor")->GetComponent<Vehicle>();
     EXPECT_NEAR(again->GetTransform()->Position().x, kDrivenTo, 0.05f);
+    EXPECT_EQ(again->Direction(), 1);
+    auto* seated = GameObject::Find("farmer")->GetComponent<Draggable2DCharacter>();
+    EXPECT_EQ(again->HeldCharacter(), seated);
+    EXPECT_EQ(seated->GetTransform()->Parent(), again->DriverRoot());
+    EXPECT_EQ(seated->HoldingVehicle(), again);
+    EXPECT_TRUE(again->_windowRolledDown->ActiveSelf());
     Base2DActor* loader = again->HeldAttachment();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->GetTransform()->Parent(), again->FrontAttachmentRoot());
+    const Vector3 mount = again->FrontAttachmentRoot()->Position() + loader->VehicleAttachmentOffset;
+    EXPECT_NEAR(loader->GetTransform()->Position().x, mount.x, 0.01f);
+    EXPECT_NEAR(loader->GetTransform()->Position().y, mount.y, 0.01f);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 

@@ -20,19 +20,25 @@ namespace Veltra::UI {
 using Studio::Brackwell::Hoistel::Components::Hoistel;
 using Veltra::Base2DActor;
 
-void DragToUI::OnCreate() {
-    _hoistel = GetComponent<Hoistel>();
+void DragToUI::OnCreate() { _hoistel = GetComponent<Hoistel>(); }
+
+// Made with the first drag: most things on the farm are never dragged to the UI.
+void DragToUI::MakeDropEvents() {
     const Engine::Weak<DragToUI> self(this);
-    auto* succeeded = Engine::Assets::Create<Engine::ObjectGameEvent>();
-    succeeded->AddListener([self](Engine::Object* const& value, Engine::Object*) {
-        if (self) self->OnDropSucceeded(dynamic_cast<PanelSettings*>(value));
-    });
-    _dropSucceeded = succeeded;
-    auto* failed = Engine::Assets::Create<Engine::GameEvent<void>>();
-    failed->AddListener([self](Engine::Object*) {
-        if (self) self->OnDropFailed();
-    });
-    _dropFailed = failed;
+    if (!_dropSucceeded) {
+        auto* succeeded = Engine::Assets::Create<Engine::ObjectGameEvent>();
+        succeeded->AddListener([self](Engine::Object* const& value, Engine::Object*) {
+            if (self) self->OnDropSucceeded(dynamic_cast<PanelSettings*>(value));
+        });
+        _dropSucceeded = succeeded;
+    }
+    if (!_dropFailed) {
+        auto* failed = Engine::Assets::Create<Engine::GameEvent<void>>();
+        failed->AddListener([self](Engine::Object*) {
+            if (self) self->OnDropFailed();
+        });
+        _dropFailed = failed;
+    }
 }
 
 void DragToUI::OnDestroy() {
@@ -61,6 +67,7 @@ void DragToUI::OnDragBegin(const Studio::Brackwell::Hoistel::Data::Abstractions:
     }
     _uiDragObject = proxy;
     DragDropManager::Instance()->AddObject(proxy);
+    MakeDropEvents();
     proxy->OnDropSucceeded = _dropSucceeded;
     proxy->OnDropFailed = _dropFailed;
     // A proxy destroyed by its failed drop tells nobody else: the actor is shown and let go here.

@@ -54,6 +54,7 @@ protected:
 
 private:
     static Engine::Routine DelayedDisable(Engine::Weak<DragToUI> self);
+    void MakeDropEvents();
     // Where the drop left the finger; forgets the proxy (destroying it unless it is going).
     Engine::Vector3 TakeReleasePosition(bool destroyProxy);
     void ShowAndDragTo(Engine::Vector3 at);

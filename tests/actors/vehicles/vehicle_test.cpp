@@ -4,6 +4,8 @@
 
 #include "abilities/character_abilities/character_ability.h"
 #include "abilities/character_abilities/character_ability_manager.h"
+#include "abilities/character_abilities/vehicle_attachment_harvest_ability.h"
+#include "abilities/character_abilities/vehicle_attachment_overlap_abilities.h"
 #include "actors/presentation/wheel_rotation_movement_animator.h"
 #include "actors/vehicles/vehicle.h"
 #include "actors/vehicles/vehicle_attachment.h"
@@ -81,6 +83,35 @@ ObjectTemplate* HarvestingTemplate(const std::string& id, Tags::TagContainer* ta
         ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
         ability->_tagContainer = shared;
         ability->refuses = refuses;
+    });
+}
+
+// An action ability that counts its passes, one a frame, stopping by itself after `stopAfter`
+// of them when that is set.
+class Working : public BaseActionAbility {
+public:
+    int passes = 0;
+    int stopAfter = 0;
+
+protected:
+    Routine RunActionAbility(Weak<CharacterAbilityManager>, CharacterAbilityArgs) override { return Work(this); }
+
+private:
+    static Routine Work(Weak<Working> self) {
+        while (self) {
+            ++self->passes;
+            if (self->stopAfter > 0 && self->passes >= self->stopAfter) co_return;
+            co_await NextFrame();
+        }
+    }
+};
+
+template <typename Kind>
+ObjectTemplate* AbilityTemplate(const std::string& id) {
+    return ObjectTemplate::Create(id, [=](GameObject& root) {
+        auto* ability = root.AddComponent<Kind>();
+        ability->_id = id;
+        ability->_instanceType = CharacterAbilityInstanceType::NonInstanced;
     });
 }
 
@@ -533,6 +564,62 @@ TEST(VehicleDataLibraryTest, FindsAVehicleByItsExactId) {
     EXPECT_EQ(library->FindVehicle("Tractor"), library->vehicles[1].Get());
     EXPECT_EQ(library->FindVehicle("tractor"), library->vehicles[0].Get());
     EXPECT_EQ(library->FindVehicle("TRACTOR"), nullptr);
+}
+
+// An attachment's ability works only while its actor rides a vehicle; the actor is taken anew
+// at each run (one shared instance serves every loader), and a run with nothing to do, or whose
+// work stops by itself, ends the ability.
+// The overlap kinds are the same wrapper over their reactions.
+static_assert(std::is_base_of_v<VehicleAttachmentAbility<NotifyStateOverlap2DAbility>,
+                                VehicleAttachementNotifyStateOverlap2DAbility>);
+static_assert(std::is_base_of_v<VehicleAttachmentAbility<ChangeStateOverlap2DAbility>,
+                                Abilities::VehicleAttachmentChangeStateOverlap2DAbility>);
+
+TEST_F(VehicleTest, AnAttachmentAbilityWorksOnlyOnAVehicleAndEndsWhenItsRunStops) {
+    ObjectTemplate* work = AbilityTemplate<VehicleAttachmentAbility<Working>>("work");
+    ObjectTemplate* harvest = AbilityTemplate<Abilities::VehicleAttachmentHarvestAbility>("harvest_mounted");
+    CharacterAbilityManager* managers[2] = {};
+    Draggable2DObject* loaders[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        loaders[i] = Actor("loader", {6.0f + 2 * i, -3, 0}, {0.8f, 0.5f});
+        managers[i] = loaders[i]->GetGameObject()->AddComponent<CharacterAbilityManager>();
+        managers[i]->GiveAbility(work);
+        managers[i]->GiveAbility(harvest);
+    }
+    runtime.Step();
+    tractor->Place(loaders[0], true);
+    const auto run = [this](CharacterAbilityManager* manager, const char* id) {
+        CharacterAbilityRunResult result = manager->TryActivateAbility(id);
+        EXPECT_EQ(result.returnCode, CharacterAbilityReturnCode::Success);
+        runtime.StepFrames(3);
+        return result.ability.Get();
+    };
+
+    auto* mounted = dynamic_cast<VehicleAttachmentAbility<Working>*>(run(managers[0], "work"));
+    ASSERT_NE(mounted, nullptr);
+    EXPECT_EQ(mounted->AttachmentActor(), loaders[0]);
+    EXPECT_TRUE(mounted->IsRunning());
+    EXPECT_GE(mounted->passes, 3);
+    mounted->TryCancelAbility();
+    runtime.Step();
+
+    const int passes = mounted->passes;
+    EXPECT_EQ(run(managers[1], "work"), mounted) << "one instance for every manager";
+    EXPECT_EQ(mounted->AttachmentActor(), loaders[1]) << "it tests the loader it runs for now";
+    EXPECT_EQ(mounted->passes, passes) << "that loader is on no vehicle";
+    EXPECT_FALSE(mounted->IsRunning());
+
+    mounted->stopAfter = passes + 2;
+    run(managers[0], "work");
+    EXPECT_EQ(mounted->passes, passes + 2);
+    EXPECT_FALSE(mounted->IsRunning()) << "its work stopped, so it ended";
+
+    // The harvesting kind: dragged on its own, a loader harvests nothing and asks for no game mode.
+    log.Clear();
+    CharacterAbility* harvesting = run(managers[1], "harvest_mounted");
+    ASSERT_NE(harvesting, nullptr);
+    EXPECT_FALSE(harvesting->IsRunning());
+    EXPECT_EQ(log.Count("[HarvestAbility]"), 0);
 }
 
 } // namespace

@@ -135,6 +135,34 @@ TEST_F(AreaTest, IdChangedAfterRegistrationIsFoundOnlyUnderItsNewId) {
     EXPECT_TRUE(log.Contains("[Area] Tried to find actor with id nobody, but couldn't", LogLevel::Log));
 }
 
+// Ids that come to be shared after registration: the find gives the actor it found last while
+// that one keeps the id, else the first in registry order that has it now.
+TEST_F(AreaTest, IdTakenOverByAnotherActorIsFoundInRegistryOrder) {
+    Base2DActor* low = MakeActor(kind, "hen", 1);
+    Base2DActor* high = MakeActor(kind, "duck", 5);
+    Base2DActor* middle = MakeActor(kind, "goose", 3);
+    for (Base2DActor* actor : {low, high, middle}) area->AddActor(actor);
+    ASSERT_EQ(area->FindActor("hen"), low);
+
+    middle->UniqueID()->SetID("hen");
+    high->UniqueID()->SetID("hen");
+    EXPECT_EQ(area->FindActor("hen"), low);
+    low->UniqueID()->SetID("chick");
+    EXPECT_EQ(area->FindActor("hen"), high);
+    EXPECT_EQ(area->FindActor("chick"), low);
+    high->UniqueID()->Randomize("bird:");
+    EXPECT_EQ(area->FindActor("hen"), middle);
+    EXPECT_EQ(area->FindActor(high->ID()), high);
+    EXPECT_EQ(area->FindActor("duck", true), nullptr);
+    EXPECT_EQ(area->FindActor("goose", true), nullptr);
+
+    // Gone or removed, an actor is found under none of its ids.
+    area->RemoveActor(middle);
+    EXPECT_EQ(area->FindActor("hen", true), nullptr);
+    Object::DestroyImmediate(low->GetGameObject());
+    EXPECT_EQ(area->FindActor("chick", true), nullptr);
+}
+
 TEST_F(AreaTest, FindsAppendActorsByKindTagAndQuery) {
     ActorKind cows = ActorKind::Make("Cow", "actors/cow");
     ActorKind hens = ActorKind::Make("Hen", "actors/hen");

@@ -1,0 +1,170 @@
+#include "content/drive_scene.h"
+
+#include "content/menu_area.h"
+#include "content/actor_building.h"
+#include "content/farm_tractor.h"
+#include "content/game_modes.h"
+#include "content/pictures.h"
+#include "content/props.h"
+#include "content/scenes.h"
+#include "content/ui_building.h"
+
+#include "actors/factories/actor_factory_collection.h"
+#include "actors/factories/addressable_actor_factory.h"
+#include "actors/vehicles/drive_vehicle_area.h"
+#include "actors/vehicles/vehicle.h"
+#include "actors/vehicles/vehicle_data_library.h"
+#include "actors/vehicles/vehicle_drive_animator.h"
+#include "core/time/time_utils.h"
+#include "engine/assets/object_template.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_offset.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "flow/areas/area_collection.h"
+#include "flow/areas/load_area.h"
+#include "ui/layers/layered_ui.h"
+
+namespace Farmyard::Content {
+
+using namespace Engine;
+using namespace Veltra;
+
+namespace {
+
+const char* const kVehicleLibrary = "VehicleLibrary";
+const Color kSky(0.56f, 0.83f, 1.0f, 1);
+const Color kPaper(0.98f, 0.92f, 0.75f, 1);
+// The hills and trees pictures are 30 units wide: a layer wraps by two of them, which looks the same.
+constexpr float kLayerWidth = 30;
+// The ground texture's widths a second at full speed, and how far each layer moves per width.
+constexpr float kMoveSpeed = 0.3f;
+constexpr float kHillsPerWidth = 8;
+constexpr float kTreesPerWidth = 16;
+constexpr float kWheelMovement = 4;
+
+// Drives the area's vehicle to the right at full speed, as the drive screen will while its
+// right button is held: steam on, wheels turning, the ground and the layers sliding past.
+class DriveSceneMotor : public Component {
+public:
+    Weak<DriveVehicleArea> area;
+
+protected:
+    void OnUpdate() override {
+        DriveVehicleArea* drive = area.Get();
+        Veltra::Vehicle* vehicle = drive ? drive->Vehicle() : nullptr;
+        if (!vehicle) return;
+        if (!_facing) {
+            vehicle->Orientate(true);
+            _facing = true;
+        }
+        vehicle->TurnSteamOn();
+        vehicle->ManageWheels(kWheelMovement);
+        const float step = kMoveSpeed * TimeUtils::GetDeltaTime(TimeScaleType::World);
+        _offset.x += step;
+        if (Renderer* ground = drive->BackgroundRenderer()) SetTextureOffset(*ground->GetMaterial(), "_MainTex", _offset);
+        drive->ScrollParallaxingBackgrounds(-step);
+    }
+
+private:
+    bool _facing = false;
+    Vector2 _offset{0, 0};
+};
+
+// Loads the drive scene when V is pressed.
+// A layer of three pictures side by side, scrolled by the area.
+ParallaxingBackground Layer(const char* name, const char* picture, float y, float depth, int order, float perWidth) {
+    Transform* layer = GameObject::Create(name)->GetTransform();
+    layer->SetPosition({0, 0, depth});
+    for (const float x : {-kLayerWidth, 0.0f, kLayerWidth}) Picture(picture, layer, {x, y, 0}, order);
+    ParallaxingBackground background;
+    background.BackgroundTransform = layer;
+    background.LocalXValueLimit = kLayerWidth;
+    background.ScrollSpeedMultiplier = perWidth;
+    return background;
+}
+
+// Home at the top left, back to the main menu; a menu keeps nothing, so it leaves unsaved.
+ObjectTemplate* DriveScreen() {
+    return ObjectTemplate::Create("DriveScreen", [](GameObject& root) {
+        RectTransform* rect = RectTransform::Ensure(&root);
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
+        root.AddComponent<UI::LayeredUI>();
+        auto* leave = root.AddComponent<LoadArea>();
+        leave->areaScene = kMainMenuScene;
+        leave->saveBeforeLoading = false;
+        Button* home = UIButton("Home", root.GetTransform(), "Home", {180, 80}, {0, 0}, kPaper);
+        RectTransform* homeRect = RectTransform::Ensure(home->GetGameObject());
+        homeRect->SetAnchorMin({0, 1});
+        homeRect->SetAnchorMax({0, 1});
+        homeRect->SetAnchoredPosition({90, -60});
+        home->onClick.Add([leave = Weak<LoadArea>(leave)] {
+            if (leave) leave->Load();
+        });
+    });
+}
+
+AddressableActorFactory* ProcessFactory() {
+    const auto* factories = Assets::Find<ActorFactoryCollection>("ActorFactories");
+    if (!factories) return nullptr;
+    for (BaseActorFactory* factory : factories->Items())
+        if (auto* addressable = dynamic_cast<AddressableActorFactory*>(factory); addressable && addressable->IsActiveAndEnabled())
+            return addressable;
+    return nullptr;
+}
+
+void BuildDriveScene(ObjectTemplate* screen) {
+    auto* drive = GameObject::Create("Drive")->AddComponent<DriveVehicleArea>();
+    drive->_rootScene = kDriveScene;
+    drive->_collection = Assets::Find<AreaCollection>(kAreas);
+    drive->_menuTemplate = screen;
+    drive->_lastSelectedVehicleKey = std::string(kLastSelectedVehicleKey);
+    drive->_vehicleLibrary = Assets::Find<VehicleDataLibrary>(kVehicleLibrary);
+    drive->_touchPlayerController = PlayerControllerTemplate();
+    drive->_addressableActorFactory = ProcessFactory();
+    AreaSettings();
+    AreaCamera(kSky, kFarmCameraY);
+    SceneRootUI();
+
+    Picture("scenery/sky", nullptr, {0, kFarmCameraY, 40}, -40);
+    drive->_parallaxBackgrounds = {Layer("Hills", "scenery/hills", -3.2f, 30, -30, kHillsPerWidth),
+                                   Layer("Trees", "scenery/trees", -3.1f, 20, -25, kTreesPerWidth)};
+    // The ground's texture scrolls; the engine does not draw the offset yet, so the picture stays.
+    for (const float x : {-23.98f, 23.98f}) Picture("scenery/ground", nullptr, {x, -3.05f, 0}, 0);
+    drive->_backgroundRenderer = Picture("scenery/ground", nullptr, {0, -3.05f, 0}, 0);
+
+    // The vehicle bobs over the landscape's bumps, one a texture width.
+    GameObject* spawn = GameObject::Create("VehicleSpawnPoint");
+    spawn->GetTransform()->SetPosition({0, -3, 0});
+    drive->_vehicleSpawnPoint = spawn->GetTransform();
+    auto* bumps = spawn->AddComponent<VehicleDriveAnimator>();
+    bumps->_driveSurface = drive->_backgroundRenderer;
+    bumps->_landscapeAnimationCurve =
+        AnimationCurve({{0, 0, 0, 0}, {0.3f, 0.05f, 0, 0}, {0.5f, 0, 0, 0}, {0.8f, 0.08f, 0, 0}, {1, 0, 0, 0}});
+
+    drive->GetGameObject()->AddComponent<DriveSceneMotor>()->area = drive;
+}
+
+} // namespace
+
+void RegisterDriveScene() {
+    auto* tractor = Assets::Create<VehicleData>("TractorData");
+    tractor->id = std::string(kTractorId);
+    tractor->templateAssetsLocation = FactoryKey(kTractorId);
+    auto* library = Assets::Create<VehicleDataLibrary>(kVehicleLibrary);
+    library->vehicles = {tractor};
+
+    Addressables::RegisterScene(kDriveScene.runtimeKey, kDriveSceneName);
+    ObjectTemplate* screen = DriveScreen();
+    Scenes::Register({kDriveSceneName, -1, [screen](Scene) { BuildDriveScene(screen); }});
+}
+
+void AddDriveSceneKey(GameObject& root) { LeaveOnKey(root, kDriveScene, KeyCode::V); }
+
+} // namespace Farmyard::Content

@@ -34,6 +34,7 @@
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/splash_video.h"
+#include "content/swap_shop.h"
 #include "content/test_area.h"
 #include "content/ui_input.h"
 #include "content/actor_building.h"
@@ -236,6 +237,7 @@ void RegisterScenes() {
                           BuildToyBox(farm);
                           BuildSandwichKitchen(farm);
                           BuildFarmReveals(farm);
+                          AddSwapShopKey(farm);
                       }});
 }
 
@@ -259,7 +261,9 @@ void RegisterAll() {
     RegisterAssets();
     RegisterPlayerController();
     RegisterGameModes();
+    RegisterSwapShopAssets();
     RegisterScenes();
+    RegisterSwapShopScene();
     RegisterMenuArea();
     RegisterMoviesArea();
     RegisterCharacterSelectArea();

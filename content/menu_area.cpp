@@ -77,7 +77,7 @@ public:
 
 protected:
     void OnUpdate() override {
-        if (leave && Input::GetKeyDown(key)) leave->Load();
+        if (leave && !leave->CurrentlyLoading() && Input::GetKeyDown(key)) leave->Load();
     }
 };
 

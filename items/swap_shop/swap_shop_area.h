@@ -4,15 +4,23 @@
 
 namespace Veltra {
 
-// The swap shop scene's area: a play area that, once loaded, arranges the shop's locked
-// objects on its holders.
+namespace Tags {
+class Tag;
+}
+
+// The swap shop scene's area: a play area that, once loaded, stands each still-locked shop object
+// on a free holder (an actor carrying `_shopObjectHolderTag`), the highest row first and in a row
+// the leftmost holder, and hides the holders used and the objects already unlocked or left
+// without a holder.
 class SwapShopArea : public PlayArea {
 public:
+    // Set in the editor.
+    Engine::Weak<Tags::Tag> _shopObjectHolderTag;
+
     void OnAreaLoadFinished() override;
 
 protected:
-    // Places the locked shop objects on the holders, from the highest holder down.
-    virtual void ArrangeShopObjects() {}
+    virtual void ArrangeShopObjects();
 };
 
 } // namespace Veltra

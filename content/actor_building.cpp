@@ -1,6 +1,7 @@
 #include "content/actor_building.h"
 
 #include "actors/drag/hoistel_constants.h"
+#include "actors/factories/actor_factory_collection.h"
 #include "actors/factories/addressable_actor_factory.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/object_template.h"
@@ -47,6 +48,15 @@ void HoldOnTop(Base2DActor* actor, Tags::TagQuery* query, int maxStackSize) {
     const auto* body = actor->GetComponent<BoxCollider2D>();
     const float halfWidth = body->Size().x / 2, top = body->Offset().y + body->Size().y / 2;
     HoldOnEdge(actor, {body->Offset().x - halfWidth, top}, {body->Offset().x + halfWidth, top}, query, maxStackSize);
+}
+
+AddressableActorFactory* ProcessFactory() {
+    const auto* factories = Assets::Find<ActorFactoryCollection>("ActorFactories");
+    if (!factories) return nullptr;
+    for (BaseActorFactory* factory : factories->Items())
+        if (auto* addressable = dynamic_cast<AddressableActorFactory*>(factory); addressable && addressable->IsActiveAndEnabled())
+            return addressable;
+    return nullptr;
 }
 
 GameObject* Spot(PlayArea* area, const std::string& name, Vector3 at, Transform* parent) {

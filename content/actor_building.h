@@ -8,6 +8,7 @@
 
 #include "actors/actor_template.h"
 #include "actors/base_2d_actor_collection.h"
+#include "actors/factories/addressable_actor_factory.h"
 #include "actors/drag/hoistel.h"
 #include "core/id/unique_id.h"
 #include "core/tags/tag.h"
@@ -52,6 +53,9 @@ void HoldOnEdge(Veltra::Base2DActor* actor, Engine::Vector2 from, Engine::Vector
 // The same on the top edge of its body, so that a thing let go lower down still rests on it
 // rather than inside the body.
 void HoldOnTop(Veltra::Base2DActor* actor, Veltra::Tags::TagQuery* query, int maxStackSize);
+
+// The process's actor factory, made at start-up before any area; none before.
+Veltra::AddressableActorFactory* ProcessFactory();
 
 // The key in the asset catalogue that the actor factory makes an actor of the kind `id` from:
 // the kind's factory key, saved with every actor of it.

@@ -110,15 +110,6 @@ ObjectTemplate* DriveScreen() {
     });
 }
 
-AddressableActorFactory* ProcessFactory() {
-    const auto* factories = Assets::Find<ActorFactoryCollection>("ActorFactories");
-    if (!factories) return nullptr;
-    for (BaseActorFactory* factory : factories->Items())
-        if (auto* addressable = dynamic_cast<AddressableActorFactory*>(factory); addressable && addressable->IsActiveAndEnabled())
-            return addressable;
-    return nullptr;
-}
-
 void BuildDriveScene(ObjectTemplate* screen) {
     auto* drive = GameObject::Create("Drive")->AddComponent<DriveVehicleArea>();
     drive->_rootScene = kDriveScene;

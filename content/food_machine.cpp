@@ -108,16 +108,6 @@ CounterRecipeCollection* Recipes() {
     return recipes;
 }
 
-// The process's factory, made at start-up before any area.
-AddressableActorFactory* ProcessFactory() {
-    const auto* factories = Assets::Find<ActorFactoryCollection>("ActorFactories");
-    if (!factories) return nullptr;
-    for (BaseActorFactory* factory : factories->Items())
-        if (auto* addressable = dynamic_cast<AddressableActorFactory*>(factory); addressable && addressable->IsActiveAndEnabled())
-            return addressable;
-    return nullptr;
-}
-
 Tags::TagQuery* FoodQuery() {
     if (auto* known = Assets::Find<Tags::TagQuery>("FoodMachineIngredients")) return known;
     return Accepting("FoodMachineIngredients", {"Thing.Fruit", "Thing.Vegetable"});

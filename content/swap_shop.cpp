@@ -82,15 +82,6 @@ CounterRecipe* CarrotPrice(const std::string& name, int carrots, ActorTemplate* 
     return recipe;
 }
 
-AddressableActorFactory* ProcessFactory() {
-    const auto* factories = Assets::Find<ActorFactoryCollection>("ActorFactories");
-    if (!factories) return nullptr;
-    for (BaseActorFactory* factory : factories->Items())
-        if (auto* addressable = dynamic_cast<AddressableActorFactory*>(factory); addressable && addressable->IsActiveAndEnabled())
-            return addressable;
-    return nullptr;
-}
-
 // "x" and a count beside a carrot, on a world-space board a hundred pixels to the unit; without
 // `sign` the count text carries the "x" itself.
 struct PriceTag {

@@ -69,7 +69,7 @@ void BuildAppleTree(PlayArea* farm) {
 } // namespace
 
 void RegisterFarmRevealAssets() {
-    // Apples of the farm's apple kind; the tree gives each a scene id of its own.
+    // Apples of the farm's apple kind: the factory makes them again as apples on the next visit.
     ObjectTemplate::Create(kTreeAppleTemplate, [](GameObject& root) { DressApple(root, "test_area.Apple"); });
 }
 

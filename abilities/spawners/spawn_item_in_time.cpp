@@ -87,7 +87,15 @@ void SpawnItemInTime::createAndTrackItem(int index) {
     if (!made) return;
     ID::UniqueID* uniqueId = made->GetComponent<ID::UniqueID>();
     if (!uniqueId) uniqueId = made->AddComponent<ID::UniqueID>();
-    uniqueId->Randomize(ID::UniqueID::SceneObjectPrefix);
+    // A plain id and a place in the area: the area saves the item as one of its own and makes it
+    // again on the next visit, where its saved id finds it. With a scene id the area would look
+    // for it among its scene's objects, and an item the child had carried off would be lost.
+    uniqueId->Randomize();
+    if (auto* actor = made->GetComponent<Base2DActor>()) {
+        AreaCollection* areas = _areas.Get();
+        if (Area* area = areas ? areas->FirstActiveAndEnabled() : nullptr; area && area->FindActor(actor->ID(), true) != actor)
+            area->AddActor(actor);
+    }
     if (_storageChunk) _storageChunk->SetString(SpawnedItemKey(index), uniqueId->ID());
 }
 

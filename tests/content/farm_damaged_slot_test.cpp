@@ -196,15 +196,6 @@ TEST(FarmDamagedSlotTest, OneFlippedKindTagNeverCostsTheFarm) {
     }
 }
 
-// The farm's actors, but for the apples the apple tree grows: those come again a while after
-// each visit starts.
-int FarmActorCount() {
-    int count = 0;
-    for (Base2DActor* actor : FindObjectsOfType<Base2DActor>())
-        if (actor->GetGameObject()->GetName() != "TreeApple(Clone)") ++count;
-    return count;
-}
-
 // A slot made by hand that parses but lies: holder links that would take actors out of the
 // world, a list entry that names nothing, counts far beyond what is there, a factory key of
 // something that is not an actor, places that are not places, ids the scene does not have.
@@ -218,7 +209,7 @@ TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
     {
         FarmRun run(first.Path().string());
         ASSERT_TRUE(run.arrived);
-        actors = FarmActorCount();
+        actors = static_cast<int>(FindObjectsOfType<Base2DActor>().size());
         chickAt = FarmRun::Where("Chick");
         farmerAt = FarmRun::Where("farmer");
         cow = FarmRun::Find("Cow")->ID();
@@ -351,7 +342,7 @@ TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
             FarmRun run(data.Path().string());
             ASSERT_TRUE(run.arrived);
             run.runtime.StepFrames(60);
-            EXPECT_EQ(FarmActorCount(), actors) << "the actors of the farm";
+            EXPECT_EQ(static_cast<int>(FindObjectsOfType<Base2DActor>().size()), actors) << "the actors of the farm";
             for (const char* name : {"farmer", "vet", "Cow", "Table", "Pear", "Chick"})
                 EXPECT_NE(GameObject::Find(name), nullptr) << name;
             EXPECT_EQ(FindObjectsOfType<SaveManager>().size(), 1u);

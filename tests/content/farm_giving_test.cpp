@@ -1,6 +1,7 @@
 // What a child gives the farm's characters, played as `--input` sessions on the real farm: it is
 // held in the scene, and after a restart it is held again, once, and named so in the slot file.
 
+#include "abilities/spawners/spawn_item_in_time.h"
 #include "actors/actor_template.h"
 #include "actors/characters/draggable_2d_character.h"
 #include "content/content.h"
@@ -16,6 +17,7 @@
 
 #include "tests/content/farm_world.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -94,9 +96,14 @@ int CountOfKind(const std::string& kind) {
     int count = 0;
     // The apples that start on the plate and on the table, and those the apple tree grows, are
     // others of the kind, never the one given.
+    std::vector<const GameObject*> onTheTree;
+    if (const GameObject* tree = GameObject::Find("AppleTree"))
+        for (const auto& slot : tree->GetComponent<Veltra::SpawnItemInTime>()->spawnedItemList)
+            onTheTree.push_back(slot.spawnedItem.Get());
     for (Base2DActor* actor : FindObjectsOfType<Base2DActor>()) {
         const std::string& name = actor->GetGameObject()->GetName();
-        if (KindOf(actor) == kind && name != "PlateApple" && name != "TableApple" && name != "TreeApple(Clone)")
+        const bool fromTheTree = std::find(onTheTree.begin(), onTheTree.end(), actor->GetGameObject()) != onTheTree.end();
+        if (KindOf(actor) == kind && name != "PlateApple" && name != "TableApple" && !fromTheTree)
             ++count;
     }
     return count;

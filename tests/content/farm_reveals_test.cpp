@@ -9,6 +9,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
+#include "actors/base_2d_actor.h"
+#include "engine/core/log.h"
+#include "tests/support/content_run.h"
 #include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -25,7 +28,7 @@ std::string IdOf(const GameObject* object) { return object->GetComponent<ID::Uni
 
 TEST(FarmRevealsSessionTest, TheChickInTheHoleShowsTheToyAndATakenAppleGrowsAgain) {
     Farmyard::Testing::TempFolder data("farm_reveals");
-    std::string grownId;
+    std::string grownId, takenId;
     {
         Farmyard::Testing::SessionRun run(Farmyard::Testing::SeedSession("reveal_and_apple_tree.txt"), data);
         run.runtime.StepFrames(1000);
@@ -49,7 +52,7 @@ TEST(FarmRevealsSessionTest, TheChickInTheHoleShowsTheToyAndATakenAppleGrowsAgai
         EXPECT_NE(grown, firstApple.Get());
         EXPECT_NEAR(grown->GetTransform()->Position().x, tree->spawnLocations[0].x, 1e-3f);
         grownId = IdOf(grown);
-        EXPECT_EQ(grownId.rfind("so:", 0), 0u);
+        takenId = IdOf(firstApple.Get());
 
         ASSERT_TRUE(run.QuitAndSave());
         EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0) << run.LogText();
@@ -58,7 +61,32 @@ TEST(FarmRevealsSessionTest, TheChickInTheHoleShowsTheToyAndATakenAppleGrowsAgai
     ASSERT_TRUE(slot->HasChunk("spawnItemInTime:AppleTree"));
     const auto chunk = slot->GetChunk("spawnItemInTime:AppleTree");
     EXPECT_EQ(chunk->GetString("spawn0"), grownId);
-    EXPECT_EQ(chunk->GetString("spawn1").rfind("so:", 0), 0u);
+    const std::string otherId = chunk->GetString("spawn1");
+    EXPECT_FALSE(otherId.empty());
+
+    // The next visit finds the apple taken off the tree where it was left and the two on the
+    // tree in their places, and grows no more.
+    Farmyard::Testing::SessionRun next(Farmyard::Testing::kSessionToTheFarm, data);
+    next.runtime.StepFrames(900);
+    auto* tree = GameObject::Find("AppleTree")->GetComponent<SpawnItemInTime>();
+    ASSERT_EQ(tree->spawnedItemList.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const GameObject* onTree = tree->spawnedItemList[i].spawnedItem.Get();
+        ASSERT_NE(onTree, nullptr);
+        EXPECT_EQ(IdOf(onTree), i == 0 ? grownId : otherId);
+        EXPECT_NEAR(onTree->GetTransform()->Position().x, tree->spawnLocations[i].x, 1e-3f);
+    }
+    int taken = 0, apples = 0;
+    for (Base2DActor* actor : FindObjectsOfType<Base2DActor>()) {
+        if (actor->ID() == takenId) {
+            ++taken;
+            EXPECT_NEAR(actor->GetTransform()->Position().y, -3, 0.05f);
+        }
+        if (actor->ID() == grownId || actor->ID() == otherId) ++apples;
+    }
+    EXPECT_EQ(taken, 1) << "the apple the child took is kept";
+    EXPECT_EQ(apples, 2);
+    EXPECT_EQ(next.log.CountLevel(LogLevel::Error), 0) << next.LogText();
 }
 
 } // namespace

@@ -51,9 +51,11 @@ TEST(FoodMachineSessionTest, TwoApplesOnTheShelfAndGoMakeAppleJuiceThatTheSlotKe
     }
     auto slot = Farmyard::Testing::ReadSlot(data);
     int juices = 0;
+    const auto tree = slot->GetChunk("spawnItemInTime:AppleTree");
     for (const std::string& id : Listed(*slot->GetChunk("area:" + area))) {
-        // The apple on the table waits for the fruit crate; the machine never had it.
-        if (id == "so:test_area.TableApple") continue;
+        // The apple on the table waits for the fruit crate, and those on the apple tree hang
+        // there; the machine never had them.
+        if (id == "so:test_area.TableApple" || id == tree->GetString("spawn0") || id == tree->GetString("spawn1")) continue;
         EXPECT_NE(id, "so:test_area.Apple");
         EXPECT_NE(id, "so:test_area.PlateApple");
         const std::string key = slot->GetChunk("actor:" + id)->GetString("factory_key");

@@ -75,7 +75,9 @@ TEST_F(SpawnerTest, ATakenItemComesBackAfterItsWaitAndIsSaved) {
     ASSERT_TRUE(first);
     EXPECT_FLOAT_EQ(first->GetTransform()->Position().x, -1);
     const std::string firstId = first->GetComponent<Veltra::ID::UniqueID>()->ID();
-    EXPECT_EQ(firstId.rfind("so:", 0), 0u);
+    // One of the area's own, so that the area saves it and makes it again next time.
+    EXPECT_NE(firstId.rfind("so:", 0), 0u);
+    EXPECT_EQ(area->FindActor(firstId, true), first->GetComponent<Veltra::Base2DActor>());
     EXPECT_EQ(Chunk()->GetString("spawn0"), firstId);
     EXPECT_FALSE(Chunk()->GetString("spawn1").empty());
 

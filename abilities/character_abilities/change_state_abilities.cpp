@@ -82,11 +82,7 @@ Engine::Routine ChangeStateOverlap2DAbility::Switch(Engine::Weak<ChangeStateOver
 void ChangeStateOverlap2DAbility::Step() {
     Base2DActor* owner = Owner();
     if (!owner) return;
-    if (const std::string filter = _ownStateFilter.Value(); !filter.empty()) {
-        const ActorStateMachine* machine = owner->StateMachine();
-        const StateMachines::State* current = machine ? machine->CurrentState() : nullptr;
-        if (machine && (!current || current->ID() != filter)) return;
-    }
+    if (!OwnStateAllows(owner)) return;
     Engine::Weak<ChangeStateOverlap2DAbility> self = this;
     // State changes may move things, which changes the reused list: keep a copy.
     const std::vector<Engine::Weak<Base2DActor>> overlapped = GetOverlappedActors();

@@ -1,6 +1,8 @@
 #include "abilities/character_abilities/overlap_2d_base_ability.h"
 
 #include "actors/base_2d_actor.h"
+#include "actors/states/actor_state_machine.h"
+#include "core/state_machines/state.h"
 #include "actors/drag/hoistel.h"
 #include "core/tags/tag_container.h"
 #include "core/tags/tag_query.h"
@@ -63,6 +65,14 @@ Engine::Rigidbody2D* Overlap2DBaseAbility::GetOverlapRigidbody() {
 Engine::Collider2D* Overlap2DBaseAbility::GetOverlapCollider() {
     if (!_overlapCollider) _overlapCollider = internal::FindOwnCollider(Owner(), colliderName, false, true);
     return _overlapCollider.Get();
+}
+
+bool Overlap2DBaseAbility::OwnStateAllows(const Base2DActor* owner) const {
+    const std::string filter = _ownStateFilter.Value();
+    if (filter.empty() || !owner) return true;
+    const ActorStateMachine* machine = owner->StateMachine();
+    const StateMachines::State* current = machine ? machine->CurrentState() : nullptr;
+    return !machine || (current && current->ID() == filter);
 }
 
 const std::vector<Engine::Weak<Base2DActor>>& Overlap2DBaseAbility::GetOverlappedActors() {

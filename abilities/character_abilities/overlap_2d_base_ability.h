@@ -57,6 +57,9 @@ public:
     virtual Engine::Collider2D* GetOverlapCollider();
 
 protected:
+    // False when `_ownStateFilter` names a state and `owner`'s machine is in another (or none).
+    bool OwnStateAllows(const Base2DActor* owner) const;
+
     Engine::Weak<Engine::Collider2D> _overlapCollider;
     Engine::Weak<Engine::Rigidbody2D> _overlapRigidbody;
     QFNComponentCache<Base2DActor> _overlappedActorCache;

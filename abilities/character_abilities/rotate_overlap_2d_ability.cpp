@@ -32,11 +32,7 @@ Engine::Routine RotateOverlap2DAbility::Tilt(Engine::Weak<RotateOverlap2DAbility
 void RotateOverlap2DAbility::Step() {
     Base2DActor* owner = Owner();
     if (!owner) return;
-    if (const std::string filter = _ownStateFilter.Value(); !filter.empty()) {
-        const ActorStateMachine* machine = owner->StateMachine();
-        const StateMachines::State* current = machine ? machine->CurrentState() : nullptr;
-        if (machine && (!current || current->ID() != filter)) return;
-    }
+    if (!OwnStateAllows(owner)) return;
     const std::vector<Engine::Weak<Base2DActor>>& overlapped = GetOverlappedActors();
     Engine::ParticleSystem* particles = owner->MetaParticleSystem.Get();
     const Base2DActor* reference = nullptr;

@@ -42,14 +42,9 @@ Routine HideObjectsAfterTime::makeObjectsAppear(Weak<Base2DActor> triggerActor) 
         FinishAppearing();
         co_return;
     }
-    const std::vector<Weak<SpriteRenderer>> renderers = objectsToDisappearUntilTrigger;
-    for (const auto& renderer : renderers) {
-        if (!Present(renderer)) continue;
-        SetAlpha(renderer.Get(), 1);
-        co_await NextFrame();
-        if (!self) co_return;
-    }
-    self->FinishAppearing();
+    const RoutineHandle shown = StartRoutine(this, internal::ShowOneAFrame(objectsToDisappearUntilTrigger));
+    co_await shown;
+    if (self) self->FinishAppearing();
 }
 
 void HideObjectsAfterTime::FinishAppearing() {

@@ -71,14 +71,9 @@ void ShowObjectAfterTrigger::OnTriggerEnter2D(Collider2D* other) {
 
 Routine ShowObjectAfterTrigger::makeObjectsAppear(Weak<Base2DActor> /*triggerActor*/) {
     const Weak<ShowObjectAfterTrigger> self(this);
-    const std::vector<Weak<SpriteRenderer>> renderers = objectsToDisappearUntilTrigger;
-    for (const auto& renderer : renderers) {
-        if (!Present(renderer)) continue;
-        SetAlpha(renderer.Get(), 1);
-        co_await NextFrame();
-        if (!self) co_return;
-    }
-    self->FinishAppearing();
+    const RoutineHandle shown = StartRoutine(this, internal::ShowOneAFrame(objectsToDisappearUntilTrigger));
+    co_await shown;
+    if (self) self->FinishAppearing();
 }
 
 void ShowObjectAfterTrigger::FinishAppearing() {

@@ -28,35 +28,6 @@ namespace {
 const char* const kOverrideRotation = "override_target_rotation";
 const char* const kOverrideRotationEnabled = "override_target_rotation_enabled";
 
-// The saved place: the area chunk's, else the actor chunk's of a slot written before places
-// were kept per area. A value of another kind throws StorageTypeError.
-struct SavedPose {
-    Engine::Vector3 position{0, 0, 0};
-    Engine::Quaternion rotation = Engine::Quaternion::Identity();
-};
-
-SavedPose ReadPose(StorageChunk& actorChunk, StorageChunk* inArea) {
-    SavedPose pose;
-    auto from = [&](const char* key) -> StorageChunk* {
-        if (inArea && inArea->HasChunk(key)) return inArea;
-        return actorChunk.HasChunk(key) ? &actorChunk : nullptr;
-    };
-    if (StorageChunk* holder = from("position")) {
-        auto position = holder->GetChunk("position");
-        pose.position = {position->GetFloat("x"), position->GetFloat("y"), position->GetFloat("z")};
-    }
-    if (StorageChunk* holder = from("rotation")) {
-        auto rotation = holder->GetChunk("rotation");
-        pose.rotation = Engine::Quaternion(rotation->GetFloat("x"), rotation->GetFloat("y"), rotation->GetFloat("z"),
-                                           rotation->GetFloat("w"));
-        // All zeros, as a damaged or hand-made chunk may hold, is no rotation.
-        pose.rotation = pose.rotation.w == 0 && pose.rotation.x == 0 && pose.rotation.y == 0 && pose.rotation.z == 0
-                            ? Engine::Quaternion::Identity()
-                            : pose.rotation.Normalized();
-    }
-    return pose;
-}
-
 } // namespace
 
 std::optional<std::string> Draggable2DObject::InventoryID() {

@@ -43,6 +43,28 @@ Engine::Quaternion ReadRotation(StorageChunk& chunk) {
             ReadOrDefault(chunk, "w", 1.0f)};
 }
 
+SavedPose ReadPose(StorageChunk& actorChunk, StorageChunk* inArea) {
+    SavedPose pose;
+    auto from = [&](const char* key) -> StorageChunk* {
+        if (inArea && inArea->HasChunk(key)) return inArea;
+        return actorChunk.HasChunk(key) ? &actorChunk : nullptr;
+    };
+    if (StorageChunk* holder = from("position")) {
+        auto position = holder->GetChunk("position");
+        pose.position = {position->GetFloat("x"), position->GetFloat("y"), position->GetFloat("z")};
+    }
+    if (StorageChunk* holder = from("rotation")) {
+        auto rotation = holder->GetChunk("rotation");
+        pose.rotation = Engine::Quaternion(rotation->GetFloat("x"), rotation->GetFloat("y"), rotation->GetFloat("z"),
+                                           rotation->GetFloat("w"));
+        // All zeros, as a damaged or hand-made chunk may hold, is no rotation.
+        pose.rotation = pose.rotation.w == 0 && pose.rotation.x == 0 && pose.rotation.y == 0 && pose.rotation.z == 0
+                            ? Engine::Quaternion::Identity()
+                            : pose.rotation.Normalized();
+    }
+    return pose;
+}
+
 Engine::Routine StoreStates(bool saving, Engine::Weak<ActorStateMachine> machine, std::shared_ptr<StorageChunk> chunk,
                             Engine::Weak<Engine::Component> caller, OvistatContext context, Engine::Promise<void> promise,
                             float base, float scale) {

@@ -50,6 +50,15 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Base2DActor> actor, std::shared_
 // out of the world.
 bool IsSelfOrResting(const Base2DActor& parent, const Base2DActor& actor);
 
+// The saved place: the area chunk's (`inArea`, when given), else the actor chunk's of a slot
+// written before places were kept per area; reads without making a chunk. A value of another
+// kind throws StorageTypeError.
+struct SavedPose {
+    Engine::Vector3 position{0, 0, 0};
+    Engine::Quaternion rotation = Engine::Quaternion::Identity();
+};
+SavedPose ReadPose(StorageChunk& actorChunk, StorageChunk* inArea);
+
 // The pose an actor takes when no parent took it: at `position` (x and y), under the area.
 void MoveToLoadedPose(Base2DActor& actor, Area* area, Engine::Vector3 position, Engine::Quaternion rotation);
 

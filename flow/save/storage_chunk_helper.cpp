@@ -3,6 +3,7 @@
 #include "actors/actor_template.h"
 #include "actors/base_2d_actor.h"
 #include "actors/draggable_2d_object.h"
+#include "actors/draggable_2d_storage.h"
 #include "actors/drag/hoistel.h"
 #include "actors/factories/base_actor_factory.h"
 #include "actors/states/actor_state_machine.h"
@@ -185,9 +186,25 @@ void GiveStoredId(Actor& actor, const std::string& id) {
     }
 }
 
+// Where an actor made for `chunk` starts: at its saved place when that can be read and is in
+// the world (its restore puts it there), so that the bodies of many made at once do not all
+// overlap at one spot until then; else the origin, as its restore then leaves it.
+Engine::Vector3 MadeAt(Area* area, StorageChunk& chunk) {
+    if (!area) return {};
+    const std::string& areaId = area->RootScene().AssetGUID();
+    StorageChunk* inArea = chunk.HasChunk(areaId) ? chunk.GetChunk(areaId).get() : nullptr;
+    try {
+        const Engine::Vector3 saved = Draggable2DStorage::ReadPose(chunk, inArea).position;
+        if (StorageChunkHelper::IsPlaceInWorld(area, saved)) return {saved.x, saved.y, 0};
+    } catch (const StorageTypeError&) {
+        // The restore reports it.
+    }
+    return {};
+}
+
 // The actor of `id` in the area, or the creation of one from the chunk's factory key under
 // `parent`; none, after the error, when there is neither.
-std::optional<Engine::Promise<Base2DActor*>> FindOrCreate(Area* area, BaseActorFactory* factory, const StorageChunk& chunk,
+std::optional<Engine::Promise<Base2DActor*>> FindOrCreate(Area* area, BaseActorFactory* factory, StorageChunk& chunk,
                                                           const std::string& id, Engine::Transform* parent,
                                                           OvistatContext context, const ProgressRelay& progress) {
     if (Base2DActor* found = area ? area->FindActor(id) : nullptr) {
@@ -207,7 +224,7 @@ std::optional<Engine::Promise<Base2DActor*>> FindOrCreate(Area* area, BaseActorF
         return std::nullopt;
     }
     // The key comes from the save: the factory resolves it through the asset catalogue only.
-    Engine::Promise<Base2DActor*> created = factory->CreateActor(key, parent, context);
+    Engine::Promise<Base2DActor*> created = factory->CreateActor(key, parent, MadeAt(area, chunk), context);
     progress.Follow(created, 0, 0.4f);
     return created;
 }

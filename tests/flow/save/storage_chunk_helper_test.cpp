@@ -3,6 +3,7 @@
 #include "actors/drag/hoistel.h"
 #include "actors/drag/hoistel_config.h"
 #include "core/state_machines/state.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "flow/save/storage_container.h"
@@ -13,6 +14,7 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,37 @@ TEST_F(StorageChunkHelperTest, APlaceThatCannotBeReadRejectsTheRestore) {
         EXPECT_NE(restored->GetTransform()->Position().x, -3);
     }
     EXPECT_EQ(cow->GetTransform()->Position(), Vector3(5, 5, 0));
+}
+
+// Actors made for chunks start at their saved places, while their restores wait for the rest
+// to be made: made all at one spot, each body would overlap every other until then. A place
+// outside the world starts at the origin, where the restore then leaves it.
+TEST_F(StorageChunkHelperTest, ActorsMadeForChunksStartAtTheirSavedPlaces) {
+    constexpr int kCount = 120; // more than one frame makes
+    std::vector<Promise<Base2DActor*>> loads;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string id = "calf" + std::to_string(i);
+        auto chunk = storage->GetChunk("actor:" + id);
+        chunk->SetString("id", id);
+        chunk->SetString("factory_key", "actors/cow");
+        auto position = chunk->GetChunk("position");
+        position->SetFloat("x", i == 0 ? 1e9f : static_cast<float>(i));
+        position->SetFloat("y", 2);
+        loads.push_back(world.area->LoadActor(chunk, false));
+    }
+    ASSERT_TRUE(StepUntil(runtime, [] { return !FindObjectsOfType<Base2DActor>().empty(); }));
+    const std::vector<Base2DActor*> made = FindObjectsOfType<Base2DActor>();
+    ASSERT_LT(made.size(), static_cast<std::size_t>(kCount));
+    std::set<std::pair<float, float>> places;
+    for (const Base2DActor* actor : made) {
+        const Vector3 at = actor->GetTransform()->Position();
+        EXPECT_TRUE(at == Vector3(0, 0, 0) || (at.y == 2 && at.x >= 1 && at.x < kCount)) << at.x << ", " << at.y;
+        places.emplace(at.x, at.y);
+    }
+    EXPECT_EQ(places.size(), made.size());
+    ASSERT_TRUE(StepUntil(runtime, [&] { return AllSettled(loads); }));
+    EXPECT_EQ(world.area->FindActor("calf0")->GetTransform()->Position(), Vector3(0, 0, 0));
+    EXPECT_FLOAT_EQ(world.area->FindActor("calf7")->GetTransform()->Position().x, 7);
 }
 
 TEST_F(StorageChunkHelperTest, ActorWithoutIdIsNotSaved) {

@@ -1,6 +1,8 @@
 #include "flow/save/storage_key_index.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Veltra::internal {
 
@@ -52,8 +54,35 @@ std::uint64_t StorageKeyIndex::Hash(std::string_view key) {
     return Mix(a ^ kSeedA ^ size, b ^ kSeedB) * kSeedB;
 }
 
+StorageKeyIndex::StorageKeyIndex(const StorageKeyIndex& other) : _size(other._size), _count(other._count) {
+    if (_size == 0) return;
+    _slots = std::make_unique<Slot[]>(_size);
+    std::copy(other._slots.get(), other._slots.get() + _size, _slots.get());
+}
+
+StorageKeyIndex& StorageKeyIndex::operator=(const StorageKeyIndex& other) {
+    if (this != &other) *this = StorageKeyIndex(other);
+    return *this;
+}
+
+StorageKeyIndex::StorageKeyIndex(StorageKeyIndex&& other) noexcept
+    : _slots(std::move(other._slots)), _size(std::exchange(other._size, 0)), _count(std::exchange(other._count, 0)) {}
+
+StorageKeyIndex& StorageKeyIndex::operator=(StorageKeyIndex&& other) noexcept {
+    _slots = std::move(other._slots);
+    _size = std::exchange(other._size, 0);
+    _count = std::exchange(other._count, 0);
+    return *this;
+}
+
+void StorageKeyIndex::Allocate(std::size_t size) {
+    _slots = std::make_unique<Slot[]>(size);
+    _size = static_cast<std::uint32_t>(size);
+}
+
 void StorageKeyIndex::Clear() {
-    _slots.clear();
+    _slots.reset();
+    _size = 0;
     _count = 0;
 }
 
@@ -61,12 +90,12 @@ void StorageKeyIndex::Reserve(std::size_t count) {
     if (_count != 0) return;
     std::size_t size = 16;
     while (size < 2 * count) size *= 2;
-    if (size > _slots.size()) _slots.assign(size, Slot{});
+    if (size > _size) Allocate(size);
 }
 
 void StorageKeyIndex::PlaceRemoved(std::uint32_t place) {
-    for (Slot& slot : _slots)
-        if (slot.place != kEmpty && slot.place > place) --slot.place;
+    for (std::uint32_t i = 0; i < _size; ++i)
+        if (_slots[i].place != kEmpty && _slots[i].place > place) --_slots[i].place;
 }
 
 } // namespace Veltra::internal

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 // Text keys to places in a list, for the chunk's values and children and the container's chunks.
 // Shared by the chunk and the container only.
@@ -12,6 +12,12 @@ namespace Veltra::internal {
 // Each lookup is given keyAt(place), the key of the item at a place, to compare with.
 class StorageKeyIndex {
 public:
+    StorageKeyIndex() = default;
+    StorageKeyIndex(const StorageKeyIndex& other);
+    StorageKeyIndex& operator=(const StorageKeyIndex& other);
+    StorageKeyIndex(StorageKeyIndex&& other) noexcept;
+    StorageKeyIndex& operator=(StorageKeyIndex&& other) noexcept;
+
     static std::uint64_t Hash(std::string_view key);
 
     bool empty() const { return _count == 0; }
@@ -23,7 +29,7 @@ public:
     template <typename KeyAt> std::ptrdiff_t Find(std::string_view key, KeyAt keyAt) const {
         if (_count == 0) return -1;
         const std::uint64_t hash = Hash(key);
-        const std::size_t mask = _slots.size() - 1;
+        const std::size_t mask = _size - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot slot = _slots[i];
             if (slot.place == kEmpty) return -1;
@@ -32,9 +38,9 @@ public:
     }
     // Adds key at place when it is not present; else gives the place it has and changes nothing.
     template <typename KeyAt> std::ptrdiff_t Insert(std::string_view key, std::uint32_t place, KeyAt keyAt) {
-        if (2 * (_count + 1) > _slots.size()) Grow(keyAt);
+        if (2 * (_count + 1) > _size) Grow(keyAt);
         const std::uint64_t hash = Hash(key);
-        const std::size_t mask = _slots.size() - 1;
+        const std::size_t mask = _size - 1;
         std::size_t i = hash & mask;
         for (;; i = (i + 1) & mask) {
             const Slot slot = _slots[i];
@@ -47,9 +53,9 @@ public:
     }
     // Points key at place, whether or not it was present.
     template <typename KeyAt> void Assign(std::string_view key, std::uint32_t place, KeyAt keyAt) {
-        if (2 * (_count + 1) > _slots.size()) Grow(keyAt);
+        if (2 * (_count + 1) > _size) Grow(keyAt);
         const std::uint64_t hash = Hash(key);
-        const std::size_t mask = _slots.size() - 1;
+        const std::size_t mask = _size - 1;
         std::size_t i = hash & mask;
         for (; _slots[i].place != kEmpty; i = (i + 1) & mask)
             if (_slots[i].tag == Tag(hash) && keyAt(_slots[i].place) == key) break;
@@ -60,7 +66,7 @@ public:
     template <typename KeyAt> void Erase(std::string_view key, KeyAt keyAt) {
         if (_count == 0) return;
         const std::uint64_t hash = Hash(key);
-        const std::size_t mask = _slots.size() - 1;
+        const std::size_t mask = _size - 1;
         std::size_t i = hash & mask;
         for (;; i = (i + 1) & mask) {
             if (_slots[i].place == kEmpty) return;
@@ -89,20 +95,25 @@ private:
     static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
     template <typename KeyAt> void Grow(KeyAt keyAt) {
-        std::vector<Slot> old;
-        old.swap(_slots);
-        _slots.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
-        const std::size_t mask = _slots.size() - 1;
-        for (const Slot& slot : old) {
+        std::unique_ptr<Slot[]> old = std::move(_slots);
+        const std::uint32_t oldSize = _size;
+        Allocate(oldSize == 0 ? 16 : 2 * std::size_t{oldSize});
+        const std::size_t mask = _size - 1;
+        for (std::uint32_t at = 0; at < oldSize; ++at) {
+            const Slot slot = old[at];
             if (slot.place == kEmpty) continue;
             std::size_t i = Hash(keyAt(slot.place)) & mask;
             while (_slots[i].place != kEmpty) i = (i + 1) & mask;
             _slots[i] = slot;
         }
     }
+    // `size` empty slots in place of the present ones.
+    void Allocate(std::size_t size);
 
-    std::vector<Slot> _slots; // a power of two, at most half full
-    std::size_t _count = 0;
+    // A pointer and two counts in place of a vector: every chunk has two indexes, most unused.
+    std::unique_ptr<Slot[]> _slots; // _size of them, a power of two, at most half full
+    std::uint32_t _size = 0;
+    std::uint32_t _count = 0;
 };
 
 } // namespace Veltra::internal

@@ -110,7 +110,8 @@ void StateMachine::ChangeState(std::string_view id) {
 }
 
 State* StateMachine::FindState(std::string_view id) {
-    auto cached = _stateIdToStateDictionary.find(id);
+    auto cached = std::find_if(_stateIdToStateDictionary.begin(), _stateIdToStateDictionary.end(),
+                               [id](const auto& entry) { return entry.first == id; });
     if (cached != _stateIdToStateDictionary.end())
         if (State* state = cached->second.Get()) return state;
     for (const auto& slot : _states) {
@@ -120,7 +121,7 @@ State* StateMachine::FindState(std::string_view id) {
         if (cached != _stateIdToStateDictionary.end())
             cached->second = state;
         else
-            _stateIdToStateDictionary.emplace(std::string(id), state);
+            _stateIdToStateDictionary.emplace_back(std::string(id), state);
         return state;
     }
     return nullptr;

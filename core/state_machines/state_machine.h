@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Veltra::StateMachines {
@@ -84,11 +84,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct IdHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
-    };
-
     State* FindState(std::string_view id);
     void AnnounceStateChanged();
 
@@ -96,8 +91,9 @@ private:
     std::vector<Engine::Weak<StateTransition>> _defaultTransitions;
     std::vector<Engine::Weak<State>> _states;
     std::vector<Engine::Weak<StateTransition>> _transitions;
-    // Never emptied: a state once found by its id stays reachable by it.
-    std::unordered_map<std::string, Engine::Weak<State>, IdHash, std::equal_to<>> _stateIdToStateDictionary;
+    // Never emptied: a state once found by its id stays reachable by it. A machine is asked for a
+    // few ids and every actor holds a copy, so a list rather than a map.
+    std::vector<std::pair<std::string, Engine::Weak<State>>> _stateIdToStateDictionary;
     Engine::Weak<State> _currentState;
     Engine::Weak<StateTransition> _currentTransition;
     Engine::Weak<StateMachines::Blackboard> _blackboard;

@@ -48,7 +48,11 @@ struct BenchKind {
 };
 constexpr BenchKind kKinds[] = {{"test_area.Chick"}, {"test_area.Apple"}};
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// Blocks glibc maps on their own (the large ones) are heap in use too.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 // One run of the program from its first frame, on a data folder of its own.
 class FarmRun {
@@ -103,7 +107,10 @@ public:
     double TimedStep() {
         const Clock::time_point start = Clock::now();
         _runtime.Step(1.0 / 60.0);
-        return Ms(Clock::now() - start);
+        const double ms = Ms(Clock::now() - start);
+        // The program keeps no log lines; the capture only keeps them off the bench's output.
+        _quiet.Clear();
+        return ms;
     }
     Engine::Runtime& Runtime() { return _runtime; }
     bool Failed() const { return _failed; }

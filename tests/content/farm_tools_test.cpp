@@ -206,7 +206,7 @@ TEST(FarmToolsSessionTest, TheSlotHoldsThePlantedFieldAndTheHarvestedCarrots) {
     ASSERT_TRUE(slot->GetChunk("actor:so:farm.field.east"));
     EXPECT_NE(slot->GetChunk("actor:so:farm.field.east")->GetString("planted_actor"), "");
     EXPECT_EQ(slot->GetChunk("actor:so:farm.field")->GetString("planted_actor"), "");
-    EXPECT_EQ(slot->GetChunk("__game_mode")->GetInt("carrot"), 2) << "a new game counts none";
+    EXPECT_EQ(slot->GetChunk("__game_mode")->GetInt("carrot"), 5) << "the three a new game starts with and the two harvested";
 
     // The next run finds the east field planted and the carrots counted.
     RuntimeSettings settings;
@@ -222,7 +222,7 @@ TEST(FarmToolsSessionTest, TheSlotHoldsThePlantedFieldAndTheHarvestedCarrots) {
     EXPECT_EQ(east->PlantedActor()->GetTransform()->Parent(), east->GetTransform());
     EXPECT_EQ(StateOf(east), "field.planted");
     EXPECT_EQ(GameObject::Find("Field")->GetComponent<Field>()->PlantedActor(), nullptr);
-    EXPECT_EQ(Carrots(), 2);
+    EXPECT_EQ(Carrots(), 5);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 

@@ -19,6 +19,7 @@
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
+#include "content/farm_vehicles.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -230,6 +231,7 @@ void RegisterScenes() {
                           BuildFoodMachine(farm);
                           BuildFarmItems(farm);
                           BuildFarmTractor(farm);
+                          BuildFarmVehicles(farm);
                           BuildDayNight(farm);
                           BuildFarSide(farm);
                           FurnishFarm(farm);
@@ -256,6 +258,7 @@ void RegisterAll() {
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
     RegisterFarmTractorAssets();
+    RegisterFarmVehicleAssets();
     RegisterFarmRevealAssets();
     RegisterDayNightAssets();
     RegisterAssets();

@@ -76,12 +76,6 @@ ActorState* PlainState(const char* id) {
     return state;
 }
 
-void Carrot(GameObject& object) {
-    auto* carrot = Dress2D<Draggable2DObject>(&object, "Carrot", "farm.carrot", {0.3f, 0.75f}, "Thing.Vegetable.Carrot");
-    carrot->_template->inventoryID = std::string("carrot");
-    Picture(carrot->GetTransform(), "Picture", "farm/carrot", {0, 0, 0}, kCropOrder);
-}
-
 // The ripe state entered when the sprout's count ran out, not when a load puts it back.
 bool JustRipened(const ActorStateMachine& machine) {
     const StateMachines::State* current = machine.CurrentState();
@@ -204,6 +198,12 @@ void Sickle(GameObject& object) {
 }
 
 } // namespace
+
+void Carrot(GameObject& object) {
+    auto* carrot = Dress2D<Draggable2DObject>(&object, "Carrot", "farm.carrot", {0.3f, 0.75f}, "Thing.Vegetable.Carrot");
+    carrot->_template->inventoryID = std::string("carrot");
+    Picture(carrot->GetTransform(), "Picture", "farm/carrot", {0, 0, 0}, kCropOrder);
+}
 
 void RegisterFarmFieldAssets() {
     RegisterKind("Carrot", "farm.carrot", Carrot);

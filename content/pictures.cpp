@@ -44,7 +44,7 @@ void BuildFarmScenery() {
     // far west end.
     Transform* hills = Layer("Hills", 0.5f, 30);
     Transform* trees = Layer("Trees", 0.75f, 20);
-    for (const float x : {-60.0f, -30.0f, 0.0f}) {
+    for (const float x : {-60.0f, -30.0f, 0.0f, 30.0f}) {
         Picture("scenery/hills", hills, {x, -3.2f - kFarmCameraY, 0}, -30);
         Picture("scenery/trees", trees, {x, -3.1f - kFarmCameraY, 0}, -25);
     }

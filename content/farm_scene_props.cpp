@@ -32,7 +32,7 @@ namespace {
 // The clouds drift in a space this much smaller than the world: the drift's limits then span
 // the whole farm and the view past its ends, the clouds the upper sky, their shadows the ground.
 constexpr float kCloudSpace = 0.45f;
-const Vector3 kCloudSpaceAt{-4, -1.2f, 25};
+const Vector3 kCloudSpaceAt{-4, -1.8f, 25};
 constexpr int kCloudOrder = -33; // before the sun and the moon, behind the hills
 constexpr int kCloudShadowOrder = 1;
 

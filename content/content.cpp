@@ -14,6 +14,7 @@
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
 #include "content/farm_reveals.h"
+#include "content/farm_scene_props.h"
 #include "content/farm_items.h"
 #include "content/farm_growth.h"
 #include "content/farm_signpost.h"
@@ -239,6 +240,7 @@ void RegisterScenes() {
                           BuildToyBox(farm);
                           BuildSandwichKitchen(farm);
                           BuildFarmReveals(farm);
+                          BuildFarmSceneProps(farm);
                           AddSwapShopKey(farm);
                       }});
 }
@@ -260,6 +262,7 @@ void RegisterAll() {
     RegisterFarmTractorAssets();
     RegisterFarmVehicleAssets();
     RegisterFarmRevealAssets();
+    RegisterFarmScenePropAssets();
     RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();

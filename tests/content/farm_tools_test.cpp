@@ -151,7 +151,8 @@ TEST_F(FarmToolsTest, APlantedFieldIsNotPlantedAgain) {
 
 TEST_F(FarmWorld, TheSignpostShowsTheFarmsRightEndWithinItsLimits) {
     Tap(Screen({5.5f, -2.3f}));
-    EXPECT_NEAR(Camera::Main()->GetTransform()->Position().x, Farmyard::Content::kFarmEastEnd - 640.0f / 72, 0.01f);
+    const float shown = Camera::Main()->GetTransform()->Position().x;
+    EXPECT_NEAR(shown, Farmyard::Content::kFarmEastEnd - 640.0f / 72, 0.01f);
     auto* farm = Find<PlayArea>("Farm");
     EXPECT_EQ(farm->MinCameraPosition().x, Farmyard::Content::kFarmWestEnd);
     EXPECT_EQ(farm->MaxCameraPosition().x, Farmyard::Content::kFarmEastEnd);
@@ -163,7 +164,7 @@ TEST_F(FarmWorld, TheSignpostShowsTheFarmsRightEndWithinItsLimits) {
     }
     InputInjector::TouchUp(0, {700, 600});
     runtime.StepFrames(30);
-    EXPECT_LT(Camera::Main()->GetTransform()->Position().x, 8);
+    EXPECT_LT(Camera::Main()->GetTransform()->Position().x, shown - 5);
 }
 
 // The crate let go high above the ground falls, and its picture shakes as it lands.

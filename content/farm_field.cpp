@@ -187,15 +187,7 @@ void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
     manager->GiveAbility(definition->CreateAbilityData());
 }
 
-void SeedBag(GameObject& object) {
-    auto* bag = Dress2D<Draggable2DObject>(&object, "SeedBag", "farm.seed_bag", {0.8f, 0.95f}, "Thing.Tool.SeedBag");
-    Picture(bag->GetTransform(), "Picture", "farm/seed_bag", {0, 0, 0}, kCropOrder);
-    GiveAbility(bag, DraggingAbility<PlantAbility>("plant", [](PlantAbility& plant) {
-        plant._startStateID = std::string(kFieldEmpty);
-        plant._plantedActorTemplates = {Assets::Find<ObjectTemplate>("Carrots")};
-        plant._plantNotificationSprite = SvgPictures::Load("farm/sprout");
-    }));
-}
+void SeedBag(GameObject& object) { DressSeedBag(object, {"SeedBag", "farm.seed_bag", "plant", "Carrots", nullptr}); }
 
 void Sickle(GameObject& object) {
     auto* sickle = Dress2D<Draggable2DObject>(&object, "Sickle", "farm.sickle", {0.9f, 1}, "Thing.Tool.Sickle");
@@ -204,6 +196,17 @@ void Sickle(GameObject& object) {
 }
 
 } // namespace
+
+void DressSeedBag(GameObject& object, const SeedKind& kind) {
+    auto* bag = Dress2D<Draggable2DObject>(&object, kind.name, kind.id, {0.8f, 0.95f}, "Thing.Tool.SeedBag");
+    Picture(bag->GetTransform(), "Picture", "farm/seed_bag", {0, 0, 0}, kCropOrder);
+    if (kind.picture) Picture(bag->GetTransform(), "Kind", kind.picture, {0, 0.12f, 0}, kCropOrder + 1);
+    GiveAbility(bag, DraggingAbility<PlantAbility>(kind.abilityId, [planted = std::string(kind.planted)](PlantAbility& plant) {
+        plant._startStateID = std::string(kFieldEmpty);
+        plant._plantedActorTemplates = {Assets::Find<ObjectTemplate>(planted)};
+        plant._plantNotificationSprite = SvgPictures::Load("farm/sprout");
+    }));
+}
 
 void RegisterFarmFieldAssets() {
     RegisterKind("Carrot", "farm.carrot", Carrot);

@@ -156,6 +156,19 @@ TEST_F(FarmProductionTest, TheSpawnerTakesAConfirmOnlyFromTheScreen) {
     EXPECT_TRUE(spawner->sandwichArrow->ActiveSelf());
 }
 
+TEST_F(FarmProductionTest, ASpawnerWithoutSpawnPointsDropsTheSandwichWhereItStands) {
+    auto* spawner = Find<SandwichSpawner>("SandwichSpawner");
+    spawner->_spawnPoints.clear();
+    PressK();
+    runtime.StepSeconds(2.5);
+    const std::vector<Draggable2DSandwich*> made = Sandwiches();
+    ASSERT_EQ(made.size(), 1u);
+    const Vector3 at = spawner->GetTransform()->Position();
+    EXPECT_NEAR(made[0]->GetTransform()->Position().x, at.x, 0.01f);
+    EXPECT_NEAR(made[0]->GetTransform()->Position().y, at.y, 0.01f);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
 // Counts the dynamic actors of the area's list by factory key.
 int CountByKind(StorageContainer& slot, const std::string& area, const std::string& factoryKey) {
     auto list = slot.GetChunk("area:" + area);

@@ -3,6 +3,7 @@
 #include "content/actor_building.h"
 #include "content/farm_field.h"
 #include "content/food_machine.h"
+#include "content/pictures.h"
 #include "content/ui_building.h"
 
 #include "actors/static_2d_object.h"
@@ -70,12 +71,10 @@ constexpr float kBreadHalf = 0.09f;
 // What K makes.
 const std::array<const char*, 3> kKeySandwich{"WheatBread", "Cheese", "Tomato"};
 
+// The picture `picture` on an object `name` under `parent`.
 SpriteRenderer* Looks(Transform* parent, const char* name, const char* picture, Vector3 at, int order) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->GetTransform()->SetLocalPosition(at);
-    auto* renderer = object->AddComponent<SpriteRenderer>();
-    if (picture) renderer->SetSprite(SvgPictures::Load(picture));
-    renderer->SetSortingOrder(order);
+    SpriteRenderer* renderer = Picture(picture, parent, at, order);
+    renderer->GetGameObject()->SetName(name);
     return renderer;
 }
 
@@ -93,7 +92,8 @@ SeedSiloSpawner* SeedSilo(GameObject& object) {
     Looks(silo->GetTransform(), "Picture", "farm/seed_silo", {0, 0, 0}, kSiloOrder);
     // The chosen kind in the silo's round window.
     Transform* window = Point(silo->GetTransform(), "Window", {0, 2.1f, 0});
-    SpriteRenderer* chosen = Looks(window, "ChosenSeeds", nullptr, {0, 0, 0}, kSiloPictureOrder);
+    auto* chosen = GameObject::Create("ChosenSeeds", window)->AddComponent<SpriteRenderer>();
+    chosen->SetSortingOrder(kSiloPictureOrder);
     auto* resizer = chosen->GetGameObject()->AddComponent<SpriteResizer>();
     resizer->spriteRenderer = chosen;
     resizer->intendedSpriteSize = {0.5f, 0.5f};

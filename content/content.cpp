@@ -16,6 +16,7 @@
 #include "content/farm_reveals.h"
 #include "content/farm_scene_props.h"
 #include "content/farm_items.h"
+#include "content/farm_production.h"
 #include "content/farm_growth.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
@@ -241,6 +242,7 @@ void RegisterScenes() {
                           BuildSandwichKitchen(farm);
                           BuildFarmReveals(farm);
                           BuildFarmSceneProps(farm);
+                          BuildFarmProduction(farm);
                           AddSwapShopKey(farm);
                       }});
 }
@@ -259,6 +261,7 @@ void RegisterAll() {
     RegisterFoodMachineAssets();
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
+    RegisterFarmProductionAssets();
     RegisterFarmTractorAssets();
     RegisterFarmVehicleAssets();
     RegisterFarmRevealAssets();

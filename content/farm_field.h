@@ -15,6 +15,18 @@ void RegisterFarmFieldAssets();
 // Dresses `object` as a carrot, as the field grows them.
 void Carrot(Engine::GameObject& object);
 
+// A bag of seeds that plants `planted` (an object template's name) in an empty field it is
+// carried over; `picture`, when set, shows the kind on the bag as its second picture.
+struct SeedKind {
+    const char* name;
+    const char* id;
+    // Each kind plants through an ability of its own.
+    const char* abilityId;
+    const char* planted;
+    const char* picture;
+};
+void DressSeedBag(Engine::GameObject& object, const SeedKind& kind);
+
 // A field at the farm's right, planted with carrots that sprout and ripen after a few seconds
 // into two carrots on the plant; the last one taken empties the field.
 void BuildFarmField(Veltra::PlayArea* area);

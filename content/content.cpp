@@ -19,6 +19,7 @@
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
+#include "content/hay_bales.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -237,6 +238,7 @@ void RegisterScenes() {
                           BuildToyBox(farm);
                           BuildSandwichKitchen(farm);
                           BuildFarmReveals(farm);
+                          BuildBarnHaySensor(farm);
                           AddSwapShopKey(farm);
                       }});
 }
@@ -256,6 +258,7 @@ void RegisterAll() {
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
     RegisterFarmTractorAssets();
+    RegisterHayBaleAssets();
     RegisterFarmRevealAssets();
     RegisterDayNightAssets();
     RegisterAssets();

@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/interactions.h"
+#include "content/pictures.h"
 
 #include "abilities/interactions/actor_interaction.h"
 #include "abilities/interactions/box_actor_interaction_sensor.h"
@@ -13,13 +14,11 @@
 #include "actors/vehicles/haybale_attachment.h"
 #include "actors/vehicles/haybale_stack_blocker.h"
 #include "actors/vehicles/vehicle.h"
-#include "core/state_machines/state.h"
 #include "engine/assets/game_event.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/svg_pictures.h"
 
 #include <string>
 
@@ -49,13 +48,6 @@ constexpr float kLiftedY = 0.95f;
 constexpr float kBaleWidth = 0.8f;
 constexpr float kBaleHeight = 0.55f;
 
-SpriteRenderer* Looks(GameObject& object, const char* picture, int order) {
-    auto* renderer = object.AddComponent<SpriteRenderer>();
-    renderer->SetSprite(SvgPictures::Load(picture));
-    renderer->SetSortingOrder(order);
-    return renderer;
-}
-
 ActorTemplate* ForkKind(ActorTemplate* kind) {
     if (kind->stateMachine) return kind;
     auto* ready = Assets::Create<ActorState>("BaleForkReady");
@@ -75,16 +67,10 @@ Tags::TagQuery* TakingBales(const char* name) {
     return Accepting(name, {kBaleTag});
 }
 
-std::string StateOf(const Actor* actor) {
-    const ActorStateMachine* machine = actor ? actor->StateMachine() : nullptr;
-    const StateMachines::State* state = machine ? machine->CurrentState() : nullptr;
-    return state ? std::string(state->ID()) : std::string();
-}
-
 HaybaleAttachment* Fork(GameObject& object) {
     auto* fork = Dress2D<HaybaleAttachment>(&object, "BaleFork", kBaleForkId, {kForkWidth, kForkHeight}, kBackAttachmentTag);
     ForkKind(fork->_template.Get());
-    Looks(object, "hay/fork", 6);
+    Picture("hay/fork", fork->GetTransform(), {0, 0, 0}, 6);
     Transform* down = GameObject::Create("BalesDown", fork->GetTransform())->GetTransform();
     down->SetLocalPosition({0, kTinesY, 0});
     Transform* up = GameObject::Create("BalesUp", fork->GetTransform())->GetTransform();
@@ -97,12 +83,8 @@ HaybaleAttachment* Fork(GameObject& object) {
     fork->_alwaysCenterHeldItem = true;
     // Mounted, it hangs off the tractor's back a little.
     fork->VehicleAttachmentOffset = {-0.25f, 0, 0};
-    AddTapGraph(object, kForkTapped, false, [](ScriptMachine&, Actor* actor, GraphInteraction& tap) {
-        const std::string state = StateOf(actor);
-        if (state == HaybaleAttachment::ReadyStateID)
-            actor->ChangeState(HaybaleAttachment::LiftedStateID);
-        else if (state == HaybaleAttachment::LiftedStateID)
-            actor->ChangeState(HaybaleAttachment::ReadyStateID);
+    AddTapGraph(object, kForkTapped, false, [fork = Weak<HaybaleAttachment>(fork)](ScriptMachine&, Actor*, GraphInteraction& tap) {
+        if (fork) fork->ChangeState(fork->IsLifted() ? HaybaleAttachment::ReadyStateID : HaybaleAttachment::LiftedStateID);
         tap.FinishGraphInteraction();
     });
     return fork;
@@ -110,7 +92,7 @@ HaybaleAttachment* Fork(GameObject& object) {
 
 Draggable2DObject* Bale(GameObject& object) {
     auto* bale = Dress2D<Draggable2DObject>(&object, "HayBale", kBaleId, {kBaleWidth, kBaleHeight}, kBaleTag);
-    Looks(object, "hay/bale", 7);
+    Picture("hay/bale", bale->GetTransform(), {0, 0, 0}, 7);
     // A free bale takes another on its top.
     HoldOnTop(bale, TakingBales("HayBaleTakes"), 1);
     auto* blocker = object.AddComponent<HaybaleStackBlocker>();
@@ -160,7 +142,7 @@ void BuildBarnHaySensor(PlayArea* area) {
     // The sign above the door: an interaction with nothing to run, whose flags it shows.
     GameObject* sign = GameObject::Create("HaySign", object->GetTransform());
     sign->GetTransform()->SetLocalPosition({0, 2.6f, 0});
-    SpriteRenderer* picture = Looks(*sign, "hay/barn_sign", 5);
+    SpriteRenderer* picture = Picture("hay/barn_sign", sign->GetTransform(), {0, 0, 0}, 5);
     picture->SetEnabled(false);
     auto* interaction = sign->AddComponent<ActorInteraction>();
     auto* indicator = sign->AddComponent<SpriteActorInteractionIndicator>();

@@ -28,9 +28,10 @@ public:
     void NotifyDroppedFromVehicle(Vehicle* vehicle) override;
     // While enabled, the lifted and ready states move the bales.
     void NotifyStateChanged() override;
+    // In the lifted state.
+    bool IsLifted() const;
 
 private:
-    bool IsLifted() const;
     // Every child of `from` goes to `to`, laid at its origin.
     void MoveBales(Engine::Transform* from, Engine::Transform* to);
     void LayOnCarrier(Engine::Transform* bale);

@@ -100,7 +100,8 @@ class FarmBarnHaySensorTest : public Farmyard::Testing::FarmWorld {};
 TEST_F(FarmBarnHaySensorTest, TheSignLightsWhileHayIsByTheBarnDoor) {
     ASSERT_TRUE(InFarm());
     auto* fork = Find<HaybaleAttachment>("BaleFork");
-    const SpriteRenderer* sign = GameObject::Find("HaySign")->GetComponent<SpriteRenderer>();
+    const SpriteRenderer* sign = GameObject::Find("HaySign")->GetComponentInChildren<SpriteRenderer>();
+    ASSERT_NE(sign, nullptr);
     runtime.StepFrames(4);
     EXPECT_FALSE(sign->IsEnabled());
 

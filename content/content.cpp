@@ -22,6 +22,7 @@
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
 #include "content/farm_vehicles.h"
+#include "content/hay_bales.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -243,6 +244,7 @@ void RegisterScenes() {
                           BuildFarmReveals(farm);
                           BuildFarmSceneProps(farm);
                           BuildFarmProduction(farm);
+                          BuildBarnHaySensor(farm);
                           AddSwapShopKey(farm);
                       }});
 }
@@ -264,6 +266,7 @@ void RegisterAll() {
     RegisterFarmProductionAssets();
     RegisterFarmTractorAssets();
     RegisterFarmVehicleAssets();
+    RegisterHayBaleAssets();
     RegisterFarmRevealAssets();
     RegisterFarmScenePropAssets();
     RegisterDayNightAssets();

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sorting_group.h"
 #include "engine/render/sorting_layer.h"
 #include "engine/render/sprite_mask.h"
@@ -34,6 +35,13 @@ void PutOnLayer(Engine::SpriteRenderer* renderer, const char* layer) {
 void PutOnLayer(Engine::SortingGroup* group, const char* layer) {
     const int id = Engine::SortingLayer::NameToID(layer);
     if (group && id >= 0) group->SetSortingLayerID(id);
+}
+
+// Whether any of the actor's own renderers draws now.
+bool ShowsAnything(Base2DActor& actor) {
+    for (const auto& renderer : actor.Renderers())
+        if (renderer && renderer->IsEnabled() && renderer->GetGameObject()->ActiveInHierarchy()) return true;
+    return false;
 }
 
 // `value` / `by`, or `value` when `by` has no size: a scale of 0 cannot be made up for.
@@ -164,6 +172,12 @@ void DraggableActorShadowComponent::ManageShadow() {
         return;
     }
 
+    // A hidden actor (one that travels as its picture over the inventory button) casts none.
+    if (!ShowsAnything(*actor)) {
+        Hide();
+        return;
+    }
+
     PutOnLayer(_sortingGroup.Get(), kDefaultLayer);
     const bool onlyGround = draggable->Grabbed() || draggable->MyParentHoistelComponent() != nullptr;
     PutOnLayer(renderer, onlyGround ? kGroundShadowLayer : kDefaultLayer);
@@ -176,7 +190,10 @@ void DraggableActorShadowComponent::ManageShadow() {
             Hide();
             return;
         }
-        if (!interceptor && holderActor->InterceptsShadowsOfHeldComponents) interceptor = holderActor;
+        // Only a holder with a surface to rest on can take the shadow; the others (a vehicle, a
+        // field) leave it to the ground.
+        if (!interceptor && holderActor->InterceptsShadowsOfHeldComponents && holderActor->DropSnapCollider())
+            interceptor = holderActor;
     }
 
     const GroundwardsPoint below = groundActor->GetNearestSurfaceBelow(onlyGround, true, std::nullopt, interceptor);

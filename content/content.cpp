@@ -12,6 +12,7 @@
 #include "content/far_side.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
+#include "content/farm_duckling.h"
 #include "content/farm_field.h"
 #include "content/farm_reveals.h"
 #include "content/farm_items.h"
@@ -232,6 +233,7 @@ void RegisterScenes() {
                           BuildFarmTractor(farm);
                           BuildDayNight(farm);
                           BuildFarSide(farm);
+                          BuildFarmDuckling(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -257,6 +259,7 @@ void RegisterAll() {
     RegisterSandwichKitchenAssets();
     RegisterFarmTractorAssets();
     RegisterFarmRevealAssets();
+    RegisterFarmDucklingAssets();
     RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();

@@ -250,6 +250,9 @@ void DraggableActorShadowComponent::HandleSpriteMasking() {
     auto* surfaceSprite =
         !suppressed && surfaceActor ? dynamic_cast<Engine::SpriteRenderer*>(surfaceActor->GetShadowMaskRenderer()) : nullptr;
 
+    // Moving the mask leaves the shadow where it lies (in the tray it stays there).
+    Engine::Transform* shadow = _shadowRendererTransform.Get();
+    const Engine::Vector3 lying = shadow ? shadow->Position() : Engine::Vector3(0, 0, 0);
     if (surfaceSprite && mask && spriteMask) {
         Engine::Transform* clip = surfaceSprite->GetTransform();
         mask->SetPositionAndRotation(clip->Position(), clip->Rotation());
@@ -260,18 +263,19 @@ void DraggableActorShadowComponent::HandleSpriteMasking() {
         spriteMask->SetSprite(surfaceSprite->GetSprite());
         spriteMask->SetEnabled(true);
         renderer->SetMaskInteraction(Engine::SpriteMaskInteraction::VisibleInsideMask);
-        return;
+    } else {
+        renderer->SetMaskInteraction(Engine::SpriteMaskInteraction::None);
+        if (spriteMask) {
+            spriteMask->SetSprite(nullptr);
+            spriteMask->SetEnabled(false);
+        }
+        if (mask) {
+            mask->SetLocalPosition({0, 0, 0});
+            mask->SetRotation(Engine::Quaternion::Identity());
+            mask->SetLocalScale({1, 1, 1});
+        }
     }
-    renderer->SetMaskInteraction(Engine::SpriteMaskInteraction::None);
-    if (spriteMask) {
-        spriteMask->SetSprite(nullptr);
-        spriteMask->SetEnabled(false);
-    }
-    if (mask) {
-        mask->SetLocalPosition({0, 0, 0});
-        mask->SetRotation(Engine::Quaternion::Identity());
-        mask->SetLocalScale({1, 1, 1});
-    }
+    if (shadow) shadow->SetPosition(lying);
 }
 
 void DraggableActorShadowComponent::Hide() {

@@ -1,6 +1,7 @@
 #include "actors/presentation/draggable_actor_shadow_component.h"
 
 #include "engine/core/log.h"
+#include "engine/render/sorting_layer.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/actors/actor_2d_world.h"
@@ -74,6 +75,43 @@ TEST_F(ShadowTest, ItFollowsTheGrabAndTheActorsWidth) {
     EXPECT_NEAR(Scale(shadow).x, 0.8f * grabbedWidth, 1e-3f);
     DragTo(apple, 0, 6); // the centre 6 units up: far above the limit
     EXPECT_FALSE(Shown(shadow));
+}
+
+// Resting on a crate the shadow lies on its top, over the resting things, clipped to its sprite;
+// carried over it, on the ground; under a holder that disrupts shadows there is none; in the tray
+// it is plain and stays where it was.
+TEST_F(ShadowTest, WhatHoldsTheActorDecidesWhereItsShadowLies) {
+    const int groundShadow = SortingLayers::Register("Ground Shadow");
+    const int selection = SortingLayers::Register("Selection");
+    auto* crate = Surface("crate", {0, -3, 0}, {2, 1});
+    auto* apple = Actor("apple", {0, -2, 0});
+    DraggableActorShadowComponent* shadow = Shadowed(apple);
+    auto* pear = Actor("pear", {4, -3, 0});
+    DraggableActorShadowComponent* pearShadow = Shadowed(pear);
+    runtime.StepFrames(2);
+    crate->BeginHold(apple, true, true, true);
+    runtime.StepFrames(30);
+    EXPECT_NEAR(Picture(shadow)->GetTransform()->Position().y, -2, 1e-3f);
+    EXPECT_EQ(Picture(shadow)->SortingLayerID(), groundShadow);
+    EXPECT_EQ(Picture(shadow)->MaskInteraction(), SpriteMaskInteraction::VisibleInsideMask);
+
+    Grab(pear);
+    DragTo(pear, 0, -1); // over the crate and the apple on it
+    EXPECT_NEAR(Picture(pearShadow)->GetTransform()->Position().y, -3, 1e-3f);
+    EXPECT_EQ(Picture(pearShadow)->MaskInteraction(), SpriteMaskInteraction::None);
+
+    crate->DisruptsShadowsOfHeldComponents = true;
+    shadow->ManageShadow();
+    EXPECT_FALSE(Shown(shadow));
+
+    crate->DisruptsShadowsOfHeldComponents = false;
+    shadow->ManageShadow();
+    const Vector3 before = Picture(shadow)->GetTransform()->Position();
+    apple->Draggable()->SetIsInSelection(true);
+    EXPECT_TRUE(Shown(shadow));
+    EXPECT_EQ(Scale(shadow), Vector3(1, 1, 1));
+    EXPECT_EQ(Picture(shadow)->SortingLayerID(), selection);
+    EXPECT_EQ(Picture(shadow)->GetTransform()->Position(), before);
 }
 
 // Neither a default width of 0 nor a clipping sprite of no size gives an endless shadow.

@@ -1,7 +1,6 @@
 #include "content/actor_building.h"
 
 #include "abilities/character_abilities/character_ability.h"
-#include "abilities/character_abilities/character_ability_manager.h"
 #include "actors/drag/hoistel_constants.h"
 #include "actors/factories/actor_factory_collection.h"
 #include "actors/factories/addressable_actor_factory.h"
@@ -49,11 +48,6 @@ CharacterAbilityDefinition* CarriedAbility(const std::string& id, std::function<
         ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
     });
     return definition;
-}
-
-void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
-    auto* manager = actor->GetGameObject()->AddComponent<CharacterAbilityManager>();
-    manager->GiveAbility(definition->CreateAbilityData());
 }
 
 void GiveShadow(Base2DActor* actor, float width) {

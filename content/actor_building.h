@@ -80,8 +80,6 @@ void RegisterKind(const std::string& name, const std::string& id, std::function<
 // is carried (the touch controller's dragging abilities); made once per id.
 Veltra::CharacterAbilityDefinition* CarriedAbility(const std::string& id,
                                                    std::function<Veltra::CharacterAbility*(Engine::GameObject&)> make);
-// Gives `actor` the ability `definition` makes, with an ability manager of its own.
-void GiveAbility(Veltra::Base2DActor* actor, Veltra::CharacterAbilityDefinition* definition);
 
 // The actor's drop shadow, sized for its width (world units), drawn under its pictures.
 void GiveShadow(Veltra::Base2DActor* actor, float width);

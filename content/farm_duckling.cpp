@@ -4,6 +4,8 @@
 #include "content/pictures.h"
 
 #include "abilities/character_abilities/base_action_ability.h"
+#include "abilities/character_abilities/character_ability.h"
+#include "abilities/character_abilities/character_ability_manager.h"
 #include "abilities/character_abilities/shake_ability_effect.h"
 #include "abilities/character_abilities/spawn_object_ability_effect.h"
 #include "actors/draggable_2d_object.h"
@@ -43,7 +45,9 @@ void Sieve(GameObject& object) {
     sparkle->_despawnTime = Optional<float>(1);
     // It stays where the sieve was picked up.
     sparkle->_deparentAfterSpawn = true;
-    GiveAbility(sieve, CarriedAbility("sift", [](GameObject& root) { return root.AddComponent<BaseActionAbility>(); }));
+    const CharacterAbilityDefinition* sift =
+        CarriedAbility("sift", [](GameObject& root) { return root.AddComponent<BaseActionAbility>(); });
+    object.AddComponent<CharacterAbilityManager>()->GiveAbility(sift->CreateAbilityData());
 }
 
 } // namespace

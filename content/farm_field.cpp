@@ -173,6 +173,11 @@ CharacterAbilityDefinition* DraggingAbility(const char* id, Dress dress) {
     });
 }
 
+void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
+    auto* manager = actor->GetGameObject()->AddComponent<CharacterAbilityManager>();
+    manager->GiveAbility(definition->CreateAbilityData());
+}
+
 void SeedBag(GameObject& object) {
     auto* bag = Dress2D<Draggable2DObject>(&object, "SeedBag", "farm.seed_bag", {0.8f, 0.95f}, "Thing.Tool.SeedBag");
     Picture(bag->GetTransform(), "Picture", "farm/seed_bag", {0, 0, 0}, kCropOrder);

@@ -181,6 +181,7 @@ void Base2DActor::DisableRenderers() {
             _rendererActiveStateMap.emplace_back(renderer, renderer->IsEnabled());
         renderer->SetEnabled(false);
     }
+    UpdateShadow();
 }
 
 void Base2DActor::ReEnableRenderers() {
@@ -195,6 +196,7 @@ void Base2DActor::ReEnableRenderers() {
         }
         renderer->SetEnabled(stored->second);
     }
+    UpdateShadow();
 }
 
 Engine::Renderer* Base2DActor::GetShadowMaskRenderer() {

@@ -1,12 +1,15 @@
 #include "content/actor_building.h"
 
+#include "abilities/character_abilities/character_ability.h"
 #include "actors/drag/hoistel_constants.h"
 #include "actors/factories/actor_factory_collection.h"
 #include "actors/factories/addressable_actor_factory.h"
+#include "actors/presentation/draggable_actor_shadow_component.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
 #include "engine/assets/resources.h"
+#include "engine/render/svg_pictures.h"
 
 #include <utility>
 
@@ -31,6 +34,27 @@ Tags::TagQuery* Accepting(const std::string& name, const std::vector<std::string
     query->queryTags = TagsOf(name + "Tags", paths);
     query->tagComparisonOperation = Tags::TagComparisonOperation::MatchOrHasParent;
     return query;
+}
+
+CharacterAbilityDefinition* CarriedAbility(const std::string& id, std::function<CharacterAbility*(GameObject&)> make) {
+    const std::string name = id + ".ability";
+    if (auto* known = Assets::Find<CharacterAbilityDefinition>(name)) return known;
+    Weak<Tags::TagContainer> dragging = Assets::Find<Tags::TagContainer>("DraggingAbility");
+    if (!dragging) dragging = TagsOf("DraggingAbility", {kDraggingAbilityTag});
+    auto* definition = Assets::Create<CharacterAbilityDefinition>(name);
+    definition->abilityTemplate = ObjectTemplate::Create(name, [id, dragging, make](GameObject& root) {
+        CharacterAbility* ability = make(root);
+        ability->_id = id;
+        ability->_tagContainer = dragging;
+        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
+    });
+    return definition;
+}
+
+void GiveShadow(Base2DActor* actor, float width) {
+    // Over the ground's picture (order 0), under every actor's.
+    constexpr int kShadowOrder = 1;
+    DraggableActorShadowComponent::Build(actor->GetTransform(), SvgPictures::Load("effects/shadow"), kShadowOrder, width);
 }
 
 void HoldOnEdge(Base2DActor* actor, Vector2 from, Vector2 to, Tags::TagQuery* query, int maxStackSize, const char* name) {

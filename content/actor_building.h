@@ -25,6 +25,11 @@
 #include <string>
 #include <vector>
 
+namespace Veltra {
+class CharacterAbility;
+class CharacterAbilityDefinition;
+} // namespace Veltra
+
 namespace Farmyard::Content {
 
 // Object layers of the ground and of what actors are placed on.
@@ -75,9 +80,17 @@ Engine::GameObject* Spot(Veltra::PlayArea* area, const std::string& name, Engine
 // holds can be made again where the character goes.
 void RegisterKind(const std::string& name, const std::string& id, std::function<void(Engine::GameObject&)> dress);
 
+// A template of the ability `make` puts on a template's root, named `id` and run while its owner
+// is carried (the touch controller's dragging abilities); made once per id.
+Veltra::CharacterAbilityDefinition* CarriedAbility(const std::string& id,
+                                                   std::function<Veltra::CharacterAbility*(Engine::GameObject&)> make);
+
+// The actor's drop shadow, sized for its width (world units), drawn under its pictures.
+void GiveShadow(Veltra::Base2DActor* actor, float width);
+
 // An actor on `object`: its body (a kinematic box of `size` standing on its origin), its drag
 // component (driven by the touch controller), the scene id "so:" + `id`, its kind with `tag` and the factory key
-// of `id`, its centre halfway up, and its drag events wired to it.
+// of `id`, its centre halfway up, its shadow, and its drag events wired to it.
 template <typename T>
 T* Dress2D(Engine::GameObject* object, const std::string& name, const std::string& id, Engine::Vector2 size,
            const std::string& tag) {
@@ -117,6 +130,7 @@ T* Dress2D(Engine::GameObject* object, const std::string& name, const std::strin
     actor->draggedSounds = Assets::Find<Veltra::SoundSet>(kDraggedSounds);
     actor->placedSounds = Assets::Find<Veltra::SoundSet>(kPlacedSounds);
     actor->WireDragEvents(draggable);
+    GiveShadow(actor, size.x);
     return actor;
 }
 

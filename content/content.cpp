@@ -12,6 +12,7 @@
 #include "content/far_side.h"
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
+#include "content/farm_duckling.h"
 #include "content/farm_field.h"
 #include "content/farm_reveals.h"
 #include "content/farm_scene_props.h"
@@ -237,6 +238,7 @@ void RegisterScenes() {
                           BuildFarmVehicles(farm);
                           BuildDayNight(farm);
                           BuildFarSide(farm);
+                          BuildFarmDuckling(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -268,6 +270,7 @@ void RegisterAll() {
     RegisterFarmVehicleAssets();
     RegisterHayBaleAssets();
     RegisterFarmRevealAssets();
+    RegisterFarmDucklingAssets();
     RegisterFarmScenePropAssets();
     RegisterDayNightAssets();
     RegisterAssets();

@@ -146,7 +146,9 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id, bool l
     character->_rightHeldObjectTransform = Anchor(root, "RightHand", {0.38f, 0.6f, 0});
     character->_headHeldObjectTransform = Anchor(root, "HeadTop", {0, 1.5f, 0});
     character->_headHeldObjectTransformWhileInVehicle = Anchor(root, "HeadInVehicle", {0, 1.2f, 0});
-    character->shadowTransform = Anchor(root, "Shadow", {0, 0.02f, 0});
+    // The shadow's positioner: its place is the shadow's offset, raised while the villager sits.
+    character->shadowTransform = root->Find("Shadow");
+    character->shadowTransform->SetLocalPosition({0, 0.02f, 0});
     character->_newCharacterUnlockedGraphic = GameObject::Create("New", root);
     character->_handHeldObjectFilterQuery = Accepting(id + "Hands", {"Thing.Fruit", "Thing.Box.Bucket"});
     character->_headHeldObjectFilterQuery = Accepting(id + "Head", {"Thing.Clothing.Hat"});

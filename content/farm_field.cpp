@@ -156,24 +156,15 @@ void Marker(GameObject& root) {
     marker->_countText = count;
 }
 
-// A template of one ability run while its owner is carried.
+// A template of one ability run while its owner is carried, marking what it counts.
 template <typename A, typename Dress>
 CharacterAbilityDefinition* DraggingAbility(const char* id, Dress dress) {
-    const std::string name = std::string(id) + ".ability";
-    if (auto* known = Assets::Find<CharacterAbilityDefinition>(name)) return known;
-    Weak<Tags::TagContainer> dragging = Assets::Find<Tags::TagContainer>("DraggingAbility");
-    if (!dragging)
-        dragging = Assets::Create<Tags::TagContainer>("DraggingAbility", std::vector<Tags::Tag*>{Tags::Tag::CreateTag(kDraggingAbilityTag)});
-    auto* definition = Assets::Create<CharacterAbilityDefinition>(name);
-    definition->abilityTemplate = ObjectTemplate::Create(name, [id = std::string(id), dragging, dress](GameObject& root) {
+    return CarriedAbility(id, [dress](GameObject& root) {
         auto* ability = root.AddComponent<A>();
-        ability->_id = id;
-        ability->_tagContainer = dragging;
-        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
         ability->_notificationTemplate = Assets::Find<ObjectTemplate>(kMarker);
         dress(*ability);
+        return ability;
     });
-    return definition;
 }
 
 void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
@@ -201,6 +192,8 @@ void DressSeedBag(GameObject& object, const SeedKind& kind) {
     auto* bag = Dress2D<Draggable2DObject>(&object, kind.name, kind.id, {0.8f, 0.95f}, "Thing.Tool.SeedBag");
     Picture(bag->GetTransform(), "Picture", "farm/seed_bag", {0, 0, 0}, kCropOrder);
     if (kind.picture) Picture(bag->GetTransform(), "Kind", kind.picture, {0, 0.12f, 0}, kCropOrder + 1);
+    // The seed silo shows the kind from the bag's second picture: the shadow's comes after both.
+    bag->GetTransform()->Find("Shadow")->SetAsLastSibling();
     GiveAbility(bag, DraggingAbility<PlantAbility>(kind.abilityId, [planted = std::string(kind.planted)](PlantAbility& plant) {
         plant._startStateID = std::string(kFieldEmpty);
         plant._plantedActorTemplates = {Assets::Find<ObjectTemplate>(planted)};

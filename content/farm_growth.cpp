@@ -226,19 +226,7 @@ void Tree(GameObject& object) {
 // A template of an overlap ability that tells the actor states what its owner touches while
 // it is carried.
 CharacterAbilityDefinition* CarriedNotifyAbility(const char* id) {
-    const std::string name = std::string(id) + ".ability";
-    if (auto* known = Assets::Find<CharacterAbilityDefinition>(name)) return known;
-    Weak<Tags::TagContainer> dragging = Assets::Find<Tags::TagContainer>("DraggingAbility");
-    if (!dragging)
-        dragging = Assets::Create<Tags::TagContainer>("DraggingAbility", std::vector<Tags::Tag*>{Tags::Tag::CreateTag(kDraggingAbilityTag)});
-    auto* definition = Assets::Create<CharacterAbilityDefinition>(name);
-    definition->abilityTemplate = ObjectTemplate::Create(name, [id = std::string(id), dragging](GameObject& root) {
-        auto* ability = root.AddComponent<NotifyStateOverlap2DAbility>();
-        ability->_id = id;
-        ability->_tagContainer = dragging;
-        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
-    });
-    return definition;
+    return CarriedAbility(id, [](GameObject& root) { return root.AddComponent<NotifyStateOverlap2DAbility>(); });
 }
 
 void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {

@@ -136,6 +136,8 @@ void Pear(GameObject& object) {
 void RegisterTestAreaAssets() {
     Layers::SetLayerName(kGroundLayer, "Ground");
     Layers::SetLayerName(kPlacementLayer, "Placement");
+    // Shadows of carried and stacked things lie over everything resting, under what is carried.
+    SortingLayers::Register("Ground Shadow");
     SortingLayers::Register(kGrabbedSortingLayer);
     SortingLayers::Register(kSelectionSortingLayer);
     if (HoistelConfig* config = DragConfig()) {

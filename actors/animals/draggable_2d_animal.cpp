@@ -1,6 +1,7 @@
 #include "actors/animals/draggable_2d_animal.h"
 
 #include "actors/drag/hoistel.h"
+#include "actors/presentation/facing.h"
 #include "actors/presentation/needs_notification.h"
 #include "core/collections/sprite_collection.h"
 #include "core/time/time_utils.h"
@@ -25,8 +26,6 @@ using Engine::Debug;
 
 namespace {
 
-// World units per second.
-constexpr float kStillSpeed = 1e-3f;
 
 // The animals of this run that want something now.
 struct HungryAnimalList {
@@ -145,22 +144,12 @@ bool Draggable2DAnimal::IsOverConsumeCollider(Engine::Vector3 pt) const {
 // Facing
 
 void Draggable2DAnimal::Orientate(bool isRightwardFacing) {
-    _direction = isRightwardFacing ? 1 : -1;
-    Engine::Transform* transform = GetTransform();
-    Engine::Vector3 scale = transform->LocalScale();
-    scale.x = std::abs(scale.x) * static_cast<float>(_direction);
-    transform->SetLocalScale(scale);
+    _direction = Facing::Orientate(GetTransform(), isRightwardFacing);
 }
 
 void Draggable2DAnimal::OnDragged(const IDraggedEventData& data) {
     Draggable2DPawn::OnDragged(data);
-    // Rounding leaves a trace of sideways speed in a straight vertical drag: that much is no
-    // sideways drag at all and keeps the facing.
-    const float x = Velocity().x;
-    if (x < -kStillSpeed)
-        Orientate(false);
-    else if (x > kStillSpeed)
-        Orientate(true);
+    if (const std::optional<bool> rightward = Facing::OfDrag(Velocity().x)) Orientate(*rightward);
 }
 
 // Reactions
@@ -211,22 +200,16 @@ void Draggable2DAnimal::OnGrabbedChanged() {
 Engine::Routine Draggable2DAnimal::SaveRoutine(std::shared_ptr<StorageChunk> chunk, Engine::Promise<void> promise,
                                                Engine::Weak<Engine::Component> caller,
                                                Quillfen::OvistatContext parentContext) {
-    chunk->SetInt("direction", _direction);
-    Engine::RoutineHandle pawn =
-        Engine::StartRoutine(caller.Get(), Draggable2DPawn::SaveRoutine(chunk, promise, caller, parentContext));
-    co_await pawn;
+    return Facing::SavePawn(this, _direction, std::move(chunk), std::move(promise), std::move(caller), parentContext);
 }
 
 Engine::Routine Draggable2DAnimal::LoadActorDataRoutine(std::shared_ptr<StorageChunk> chunk, Engine::Promise<void> promise,
                                                         Engine::Weak<Engine::Component> caller,
                                                         Quillfen::OvistatContext parentContext) {
     const Engine::Weak<Draggable2DAnimal> self = this;
-    Engine::RoutineHandle pawn =
-        Engine::StartRoutine(caller.Get(), Draggable2DPawn::LoadActorDataRoutine(chunk, promise, caller, parentContext));
-    co_await pawn;
-    if (!self) co_return;
-    // A chunk without the key faces right, and keeps that from now on.
-    Orientate(ReadOrDefault<std::int32_t>(*chunk, "direction", 1) >= 0);
+    return Facing::LoadPawn(
+        this, [self](bool rightward) { if (self) self->Orientate(rightward); }, std::move(chunk), std::move(promise),
+        std::move(caller), parentContext);
 }
 
 } // namespace Veltra

@@ -476,7 +476,8 @@ void Hoistel::CreateDragPlane() {
 
 // Depth
 
-float Hoistel::GetTargetLocalZValue(Hoistel* draggable, std::optional<Engine::Vector2> position) {
+float Hoistel::GetTargetLocalZValue(Hoistel* draggable, std::optional<Engine::Vector2> position,
+                                    bool useUpTemporaryModifier) {
     if (!draggable) return 0;
     const Engine::Vector3 at = draggable->WorldPosition();
     const Engine::Vector2 where = position.value_or(Engine::Vector2(at.x, at.y));
@@ -495,7 +496,8 @@ float Hoistel::GetTargetLocalZValue(Hoistel* draggable, std::optional<Engine::Ve
     }
     if (auto* modifier = draggable->GetComponent<Veltra::PreferredZModifier>()) {
         z = modifier->SetToValue ? modifier->ZModifier : z + modifier->ZModifier;
-        if (dynamic_cast<Veltra::TemporaryZModifier*>(modifier)) Engine::Object::DestroyImmediate(modifier);
+        if (useUpTemporaryModifier && dynamic_cast<Veltra::TemporaryZModifier*>(modifier))
+            Engine::Object::DestroyImmediate(modifier);
     }
     return z;
 }

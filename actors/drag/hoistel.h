@@ -173,6 +173,8 @@ public:
     void SetWorldPosition(const Engine::Vector3& position) override;
     // Only x and y; while none is set, the current position.
     Engine::Vector2 DesiredPosition() override;
+    // Whether a desired position was set yet (it is from the component's start on).
+    bool HasDesiredPosition() const { return _desiredPositionIsSet; }
     // Changes under 1e-5 world units are ignored.
     void SetDesiredPosition(Engine::Vector2 position) override;
     float GrabTimer() const override { return _grabTimer; }
@@ -236,8 +238,11 @@ public:
     void UpdateCachedTransformHistory(Engine::Transform* parent, Engine::Vector3 position);
     Data::Events::DraggedEventData TryAddToHistory(Engine::Vector3 pointer);
 
-    // The local z `draggable` should have at `position` (default: where it is).
-    static float GetTargetLocalZValue(Hoistel* draggable, std::optional<Engine::Vector2> position = {});
+    // The local z `draggable` should have at `position` (default: where it is). A one-use depth
+    // modifier is used up by this call unless `useUpTemporaryModifier` is off (for readers that
+    // only follow the depth, as a shadow does).
+    static float GetTargetLocalZValue(Hoistel* draggable, std::optional<Engine::Vector2> position = {},
+                                      bool useUpTemporaryModifier = true);
     static float GetZPosition(Engine::Vector2 position) {
         return ZPositioningByY * position.y + ZPositioningByX * position.x;
     }

@@ -5,6 +5,7 @@
 #include "actors/characters/draggable_2d_character.h"
 #include "actors/drag/event_data.h"
 #include "actors/drag/hoistel.h"
+#include "actors/presentation/facing.h"
 #include "actors/presentation/movement_animator.h"
 #include "actors/vehicles/vehicle_attachment.h"
 #include "actors/vehicles/vehicle_data_library.h"
@@ -123,12 +124,8 @@ std::string Vehicle::VehicleID() {
 // Facing and wheels
 
 void Vehicle::Orientate(bool isRightwardFacing) {
-    _direction = isRightwardFacing ? 1 : -1;
-    Engine::Transform* flip = _flipPoint.Get();
-    if (!flip) return;
-    Engine::Vector3 scale = flip->LocalScale();
-    scale.x = std::abs(scale.x) * static_cast<float>(_direction);
-    flip->SetLocalScale(scale);
+    _direction = Facing::Orientate(_flipPoint.Get(), isRightwardFacing);
+    if (!_flipPoint) return;
     const Draggable2DCharacter* driver = HeldCharacter();
     if (Engine::Transform* head = driver ? driver->HeadHeldObjectTransformWhileInVehicle() : nullptr) {
         Engine::Vector3 headScale = head->LocalScale();
@@ -288,11 +285,7 @@ void Vehicle::OnGrabbedChanged() {
 void Vehicle::OnDragged(const IDraggedEventData& data) {
     Draggable2DPawn::OnDragged(data);
     if (Hoistel* own = Draggable(); !own || data.DraggedComponent() != own) return;
-    const float velocityX = Velocity().x;
-    if (velocityX < 0)
-        Orientate(false);
-    else if (velocityX > 0)
-        Orientate(true);
+    if (const std::optional<bool> rightward = Facing::OfDrag(Velocity().x)) Orientate(*rightward);
 }
 
 // Abilities of the attachment

@@ -9,6 +9,7 @@
 #include "actors/drag/hoistel_config.h"
 #include "actors/draggable_2d_storage.h"
 #include "actors/held_actor_loading.h"
+#include "actors/presentation/facing.h"
 #include "actors/vehicles/vehicle_attachment.h"
 #include "core/timing/ovistat.h"
 #include "engine/core/format.h"
@@ -46,7 +47,7 @@ std::string ListedId(StorageChunk& chunk, const std::string& key) {
 Engine::Routine Vehicle::SaveRoutine(std::shared_ptr<StorageChunk> chunk, Engine::Promise<void> promise,
                                      Engine::Weak<Engine::Component> caller, OvistatContext parentContext) {
     StorageChunk& saved = *chunk;
-    saved.SetInt("direction", _direction);
+    Facing::Save(saved, _direction);
     saved.SetString("held_character", HeldCharacter() ? HeldCharacter()->ID() : std::string());
     saved.SetString("held_attachment", HeldAttachment() ? HeldAttachment()->ID() : std::string());
     for (std::size_t i = 0; i < _vehicleAttachments.size(); ++i) {
@@ -127,7 +128,7 @@ Engine::Routine Vehicle::LoadActorDataRoutine(std::shared_ptr<StorageChunk> chun
     if (!self) co_return;
     PlaceCargo(*chunk, cargoCount);
     if (!self) co_return;
-    Orientate(ReadOrDefault(*chunk, "direction", 1) >= 0);
+    Orientate(Facing::LoadIsRightward(*chunk));
     UpdateSortingLayers(std::nullopt, true);
     Ovistat::CloseTimerContext(context);
 }

@@ -129,6 +129,17 @@ public:
         runtime.StepFrames(30);
     }
 
+    // The finger moves a little every frame, as the touch controller reports it.
+    void DragSmoothly(Veltra::Base2DActor* actor, float x, float y, int frames = 20) {
+        const Engine::Vector2 from = actor->Center();
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            actor->Draggable()->UpdateSelection(0, Screen(from.x + (x - from.x) * t, from.y + (y - from.y) * t), true,
+                                                false, ::DragState::Held);
+            runtime.Step();
+        }
+    }
+
     void Release(Veltra::Base2DActor* actor) {
         const Engine::Vector2 centre = actor->Center();
         actor->Draggable()->UpdateSelection(0, Screen(centre.x, centre.y), false, false,

@@ -267,7 +267,9 @@ bool TweenSystem::Goto(TweenRecord& r, double target, bool force) {
     r.applied = true;
     if (r.callbacks[static_cast<int>(TweenCallback::Update)] && !Fire(r, TweenCallback::Update)) return false;
     if (target > before || first) {
-        if (steps > previous && !Fire(r, TweenCallback::StepComplete)) return false;
+        // A sequence has reported the passes it played through; only its last pass ends here.
+        const bool reportsSteps = r.kind != TweenKind::Sequence || finished;
+        if (reportsSteps && steps > previous && !Fire(r, TweenCallback::StepComplete)) return false;
         if (finished && !r.completeFired) {
             r.completeFired = true;
             if (!Fire(r, TweenCallback::Complete)) return false;

@@ -71,17 +71,6 @@ protected:
         return cow;
     }
 
-    // The finger moves a little every frame, as the touch controller reports it.
-    void DragSmoothly(Base2DActor* actor, float x, float y, int frames = 20) {
-        const Vector2 from = actor->Center();
-        for (int i = 1; i <= frames; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            actor->Draggable()->UpdateSelection(0, Screen(from.x + (x - from.x) * t, from.y + (y - from.y) * t), true,
-                                                false, ::DragState::Held);
-            runtime.Step();
-        }
-    }
-
     static std::string Playing(Draggable2DAnimal* cow) {
         const TrackEntry* entry = cow->SkeletonAnimation()->GetAnimationState()->GetCurrent(0);
         return entry ? entry->AnimationName() : std::string();

@@ -111,6 +111,23 @@ TEST_F(SequenceTest, LoopsReplayTheTimeLine) {
     }
 }
 
+TEST_F(SequenceTest, ALoopingSequenceReportsEachPassOnce) {
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
+        runtime.StepFrames(1);
+        const std::int64_t base = Time::FrameCount();
+        std::vector<std::int64_t> steps;
+        int completions = 0;
+        Sequence::Create()
+            .Append(Tween::Float(0, 1, 0.5f, [](float) {}).SetEase(Ease::Linear))
+            .SetLoops(3, type)
+            .OnStepComplete([&] { steps.push_back(Time::FrameCount() - base); })
+            .OnComplete([&] { ++completions; });
+        runtime.StepFrames(8, 0.25);
+        EXPECT_EQ(steps, (std::vector<std::int64_t>{2, 4, 6})) << static_cast<int>(type);
+        EXPECT_EQ(completions, 1);
+    }
+}
+
 TEST_F(SequenceTest, CompleteRunsWhatIsLeftAndKillStopsEverything) {
     Transform* t = MakeTransform("t");
     Tween inner = Tween::MoveX(t, 2, 1);

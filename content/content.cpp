@@ -15,6 +15,7 @@
 #include "content/farm_field.h"
 #include "content/farm_reveals.h"
 #include "content/farm_items.h"
+#include "content/farm_produce.h"
 #include "content/farm_growth.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
@@ -237,6 +238,7 @@ void RegisterScenes() {
                           BuildToyBox(farm);
                           BuildSandwichKitchen(farm);
                           BuildFarmReveals(farm);
+                          BuildFarmProduce(farm);
                           AddSwapShopKey(farm);
                       }});
 }
@@ -257,6 +259,7 @@ void RegisterAll() {
     RegisterSandwichKitchenAssets();
     RegisterFarmTractorAssets();
     RegisterFarmRevealAssets();
+    RegisterFarmProduceAssets();
     RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();

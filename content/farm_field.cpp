@@ -1,5 +1,6 @@
 #include "content/farm_field.h"
 
+#include "content/ability_building.h"
 #include "content/actor_building.h"
 #include "content/player_controller.h"
 
@@ -162,29 +163,13 @@ void Marker(GameObject& root) {
     marker->_countText = count;
 }
 
-// A template of one ability run while its owner is carried.
+// A template of one ability run while its owner is carried, its marker the farm's.
 template <typename A, typename Dress>
 CharacterAbilityDefinition* DraggingAbility(const char* id, Dress dress) {
-    const std::string name = std::string(id) + ".ability";
-    if (auto* known = Assets::Find<CharacterAbilityDefinition>(name)) return known;
-    Weak<Tags::TagContainer> dragging = Assets::Find<Tags::TagContainer>("DraggingAbility");
-    if (!dragging)
-        dragging = Assets::Create<Tags::TagContainer>("DraggingAbility", std::vector<Tags::Tag*>{Tags::Tag::CreateTag(kDraggingAbilityTag)});
-    auto* definition = Assets::Create<CharacterAbilityDefinition>(name);
-    definition->abilityTemplate = ObjectTemplate::Create(name, [id = std::string(id), dragging, dress](GameObject& root) {
-        auto* ability = root.AddComponent<A>();
-        ability->_id = id;
-        ability->_tagContainer = dragging;
-        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
-        ability->_notificationTemplate = Assets::Find<ObjectTemplate>(kMarker);
-        dress(*ability);
+    return AbilityDefinition<A>(id, kDraggingAbilityTag, [dress](A& ability) {
+        ability._notificationTemplate = Assets::Find<ObjectTemplate>(kMarker);
+        dress(ability);
     });
-    return definition;
-}
-
-void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
-    auto* manager = actor->GetGameObject()->AddComponent<CharacterAbilityManager>();
-    manager->GiveAbility(definition->CreateAbilityData());
 }
 
 void SeedBag(GameObject& object) {

@@ -1,5 +1,6 @@
 #include "content/farm_growth.h"
 
+#include "content/ability_building.h"
 #include "content/actor_building.h"
 #include "content/player_controller.h"
 
@@ -115,24 +116,7 @@ Tags::TagQuery* Plants() {
 // A template of an overlap ability that tells the actor states what its owner touches while
 // it is carried.
 CharacterAbilityDefinition* CarriedNotifyAbility(const char* id) {
-    const std::string name = std::string(id) + ".ability";
-    if (auto* known = Assets::Find<CharacterAbilityDefinition>(name)) return known;
-    Weak<Tags::TagContainer> dragging = Assets::Find<Tags::TagContainer>("DraggingAbility");
-    if (!dragging)
-        dragging = Assets::Create<Tags::TagContainer>("DraggingAbility", std::vector<Tags::Tag*>{Tags::Tag::CreateTag(kDraggingAbilityTag)});
-    auto* definition = Assets::Create<CharacterAbilityDefinition>(name);
-    definition->abilityTemplate = ObjectTemplate::Create(name, [id = std::string(id), dragging](GameObject& root) {
-        auto* ability = root.AddComponent<NotifyStateOverlap2DAbility>();
-        ability->_id = id;
-        ability->_tagContainer = dragging;
-        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
-    });
-    return definition;
-}
-
-void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
-    auto* manager = actor->GetGameObject()->AddComponent<CharacterAbilityManager>();
-    manager->GiveAbility(definition->CreateAbilityData());
+    return AbilityDefinition<NotifyStateOverlap2DAbility>(id, kDraggingAbilityTag, [](NotifyStateOverlap2DAbility&) {});
 }
 
 Planted2DObject* Sprouts(GameObject& object) {

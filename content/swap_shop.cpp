@@ -2,6 +2,7 @@
 
 #include "content/menu_area.h"
 #include "content/actor_building.h"
+#include "content/farm_produce.h"
 #include "content/game_modes.h"
 #include "content/pictures.h"
 #include "content/props.h"
@@ -123,6 +124,7 @@ SwapshopDisplay* Display(SwapShopArea* shop, int index, Vector3 at, bool bottom)
     display->ProduceCostSprite = price.icon;
     display->ProduceCostXText = price.sign;
     display->ProduceCostNumeric = price.count;
+    MakeBuyable(display);
     return display;
 }
 
@@ -223,6 +225,8 @@ void RegisterSwapShopScene() {
                           shop->_maxCameraPosition = {0, kFarmCameraY};
                           AreaSettings();
                           AreaCamera(Color(0.93f, 0.84f, 0.66f, 1), kFarmCameraY);
+                          // The swap question's layer stack.
+                          SceneRootUI();
                           BuildSwapShop(shop);
                       }});
 }

@@ -44,12 +44,6 @@ Veltra::CharacterAbilityDefinition* AbilityDefinition(const char* id, const char
 }
 
 // Grants the definition through the actor's ability manager, made when it has none.
-inline void GiveAbility(Veltra::Base2DActor* actor, Veltra::CharacterAbilityDefinition* definition) {
-    if (!actor || !definition) return;
-    Engine::GameObject* object = actor->GetGameObject();
-    auto* manager = object->GetComponent<Veltra::CharacterAbilityManager>();
-    if (!manager) manager = object->AddComponent<Veltra::CharacterAbilityManager>();
-    manager->GiveAbility(definition->CreateAbilityData());
-}
+void GiveAbility(Veltra::Base2DActor* actor, Veltra::CharacterAbilityDefinition* definition);
 
 } // namespace Farmyard::Content

@@ -35,7 +35,7 @@ inline constexpr int kTrayLayer = 10;
 // World x of the ends of the farm's ground. The west reaches farther: the machines, vehicles
 // and growing things beyond the toy box.
 inline constexpr float kFarmWestEnd = -52;
-inline constexpr float kFarmEastEnd = 20;
+inline constexpr float kFarmEastEnd = 32;
 // Collections the areas' actors share.
 inline constexpr const char* kAreas = "Areas";
 inline constexpr const char* kDraggingActors = "DraggingActors";
@@ -56,6 +56,10 @@ void HoldOnTop(Veltra::Base2DActor* actor, Veltra::Tags::TagQuery* query, int ma
 
 // The process's actor factory, made at start-up before any area; none before.
 Veltra::AddressableActorFactory* ProcessFactory();
+
+// Calls `loaded` from a listener on `on` at every run of the farm's load-finished hook (the
+// event is made with the first listener).
+void WhenFarmLoaded(Veltra::PlayArea* farm, Engine::GameObject& on, std::function<void(Engine::Object*)> loaded);
 
 // The key in the asset catalogue that the actor factory makes an actor of the kind `id` from:
 // the kind's factory key, saved with every actor of it.

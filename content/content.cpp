@@ -14,12 +14,16 @@
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
 #include "content/farm_reveals.h"
+#include "content/farm_scene_props.h"
 #include "content/farm_items.h"
+#include "content/farm_production.h"
 #include "content/farm_produce.h"
 #include "content/farm_growth.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
+#include "content/farm_vehicles.h"
+#include "content/hay_bales.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -231,6 +235,7 @@ void RegisterScenes() {
                           BuildFoodMachine(farm);
                           BuildFarmItems(farm);
                           BuildFarmTractor(farm);
+                          BuildFarmVehicles(farm);
                           BuildDayNight(farm);
                           BuildFarSide(farm);
                           FurnishFarm(farm);
@@ -238,6 +243,9 @@ void RegisterScenes() {
                           BuildToyBox(farm);
                           BuildSandwichKitchen(farm);
                           BuildFarmReveals(farm);
+                          BuildFarmSceneProps(farm);
+                          BuildFarmProduction(farm);
+                          BuildBarnHaySensor(farm);
                           BuildFarmProduce(farm);
                           AddSwapShopKey(farm);
                       }});
@@ -257,8 +265,12 @@ void RegisterAll() {
     RegisterFoodMachineAssets();
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
+    RegisterFarmProductionAssets();
     RegisterFarmTractorAssets();
+    RegisterFarmVehicleAssets();
+    RegisterHayBaleAssets();
     RegisterFarmRevealAssets();
+    RegisterFarmScenePropAssets();
     RegisterFarmProduceAssets();
     RegisterDayNightAssets();
     RegisterAssets();

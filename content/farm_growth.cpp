@@ -113,12 +113,6 @@ Tags::TagQuery* Plants() {
     return Accepting("PlantsQuery", {kPlantTag});
 }
 
-// A template of an overlap ability that tells the actor states what its owner touches while
-// it is carried.
-CharacterAbilityDefinition* CarriedNotifyAbility(const char* id) {
-    return AbilityDefinition<NotifyStateOverlap2DAbility>(id, kDraggingAbilityTag, [](NotifyStateOverlap2DAbility&) {});
-}
-
 Planted2DObject* Sprouts(GameObject& object) {
     auto* plant = Dress2D<Planted2DObject>(&object, "Sprouts", "farm.sprouts", {2.4f, 0.25f}, kPlantTag + std::string(".Sprouts"));
     plant->Draggable()->isDropOnly = true;
@@ -229,6 +223,10 @@ void Tree(GameObject& object) {
 }
 
 } // namespace
+
+CharacterAbilityDefinition* CarriedNotifyAbility(const char* id) {
+    return AbilityDefinition<NotifyStateOverlap2DAbility>(id, kDraggingAbilityTag, [](NotifyStateOverlap2DAbility&) {});
+}
 
 void RegisterFarmGrowthAssets() {
     RegisterKind("Sprouts", "farm.sprouts", [](GameObject& object) { Sprouts(object); });

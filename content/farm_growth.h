@@ -1,8 +1,9 @@
 #pragma once
 
 namespace Veltra {
+class CharacterAbilityDefinition;
 class PlayArea;
-}
+} // namespace Veltra
 
 namespace Farmyard::Content {
 
@@ -15,5 +16,9 @@ void RegisterFarmGrowthAssets();
 // that never runs dry, both pouring while carried over a plant; a standing tree that the saw
 // fells when carried against it.
 void BuildFarmGrowth(Veltra::PlayArea* area);
+
+// A template of an overlap ability `id` that tells the actor states what its owner touches while
+// it is carried; made once per id. content/ability_building.h gives it to an actor.
+Veltra::CharacterAbilityDefinition* CarriedNotifyAbility(const char* id);
 
 } // namespace Farmyard::Content

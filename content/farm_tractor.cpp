@@ -1,6 +1,7 @@
 #include "content/farm_tractor.h"
 
 #include "content/actor_building.h"
+#include "content/hay_bales.h"
 #include "content/props.h"
 #include "content/sounds.h"
 
@@ -181,6 +182,7 @@ void BuildFarmTractor(PlayArea* area) {
     mount->_draggableObjectInScene = loader;
     mount->_draggableObjectRoot = tractor->_frontAttachmentRoot;
     tractor->_vehicleAttachments = {mount};
+    BuildBaleFork(area, tractor);
 }
 
 } // namespace Farmyard::Content

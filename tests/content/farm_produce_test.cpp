@@ -179,8 +179,7 @@ TEST(FarmProduceSessionTest, TheSlotHoldsTheMilkNoAppleThePricePaidAndTheBoughtP
         EXPECT_EQ(GameObject::Find("Apple"), nullptr) << "the farmer ate the apple";
         farmArea = FindObjectOfType<PlayArea>()->RootScene().AssetGUID();
         ASSERT_TRUE(Farmyard::Testing::ArriveIn(run.runtime, Farmyard::Content::kSwapShopSceneName, 480));
-        // A new game counts no carrots yet: the three the pear costs.
-        dynamic_cast<BaseGameMode*>(GameMode::CurrentGameMode())->SetInventoryStat("carrot", 3, false);
+        EXPECT_EQ(Counted("carrot"), 3) << "a new game's carrots, the pear's price";
         run.runtime.StepFrames(1600 - static_cast<int>(Time::FrameCount()));
         shopArea = FindObjectOfType<PlayArea>()->RootScene().AssetGUID();
         ASSERT_TRUE(run.QuitAndSave());

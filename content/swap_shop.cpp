@@ -70,14 +70,28 @@ struct Offer {
     const char* id;
     int carrots;
     bool bottomShelfToo;
+    // Shown in the swap question.
+    const char* picture;
 };
 // Each 3-carrot offer can be paid with the carrots the game mode starts with.
 constexpr Offer kOffers_[] = {
-    {"StrawHat", "StrawHat", "farm.straw_hat", 3, false},
-    {"Bucket", "Bucket", "test_area.Bucket", 5, true},
-    {"Pear", "Pear", "test_area.Pear", 3, true},
-    {"Plate", "Plate", "test_area.Plate", 4, true},
+    {"StrawHat", "StrawHat", "farm.straw_hat", 3, false, "villager/hat_straw"},
+    {"Bucket", "Bucket", "test_area.Bucket", 5, true, "farm/bucket"},
+    {"Pear", "Pear", "test_area.Pear", 3, true, "farm/pear"},
+    {"Plate", "Plate", "test_area.Plate", 4, true, "farm/plate"},
 };
+
+// The offers' kinds are made with the farm, after the prices: each price's result and its
+// picture are found once the shop is built.
+void FindOfferResults() {
+    for (const Offer& offer : kOffers_) {
+        auto* price = Assets::Find<CounterRecipe>(std::string("SwapShopPrice") + offer.name);
+        ActorTemplate* kind = Assets::Find<ActorTemplate>(std::string(offer.kind) + "Template");
+        if (!price || !kind) continue;
+        if (!price->_resultTemplate) price->_resultTemplate = kind;
+        if (!kind->previewSprite) kind->previewSprite = SvgPictures::Load(offer.picture);
+    }
+}
 
 CounterRecipe* CarrotPrice(const std::string& name, int carrots, ActorTemplate* result) {
     auto* recipe = Assets::Create<CounterRecipe>(name);
@@ -183,6 +197,7 @@ void BuildSwapShop(SwapShopArea* shop) {
     shop->_shopObjectHolderTag = Tags::Tag::CreateTag(kHolderTag);
     ObjectGameEvent* loaded = Assets::Find<ObjectGameEvent>(kShopLoadFinished);
     shop->_onLoadFinished = loaded ? loaded : Assets::Create<ObjectGameEvent>(kShopLoadFinished);
+    FindOfferResults();
     AddSaveGame(root);
     root->AddComponent<SaveOnQuit>();
     AddKey(root, kFarmScene);

@@ -5,7 +5,9 @@
 
 #include "content/swap_shop.h"
 
+#include "actors/actor_template.h"
 #include "core/id/unique_id.h"
+#include "engine/ui/image.h"
 #include "flow/areas/area.h"
 #include "flow/save/unlock_utils.h"
 #include "ui/popups/popup_template_ui.h"
@@ -142,6 +144,12 @@ TEST_P(SwapShopBuying, TheOfferIsBoughtOnlyAfterAYes) {
     if (asks) {
         ASSERT_NE(question->IngredientCountText(), nullptr);
         EXPECT_EQ(question->IngredientCountText()->GetText(), "x3");
+        // The price's carrot and the offer's picture.
+        const ActorTemplate* pear = Assets::Find<ActorTemplate>("PearTemplate");
+        ASSERT_NE(pear, nullptr);
+        EXPECT_NE(question->IngredientImage()->GetSprite(), nullptr);
+        EXPECT_NE(question->ItemImage()->GetSprite(), nullptr);
+        EXPECT_EQ(question->ItemImage()->GetSprite(), pear->previewSprite.Get());
         EXPECT_EQ(Carrots(), 3) << "nothing paid while it asks";
         if (c.answer == Answer::GameModeGoneWhileAsking) Object::DestroyImmediate(GameMode::CurrentGameMode()->GetGameObject());
         TapAt(run.runtime, c.answer == Answer::No ? kSwapNo : kSwapYes);

@@ -1,6 +1,9 @@
 #include "content/achievements.h"
 
+#include "content/game_modes.h"
 #include "content/ui_building.h"
+
+#include "actors/actor_template.h"
 
 #include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
@@ -11,6 +14,7 @@
 #include "items/achievements/achievement.h"
 #include "items/achievements/achievement_collection.h"
 #include "items/achievements/achievement_pool.h"
+#include "items/achievements/inventory_increment_achievement.h"
 #include "ui/selection/location_hud_ui.h"
 
 #include <string>
@@ -24,6 +28,21 @@ namespace {
 const char* const kActiveAchievements = "ActiveAchievements";
 const char* const kAchievementIncremented = "AchievementIncremented";
 const char* const kAchievementCompleted = "AchievementCompleted";
+const char* const kFeedTheCow = "feed_the_cow";
+
+// A step for each new high of the counted milk, told by the game mode's changed event.
+Achievement* MilkCounted(GameObject& root) {
+    auto* listener = root.AddComponent<GameEventListener<std::string>>();
+    auto* achievement = root.AddComponent<InventoryIncrementAchievement>();
+    achievement->_InventoryItemToTrack = Assets::Find<ActorTemplate>("Milk");
+    Weak<StringGameEvent> changed = Assets::Find<StringGameEvent>(kInventoryCountChanged);
+    if (!changed) changed = Assets::Create<StringGameEvent>(kInventoryCountChanged);
+    listener->gameEvent = changed;
+    listener->response.Add([achievement = Weak<InventoryIncrementAchievement>(achievement)](const std::string& id) {
+        if (achievement) achievement->OnInventoryCountChanged(nullptr, id);
+    });
+    return achievement;
+}
 } // namespace
 
 AchievementPool* RegisterAchievementAssets() {
@@ -38,7 +57,7 @@ AchievementPool* RegisterAchievementAssets() {
         Weak<VoidGameEvent> onComplete = completed;
         pool->achievements.emplace_back(
             ObjectTemplate::Create(id, [id = std::string(id), joins, onIncrement, onComplete](GameObject& root) {
-                auto* achievement = root.AddComponent<Achievement>();
+                Achievement* achievement = id == kFeedTheCow ? MilkCounted(root) : root.AddComponent<Achievement>();
                 achievement->_id = id;
                 // Three steps of one: the HUD's three stars.
                 achievement->_maxCount = 3;

@@ -36,21 +36,6 @@ Tags::TagQuery* Accepting(const std::string& name, const std::vector<std::string
     return query;
 }
 
-CharacterAbilityDefinition* CarriedAbility(const std::string& id, std::function<CharacterAbility*(GameObject&)> make) {
-    const std::string name = id + ".ability";
-    if (auto* known = Assets::Find<CharacterAbilityDefinition>(name)) return known;
-    Weak<Tags::TagContainer> dragging = Assets::Find<Tags::TagContainer>("DraggingAbility");
-    if (!dragging) dragging = TagsOf("DraggingAbility", {kDraggingAbilityTag});
-    auto* definition = Assets::Create<CharacterAbilityDefinition>(name);
-    definition->abilityTemplate = ObjectTemplate::Create(name, [id, dragging, make](GameObject& root) {
-        CharacterAbility* ability = make(root);
-        ability->_id = id;
-        ability->_tagContainer = dragging;
-        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
-    });
-    return definition;
-}
-
 void GiveShadow(Base2DActor* actor, float width) {
     // Over the ground's picture (order 0), under every actor's.
     constexpr int kShadowOrder = 1;

@@ -80,11 +80,6 @@ Engine::GameObject* Spot(Veltra::PlayArea* area, const std::string& name, Engine
 // holds can be made again where the character goes.
 void RegisterKind(const std::string& name, const std::string& id, std::function<void(Engine::GameObject&)> dress);
 
-// A template of the ability `make` puts on a template's root, named `id` and run while its owner
-// is carried (the touch controller's dragging abilities); made once per id.
-Veltra::CharacterAbilityDefinition* CarriedAbility(const std::string& id,
-                                                   std::function<Veltra::CharacterAbility*(Engine::GameObject&)> make);
-
 // The actor's drop shadow, sized for its width (world units), drawn under its pictures.
 void GiveShadow(Veltra::Base2DActor* actor, float width);
 

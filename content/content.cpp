@@ -18,6 +18,7 @@
 #include "content/farm_scene_props.h"
 #include "content/farm_items.h"
 #include "content/farm_production.h"
+#include "content/farm_produce.h"
 #include "content/farm_growth.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
@@ -247,6 +248,7 @@ void RegisterScenes() {
                           BuildFarmSceneProps(farm);
                           BuildFarmProduction(farm);
                           BuildBarnHaySensor(farm);
+                          BuildFarmProduce(farm);
                           AddSwapShopKey(farm);
                       }});
 }
@@ -272,6 +274,7 @@ void RegisterAll() {
     RegisterFarmRevealAssets();
     RegisterFarmDucklingAssets();
     RegisterFarmScenePropAssets();
+    RegisterFarmProduceAssets();
     RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();

@@ -6,6 +6,7 @@
 #include "content/crate_poses.h"
 #include "content/drag_states.h"
 #include "content/farm_animations.h"
+#include "content/farm_produce.h"
 #include "content/interactions.h"
 
 #include "abilities/interactions/graph_interaction.h"
@@ -171,6 +172,7 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id, bool l
     GiveOccasionalAnimations(character);
     // The farmer carries a bag of items.
     if (id == "farmer") object.AddComponent<Inventories::InventoryController>();
+    if (id == "farmer") GiveAppetite(character);
     return character;
 }
 

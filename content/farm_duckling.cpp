@@ -1,5 +1,6 @@
 #include "content/farm_duckling.h"
 
+#include "content/ability_building.h"
 #include "content/actor_building.h"
 #include "content/pictures.h"
 
@@ -45,9 +46,7 @@ void Sieve(GameObject& object) {
     sparkle->_despawnTime = Optional<float>(1);
     // It stays where the sieve was picked up.
     sparkle->_deparentAfterSpawn = true;
-    const CharacterAbilityDefinition* sift =
-        CarriedAbility("sift", [](GameObject& root) { return root.AddComponent<BaseActionAbility>(); });
-    object.AddComponent<CharacterAbilityManager>()->GiveAbility(sift->CreateAbilityData());
+    GiveAbility(sieve, AbilityDefinition<BaseActionAbility>("sift", kDraggingAbilityTag, [](BaseActionAbility&) {}));
 }
 
 } // namespace

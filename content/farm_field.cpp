@@ -1,5 +1,6 @@
 #include "content/farm_field.h"
 
+#include "content/ability_building.h"
 #include "content/actor_building.h"
 #include "content/player_controller.h"
 
@@ -156,20 +157,13 @@ void Marker(GameObject& root) {
     marker->_countText = count;
 }
 
-// A template of one ability run while its owner is carried, marking what it counts.
+// A template of one ability run while its owner is carried, its marker the farm's.
 template <typename A, typename Dress>
 CharacterAbilityDefinition* DraggingAbility(const char* id, Dress dress) {
-    return CarriedAbility(id, [dress](GameObject& root) {
-        auto* ability = root.AddComponent<A>();
-        ability->_notificationTemplate = Assets::Find<ObjectTemplate>(kMarker);
-        dress(*ability);
-        return ability;
+    return AbilityDefinition<A>(id, kDraggingAbilityTag, [dress](A& ability) {
+        ability._notificationTemplate = Assets::Find<ObjectTemplate>(kMarker);
+        dress(ability);
     });
-}
-
-void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
-    auto* manager = actor->GetGameObject()->AddComponent<CharacterAbilityManager>();
-    manager->GiveAbility(definition->CreateAbilityData());
 }
 
 void SeedBag(GameObject& object) { DressSeedBag(object, {"SeedBag", "farm.seed_bag", "plant", "Carrots", nullptr}); }

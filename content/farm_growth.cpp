@@ -1,5 +1,6 @@
 #include "content/farm_growth.h"
 
+#include "content/ability_building.h"
 #include "content/actor_building.h"
 #include "content/player_controller.h"
 
@@ -223,15 +224,8 @@ void Tree(GameObject& object) {
 
 } // namespace
 
-// A template of an overlap ability that tells the actor states what its owner touches while
-// it is carried.
 CharacterAbilityDefinition* CarriedNotifyAbility(const char* id) {
-    return CarriedAbility(id, [](GameObject& root) { return root.AddComponent<NotifyStateOverlap2DAbility>(); });
-}
-
-void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
-    auto* manager = actor->GetGameObject()->AddComponent<CharacterAbilityManager>();
-    manager->GiveAbility(definition->CreateAbilityData());
+    return AbilityDefinition<NotifyStateOverlap2DAbility>(id, kDraggingAbilityTag, [](NotifyStateOverlap2DAbility&) {});
 }
 
 void RegisterFarmGrowthAssets() {

@@ -1,7 +1,6 @@
 #pragma once
 
 namespace Veltra {
-class Base2DActor;
 class CharacterAbilityDefinition;
 class PlayArea;
 } // namespace Veltra
@@ -19,9 +18,7 @@ void RegisterFarmGrowthAssets();
 void BuildFarmGrowth(Veltra::PlayArea* area);
 
 // A template of an overlap ability `id` that tells the actor states what its owner touches while
-// it is carried; made once per id.
+// it is carried; made once per id. content/ability_building.h gives it to an actor.
 Veltra::CharacterAbilityDefinition* CarriedNotifyAbility(const char* id);
-// Gives `actor` an ability manager granted `definition`.
-void GiveAbility(Veltra::Base2DActor* actor, Veltra::CharacterAbilityDefinition* definition);
 
 } // namespace Farmyard::Content

@@ -1,5 +1,6 @@
 #include "content/farm_vehicles.h"
 
+#include "content/ability_building.h"
 #include "content/actor_building.h"
 #include "content/farm_field.h"
 #include "content/farm_growth.h"

@@ -8,6 +8,7 @@
 #include "core/tags/tag.h"
 #include "core/tags/tag_container.h"
 #include "engine/assets/addressables.h"
+#include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "flow/areas/area_collection.h"
@@ -56,6 +57,8 @@ void RegisterGameModes() {
     Tags::Tag* saving = Tags::Tag::CreateTag(kSavingTag);
     auto* pausable = Assets::Create<Tags::TagContainer>("PausableTags", std::vector<Tags::Tag*>{loading, saving});
     auto* counts = Assets::Create<InventoryCounterTemplate>("InventoryCounts");
+    Weak<StringGameEvent> countChanged = Assets::Find<StringGameEvent>(kInventoryCountChanged);
+    if (!countChanged) countChanged = Assets::Create<StringGameEvent>(kInventoryCountChanged);
     for (const Counted& counted : kCounted) {
         auto* kind = Assets::Create<ActorTemplate>(counted.name);
         kind->displayName = counted.name;
@@ -72,6 +75,7 @@ void RegisterGameModes() {
                                     mode->_pausableTags = pausable;
                                     mode->_loadingTag = loadingTag;
                                     mode->_inventoryTemplate = counts;
+                                    mode->_onInventoryCountChanged = countChanged;
                                     mode->_achievements = Assets::Find<AchievementPool>("AchievementPool");
                                     mode->_defaultPlayerController = PlayerControllerTemplate();
                                     CountDropsInTheBasket(root);

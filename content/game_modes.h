@@ -13,6 +13,8 @@ namespace Farmyard::Content {
 
 // Name of the live collection of game modes (the areas' is kAreas, beside the actors').
 inline constexpr const char* kGameModes = "GameModes";
+// The game mode's string event raised with the inventory id whose count changed.
+inline constexpr const char* kInventoryCountChanged = "InventoryCountChanged";
 
 // The pause tags, the counted inventory, the two collections and the persistent game mode (a
 // MenuGameMode every area reuses).

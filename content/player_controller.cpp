@@ -77,7 +77,7 @@ void RegisterPlayerController() {
     touch->_modalInteractionStateID = std::string(kModalInteractionStateID);
     touch->_draggingAbilityTag = Tags::Tag::CreateTag(kDraggingAbilityTag);
     // Fruit and dishes may go into the inventory; what has no inventory id stays out.
-    touch->_inventoriableItemTagQuery = Accepting("Storable", {"Thing.Fruit", "Thing.Dish"});
+    touch->_inventoriableItemTagQuery = Accepting("Storable", {"Thing.Fruit", "Thing.Dish", "Thing.Food.Milk"});
     touch->_normalInventoryButtonColorStateID = std::string(kInventoryButtonNormalState);
     touch->_draggingInventoryButtonColorStateID = std::string(kInventoryButtonDraggingState);
     auto* modal = Assets::Create<ModalInteractionPlayerControllerState>("ModalInteractionPlayerControllerState");

@@ -3,6 +3,7 @@
 #include "content/menu_area.h"
 #include "content/actor_building.h"
 #include "content/drive_scene.h"
+#include "content/farm_produce.h"
 #include "content/game_modes.h"
 #include "content/pictures.h"
 #include "content/props.h"
@@ -69,14 +70,28 @@ struct Offer {
     const char* id;
     int carrots;
     bool bottomShelfToo;
+    // Shown in the swap question.
+    const char* picture;
 };
 // Each 3-carrot offer can be paid with the carrots the game mode starts with.
 constexpr Offer kOffers_[] = {
-    {"StrawHat", "StrawHat", "farm.straw_hat", 3, false},
-    {"Bucket", "Bucket", "test_area.Bucket", 5, true},
-    {"Pear", "Pear", "test_area.Pear", 3, true},
-    {"Plate", "Plate", "test_area.Plate", 4, true},
+    {"StrawHat", "StrawHat", "farm.straw_hat", 3, false, "villager/hat_straw"},
+    {"Bucket", "Bucket", "test_area.Bucket", 5, true, "farm/bucket"},
+    {"Pear", "Pear", "test_area.Pear", 3, true, "farm/pear"},
+    {"Plate", "Plate", "test_area.Plate", 4, true, "farm/plate"},
 };
+
+// The offers' kinds are made with the farm, after the prices: each price's result and its
+// picture are found once the shop is built.
+void FindOfferResults() {
+    for (const Offer& offer : kOffers_) {
+        auto* price = Assets::Find<CounterRecipe>(std::string("SwapShopPrice") + offer.name);
+        ActorTemplate* kind = Assets::Find<ActorTemplate>(std::string(offer.kind) + "Template");
+        if (!price || !kind) continue;
+        if (!price->_resultTemplate) price->_resultTemplate = kind;
+        if (!kind->previewSprite) kind->previewSprite = SvgPictures::Load(offer.picture);
+    }
+}
 
 CounterRecipe* CarrotPrice(const std::string& name, int carrots, ActorTemplate* result) {
     auto* recipe = Assets::Create<CounterRecipe>(name);
@@ -127,6 +142,7 @@ SwapshopDisplay* Display(SwapShopArea* shop, int index, Vector3 at, bool bottom)
     display->ProduceCostSprite = price.icon;
     display->ProduceCostXText = price.sign;
     display->ProduceCostNumeric = price.count;
+    MakeBuyable(display);
     return display;
 }
 
@@ -181,6 +197,7 @@ void BuildSwapShop(SwapShopArea* shop) {
     shop->_shopObjectHolderTag = Tags::Tag::CreateTag(kHolderTag);
     ObjectGameEvent* loaded = Assets::Find<ObjectGameEvent>(kShopLoadFinished);
     shop->_onLoadFinished = loaded ? loaded : Assets::Create<ObjectGameEvent>(kShopLoadFinished);
+    FindOfferResults();
     AddSaveGame(root);
     root->AddComponent<SaveOnQuit>();
     AddKey(root, kFarmScene);
@@ -253,6 +270,8 @@ void RegisterSwapShopScene() {
                           shop->_maxCameraPosition = {0, kFarmCameraY};
                           AreaSettings();
                           AreaCamera(Color(0.93f, 0.84f, 0.66f, 1), kFarmCameraY);
+                          // The swap question's layer stack.
+                          SceneRootUI();
                           BuildSwapShop(shop);
                       }});
 }

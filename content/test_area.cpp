@@ -3,6 +3,7 @@
 #include "content/actor_building.h"
 #include "content/crate_poses.h"
 #include "content/drag_states.h"
+#include "content/farm_produce.h"
 #include "content/interactions.h"
 #include "content/picnic_basket.h"
 
@@ -107,7 +108,9 @@ void Storable(Base2DActor* actor, const char* inventoryId, const char* picture) 
 
 // An apple also goes into the picnic basket on the screen, which counts it.
 void DressApple(GameObject& object, const std::string& id) {
-    Storable(Dress2D<Draggable2DObject>(&object, "Apple", id, {0.5f, 0.5f}, "Thing.Fruit.Apple"), "apple", "farm/apple");
+    auto* apple = Dress2D<Draggable2DObject>(&object, "Apple", id, {0.5f, 0.5f}, "Thing.Fruit.Apple");
+    Storable(apple, "apple", "farm/apple");
+    MakeEdible(apple);
     Looks(&object, "farm/apple", 6);
     GiveDragToUI(object, "farm/apple");
     GiveCratePoses(object);

@@ -1,6 +1,7 @@
 #include "items/achievements/achievement.h"
 
 #include "items/achievements/achievement_collection.h"
+#include "items/achievements/achievement_reward.h"
 
 #include "actors/factories/addressable_actor_factory.h"
 #include "engine/assets/random.h"
@@ -90,8 +91,9 @@ void Achievement::IncrementCount() {
     const std::int32_t next = count + 1;
     chunk->SetInt(_id, next);
     if (Engine::IntGameEvent* incremented = onAchievementIncremented.Get()) incremented->Raise(next, this);
-    if (next >= _maxCount)
-        if (Engine::VoidGameEvent* complete = onAchievementComplete.Get()) complete->Raise(this);
+    if (next < _maxCount) return;
+    if (AchievementReward* reward = _reward.Get()) reward->TriggerReward(this);
+    if (Engine::VoidGameEvent* complete = onAchievementComplete.Get()) complete->Raise(this);
 }
 
 // Times
@@ -131,9 +133,10 @@ void Achievement::Activate(bool updateLastActiveTime, AddressableActorFactory* a
     _saveManager = manager;
     _saveSlot = manager->ActiveSlotIndex();
     _actorFactory = actorFactory;
-    if (!updateLastActiveTime) return;
-    if (std::shared_ptr<StorageChunk> chunk = BoundChunk())
-        chunk->SetString(_id + LastActiveTimeSuffix, Engine::DateText::Format(Engine::Time::UtcNow(), "G"));
+    if (updateLastActiveTime)
+        if (std::shared_ptr<StorageChunk> chunk = BoundChunk())
+            chunk->SetString(_id + LastActiveTimeSuffix, Engine::DateText::Format(Engine::Time::UtcNow(), "G"));
+    if (AchievementReward* reward = _reward.Get()) reward->SetUpAchievement(this, actorFactory);
 }
 
 std::int32_t Achievement::SeedRandom() {

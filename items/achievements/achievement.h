@@ -21,6 +21,7 @@
 namespace Veltra {
 
 class AchievementCollection;
+class AchievementReward;
 class AddressableActorFactory;
 class SaveManager;
 class SaveSlot;
@@ -41,11 +42,14 @@ public:
     Engine::Weak<Engine::VoidGameEvent> onAchievementComplete;
     // Raised with the new count, the achievement as source.
     Engine::Weak<Engine::IntGameEvent> onAchievementIncremented;
+    // Optional: given on the step that reaches the maximum, before the completion event.
+    Engine::Weak<AchievementReward> _reward;
 
     const std::string& ID() const { return _id; }
     std::int32_t MaxCount() const { return _maxCount; }
     std::int32_t CountPerIncrement() const { return _countPerIncrement; }
     bool IsActive() const { return _isActive; }
+    AchievementReward* Reward() const { return _reward.Get(); }
     // The slot bound at activation; none before it or once the save manager is gone.
     SaveSlot* GetSaveSlot() const;
     std::int32_t RandomSeed = 0;
@@ -57,7 +61,8 @@ public:
     virtual bool TryGetLastActiveTime(Engine::DateTime& time);
     virtual bool TryGetActiveTimeSpan(std::chrono::microseconds& span);
     virtual void ResetCount();
-    // One step, unless the maximum is reached; the step that reaches it raises completion.
+    // One step, unless the maximum is reached; the step that reaches it gives the reward, then
+    // raises completion.
     virtual void IncrementCount();
     virtual std::shared_ptr<StorageChunk> GetChunk(StorageContainer& container);
     virtual void Activate(bool updateLastActiveTime, AddressableActorFactory* actorFactory);

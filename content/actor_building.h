@@ -35,7 +35,7 @@ inline constexpr int kTrayLayer = 10;
 // World x of the ends of the farm's ground. The west reaches farther: the machines, vehicles
 // and growing things beyond the toy box.
 inline constexpr float kFarmWestEnd = -52;
-inline constexpr float kFarmEastEnd = 20;
+inline constexpr float kFarmEastEnd = 32;
 // Collections the areas' actors share.
 inline constexpr const char* kAreas = "Areas";
 inline constexpr const char* kDraggingActors = "DraggingActors";

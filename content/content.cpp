@@ -13,6 +13,7 @@
 #include "content/farm_area.h"
 #include "content/farm_characters.h"
 #include "content/farm_field.h"
+#include "content/farm_props.h"
 #include "content/farm_reveals.h"
 #include "content/farm_items.h"
 #include "content/farm_growth.h"
@@ -232,6 +233,7 @@ void RegisterScenes() {
                           BuildFarmTractor(farm);
                           BuildDayNight(farm);
                           BuildFarSide(farm);
+                          BuildFarmProps(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -257,6 +259,7 @@ void RegisterAll() {
     RegisterSandwichKitchenAssets();
     RegisterFarmTractorAssets();
     RegisterFarmRevealAssets();
+    RegisterFarmPropAssets();
     RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();

@@ -59,7 +59,7 @@ class FarmToolsTest : public FarmWorld {
 protected:
     FarmToolsTest() {
         EXPECT_TRUE(InFarm());
-        // The view at the farm's right end: both fields in sight.
+        // The view over both fields.
         Transform* camera = Camera::Main()->GetTransform();
         const Vector3 at = camera->Position();
         camera->SetPosition({11, at.y, at.z});
@@ -163,7 +163,7 @@ TEST_F(FarmWorld, TheSignpostShowsTheFarmsRightEndWithinItsLimits) {
     }
     InputInjector::TouchUp(0, {700, 600});
     runtime.StepFrames(30);
-    EXPECT_LT(Camera::Main()->GetTransform()->Position().x, 8);
+    EXPECT_LT(Camera::Main()->GetTransform()->Position().x, Farmyard::Content::kFarmEastEnd - 640.0f / 72 - 3);
 }
 
 // The crate let go high above the ground falls, and its picture shakes as it lands.

@@ -157,10 +157,10 @@ TEST_F(FarmTouchTest, ADragOnEmptyGroundMovesTheCameraAndASlowOneDoesNotGlide) {
 TEST_F(FarmTouchTest, AFastSwipeGlidesOnAndStopsAtTheLimit) {
     Press(sky);
     for (int i = 1; i <= 4; ++i) {
-        InputInjector::MouseMove(sky - Vector2(100.0f * i, 0));
+        InputInjector::MouseMove(sky - Vector2(200.0f * i, 0));
         runtime.StepFrames(2);
     }
-    Release(sky - Vector2(400, 0));
+    Release(sky - Vector2(800, 0));
     EXPECT_TRUE(TouchState()->IsKineticCameraMotionPlaying());
     EXPECT_FLOAT_EQ(TouchState()->KineticEndPositionPrediction, RightLimit());
     const float released = CameraX();
@@ -188,10 +188,10 @@ TEST_F(FarmTouchTest, AFastSwipeGlidesOnAndStopsAtTheLimit) {
 TEST_F(FarmTouchTest, ANewTouchStopsTheGlide) {
     Press(sky);
     for (int i = 1; i <= 4; ++i) {
-        InputInjector::MouseMove(sky - Vector2(100.0f * i, 0));
+        InputInjector::MouseMove(sky - Vector2(200.0f * i, 0));
         runtime.StepFrames(2);
     }
-    Release(sky - Vector2(400, 0));
+    Release(sky - Vector2(800, 0));
     runtime.Step();
     Press(sky);
     const float stopped = CameraX();
@@ -243,6 +243,9 @@ TEST_F(FarmTouchTest, AStateEnteredAgainGrabsNothingWithNoFingerDown) {
 // 2 the camera stops half a view (10 units) short of the ground's end.
 TEST_F(FarmTouchTest, TheViewStaysOverTheGroundWhateverTheAspect) {
     Camera::Main()->SetAspect(2);
+    // Near the east end, which is farther than a drag across the screen.
+    Transform* camera = Camera::Main()->GetTransform();
+    camera->SetPosition({15, camera->Position().y, camera->Position().z});
     Press(sky);
     InputInjector::MouseMove(sky - Vector2(1000, 0));
     runtime.StepFrames(3);

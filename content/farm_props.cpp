@@ -1,7 +1,9 @@
 #include "content/farm_props.h"
 
 #include "content/actor_building.h"
+#include "content/pictures.h"
 #include "content/player_controller.h"
+#include "content/sounds.h"
 
 #include "abilities/interactions/interaction_kinds.h"
 #include "abilities/props/smooth_door_animator.h"
@@ -17,7 +19,6 @@
 #include "actors/vehicles/vehicle.h"
 #include "engine/assets/game_event.h"
 #include "engine/assets/value_reference.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/material.h"
@@ -50,32 +51,17 @@ constexpr const char* kClickOff = "PropClickOff";
 constexpr const char* kRadioTune = "RadioTune";
 constexpr const char* kScrubbing = "BrushScrubbing";
 
-constexpr int kRate = 22050;
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
-
-// `seconds` of mono samples from `wave` (t in seconds, within -1..1).
-AudioClip* Clip(const std::string& name, float seconds, const std::function<float(float)>& wave) {
-    std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::clamp(wave(static_cast<float>(i) / kRate), -1.0f, 1.0f);
-    return AudioClip::Create(name, std::move(samples), 1, kRate);
-}
-
-void Set(const char* name, AudioClip* clip, bool looping) {
-    auto* set = Assets::Create<SoundSet>(name);
-    set->clips.emplace_back(clip);
-    set->looping = looping;
-}
 
 // A switch's click: a short tick at `pitch` Hz.
 AudioClip* Click(const std::string& name, float pitch) {
-    return Clip(name, 0.08f, [pitch](float t) { return 0.5f * std::exp(-60 * t) * std::sin(kTau * pitch * t); });
+    return SynthesizedClip(name, 0.08f, [pitch](float t) { return 0.5f * std::exp(-60 * t) * std::sin(kTau * pitch * t); });
 }
 
 // A little tune of whole notes, 2 s, looped by the radio.
 AudioClip* Tune() {
     static constexpr float kNotes[] = {392, 440, 494, 523, 494, 440, 392, 330};
-    return Clip("radio_tune", 2.0f, [](float t) {
+    return SynthesizedClip("radio_tune", 2.0f, [](float t) {
         const int note = std::min(static_cast<int>(t * 4), 7);
         const float inNote = t * 4 - static_cast<float>(note);
         return 0.18f * std::exp(-3 * inNote) * std::sin(kTau * kNotes[note] * t);
@@ -84,18 +70,17 @@ AudioClip* Tune() {
 
 // Bristles on mud: a rough noise, the same each run, in a 0.5 s loop.
 AudioClip* Scrub() {
-    return Clip("brush_scrub", 0.5f, [state = std::uint32_t{12345}](float t) mutable {
+    return SynthesizedClip("brush_scrub", 0.5f, [state = std::uint32_t{12345}](float t) mutable {
         state = state * 1664525u + 1013904223u;
         const float noise = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2 - 1;
         return 0.25f * noise * (0.6f + 0.4f * std::sin(kTau * 8 * t));
     });
 }
 
+// The picture `picture` on a child `name` of `parent`.
 SpriteRenderer* Picture(Transform* parent, const char* name, const char* picture, Vector3 at, int order) {
-    auto* renderer = GameObject::Create(name, parent)->AddComponent<SpriteRenderer>();
-    renderer->GetTransform()->SetLocalPosition(at);
-    renderer->SetSprite(SvgPictures::Load(picture));
-    renderer->SetSortingOrder(order);
+    SpriteRenderer* renderer = Content::Picture(picture, parent, at, order);
+    renderer->GetGameObject()->SetName(name);
     return renderer;
 }
 
@@ -237,10 +222,10 @@ Draggable2DObject* Brush(GameObject& object) {
 void RegisterFarmPropAssets() {
     if (!Assets::Find<ObjectGameEvent>(kStateChanged)) Assets::Create<ObjectGameEvent>(kStateChanged);
     if (!Assets::Find<Material>(kDoorMaterial)) Assets::Create<Material>(kDoorMaterial, Material::DoorShaderName);
-    Set(kClickOn, Click("prop_click_on", 1400), false);
-    Set(kClickOff, Click("prop_click_off", 900), false);
-    Set(kRadioTune, Tune(), true);
-    Set(kScrubbing, Scrub(), true);
+    SoundSetOf(kClickOn, {Click("prop_click_on", 1400)}, false);
+    SoundSetOf(kClickOff, {Click("prop_click_off", 900)}, false);
+    SoundSetOf(kRadioTune, {Tune()}, true);
+    SoundSetOf(kScrubbing, {Scrub()}, true);
     RegisterKind("BarnDoor", "farm.barn_door", [](GameObject& object) { BarnDoor(object); });
     RegisterKind("Lamp", "farm.lamp", [](GameObject& object) { Lamp(object); });
     RegisterKind("Radio", "farm.radio", [](GameObject& object) { Radio(object); });

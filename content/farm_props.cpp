@@ -145,6 +145,8 @@ Static2DObject* BarnDoor(GameObject& object) {
     door->doorDirA = {1.24f, 0, 0};
     door->doorDirB = {-0.5f, -0.14f, 0};
     door->perspectiveSquishB = 1.15f;
+    door->renderBoundsMin = {-0.6f, -0.1f, 0};
+    door->renderBoundsMax = {1.3f, 1.45f, 0};
     door->linearTransition = true;
     // Edge-on where the panel's width passes zero.
     door->openSpritePoint = 0.7f;

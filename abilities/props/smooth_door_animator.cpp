@@ -66,6 +66,13 @@ Quaternion Facing(const Vector3& direction) { return Quaternion::LookRotation(di
 void SmoothDoorAnimator::OnStart() {
     originalZ = GetTransform()->Position().z;
     _renderer = GetGameObject()->GetComponent<Renderer>();
+    if (Renderer* renderer = _renderer.Get()) {
+        // The panel is drawn wherever it swings, past the picture's own box.
+        renderer->ResetBounds();
+        Bounds drawn;
+        drawn.SetMinMax(renderBoundsMin, renderBoundsMax);
+        renderer->SetLocalBoundsOverride(drawn);
+    }
     openMaterial = MaterialFor(doorMat.Get(), openSprite.Get());
     closedMaterial = closedSprite.Get() == openSprite.Get() ? openMaterial.Get() : MaterialFor(doorMat.Get(), closedSprite.Get());
     doorQuatA = Facing(doorDirA);

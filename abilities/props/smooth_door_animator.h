@@ -55,6 +55,7 @@ public:
     float perspectiveSquishA = 1;
     float perspectiveSquishB = 1;
     Engine::Vector3 doorOffsetB{0, 0, 0};
+    // The renderer's box in the panel's own space, wherever the panel swings.
     Engine::Vector3 renderBoundsMin{-0.5f, -0.5f, 0.5f};
     Engine::Vector3 renderBoundsMax{0.5f, 0.5f, 0.5f};
     Engine::Weak<Engine::Material> doorMat;

@@ -227,6 +227,9 @@ TEST_F(DoorTest, OpensWithTheOpenSideFromHalfWay) {
     EXPECT_TRUE(sawClosedSide);
     EXPECT_FALSE(door->IsAnimating());
     EXPECT_FLOAT_EQ(door->t, 1);
+    // Drawn past the picture, the panel keeps the box it was given.
+    const Bounds drawn = door->GetGameObject()->GetComponent<SpriteRenderer>()->GetBounds();
+    EXPECT_NEAR(drawn.Min().x, barn->GetTransform()->Position().x - 0.5f - 0.5f, 1e-4f);
     const Vector4 open = Block(SmoothDoorAnimator::HoriDirProperty);
     EXPECT_NEAR(open.x, 0, 1e-4f);
     EXPECT_NEAR(open.y, 0.4f, 1e-4f);

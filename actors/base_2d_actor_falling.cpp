@@ -272,7 +272,10 @@ GroundwardsPoint Base2DActor::GetNearestSurfaceBelow(bool forceOnlyGround, bool 
                                         " does not have a Base2DActor component");
                 continue;
             }
-            if (surface != allowedShadowIntercepter && !(surface->CanFallOnTo() && surface->CanPlace(this))) continue;
+            // A surface that holds nothing would refuse the landing and keep the actor on it unheld.
+            if (surface != allowedShadowIntercepter &&
+                (surface->BlockChildrenOverride || !(surface->CanFallOnTo() && surface->CanPlace(this))))
+                continue;
             const Engine::Vector2 slot = surface->GetLocalPositionForChild(own);
             const float slotY = surface->GetTransform()->TransformPoint({slot.x, slot.y, 0}).y;
             if (slotY > ownY + ReachOf(surface)) continue;

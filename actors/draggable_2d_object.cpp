@@ -6,6 +6,7 @@
 #include "actors/drag/hoistel.h"
 #include "actors/states/actor_state_machine.h"
 #include "actors/vehicles/vehicle.h"
+#include "actors/vehicles/vehicle_with_holder.h"
 #include "core/id/unique_id.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -164,9 +165,12 @@ Engine::Routine Draggable2DObject::SaveRoutine(std::shared_ptr<StorageChunk> chu
     if (draggable && draggable->Placed()) {
         Hoistel* parentDraggable = draggable->MyParentHoistelComponent();
         Actor* parent = parentDraggable ? parentDraggable->GetComponent<Actor>() : nullptr;
+        // What lies on a vehicle's holder names the vehicle, which takes it on again at load.
+        const auto* truck = dynamic_cast<VehicleWithHolder*>(parent);
+        const bool onHolder = truck && truck->HolderTransform() && self->GetTransform()->Parent() == truck->HolderTransform();
         if (!parent) {
             Engine::Debug::LogError("[Draggable2DObject] placed on non-actor draggable; cannot be saved");
-        } else if (dynamic_cast<Vehicle*>(parent)) {
+        } else if (dynamic_cast<Vehicle*>(parent) && !onHolder) {
             // A vehicle mounts its attachment again itself, on its mount point.
         } else if (!parent->GetComponent<ID::UniqueID>()) {
             Engine::Debug::LogError("[Draggable2DObject] parent draggable \"" + parent->GetGameObject()->GetName() +

@@ -5,8 +5,10 @@
 #include "actors/drag/hoistel.h"
 #include "actors/states/actor_state_machine.h"
 #include "actors/vehicles/vehicle.h"
+#include "actors/vehicles/vehicle_with_holder.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "flow/areas/area.h"
 #include "flow/save/i_storage_object.h"
 #include "flow/save/storage_chunk.h"
@@ -94,6 +96,15 @@ Engine::Routine PlaceOnSavedParent(Engine::Weak<Base2DActor> actor, std::shared_
     if (IsSelfOrResting(*parent, *actor)) {
         Engine::Debug::LogWarning("[Draggable2DObject] " + actor->ID() + " is not put on " + parentId +
                                   " saved under parent_draggable: it is the actor itself or rests on it");
+        co_return;
+    }
+    // Only what lay on a vehicle's holder names the vehicle; a holder already taken leaves it
+    // at its own saved place.
+    if (auto* truck = dynamic_cast<VehicleWithHolder*>(parent)) {
+        const Engine::Transform* holder = truck->HolderTransform();
+        if (!holder || holder->ChildCount() > 0) co_return;
+        truck->BeginHold(actor.Get(), true, true, muteSound);
+        *placed = actor && actor->GetTransform()->Parent() == holder;
         co_return;
     }
     // A character places what it holds itself, a vehicle its riders.

@@ -4,6 +4,7 @@
 #include "actors/factories/actor_factory_collection.h"
 #include "actors/factories/addressable_actor_factory.h"
 #include "engine/assets/addressables.h"
+#include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
 #include "engine/assets/resources.h"
 
@@ -57,6 +58,16 @@ AddressableActorFactory* ProcessFactory() {
         if (auto* addressable = dynamic_cast<AddressableActorFactory*>(factory); addressable && addressable->IsActiveAndEnabled())
             return addressable;
     return nullptr;
+}
+
+void WhenFarmLoaded(PlayArea* farm, GameObject& on, std::function<void(Object*)> loaded) {
+    if (!farm->_onLoadFinished) {
+        ObjectGameEvent* event = Assets::Find<ObjectGameEvent>("FarmLoadFinished");
+        farm->_onLoadFinished = event ? event : Assets::Create<ObjectGameEvent>("FarmLoadFinished");
+    }
+    auto* listener = on.AddComponent<GameEventListener<Object*>>();
+    listener->gameEvent = farm->_onLoadFinished;
+    listener->response.Add([loaded = std::move(loaded)](Object* const& source) { loaded(source); });
 }
 
 GameObject* Spot(PlayArea* area, const std::string& name, Vector3 at, Transform* parent) {

@@ -57,6 +57,10 @@ void HoldOnTop(Veltra::Base2DActor* actor, Veltra::Tags::TagQuery* query, int ma
 // The process's actor factory, made at start-up before any area; none before.
 Veltra::AddressableActorFactory* ProcessFactory();
 
+// Calls `loaded` from a listener on `on` at every run of the farm's load-finished hook (the
+// event is made with the first listener).
+void WhenFarmLoaded(Veltra::PlayArea* farm, Engine::GameObject& on, std::function<void(Engine::Object*)> loaded);
+
 // The key in the asset catalogue that the actor factory makes an actor of the kind `id` from:
 // the kind's factory key, saved with every actor of it.
 inline std::string FactoryKey(const std::string& id) { return "actors/" + id; }

@@ -15,11 +15,15 @@
 #include "content/farm_field.h"
 #include "content/farm_props.h"
 #include "content/farm_reveals.h"
+#include "content/farm_scene_props.h"
 #include "content/farm_items.h"
+#include "content/farm_production.h"
 #include "content/farm_growth.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
+#include "content/farm_vehicles.h"
+#include "content/hay_bales.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -231,6 +235,7 @@ void RegisterScenes() {
                           BuildFoodMachine(farm);
                           BuildFarmItems(farm);
                           BuildFarmTractor(farm);
+                          BuildFarmVehicles(farm);
                           BuildDayNight(farm);
                           BuildFarSide(farm);
                           BuildFarmProps(farm);
@@ -239,6 +244,9 @@ void RegisterScenes() {
                           BuildToyBox(farm);
                           BuildSandwichKitchen(farm);
                           BuildFarmReveals(farm);
+                          BuildFarmSceneProps(farm);
+                          BuildFarmProduction(farm);
+                          BuildBarnHaySensor(farm);
                           AddSwapShopKey(farm);
                       }});
 }
@@ -257,9 +265,13 @@ void RegisterAll() {
     RegisterFoodMachineAssets();
     RegisterFarmItemAssets();
     RegisterSandwichKitchenAssets();
+    RegisterFarmProductionAssets();
     RegisterFarmTractorAssets();
+    RegisterFarmVehicleAssets();
+    RegisterHayBaleAssets();
     RegisterFarmRevealAssets();
     RegisterFarmPropAssets();
+    RegisterFarmScenePropAssets();
     RegisterDayNightAssets();
     RegisterAssets();
     RegisterPlayerController();

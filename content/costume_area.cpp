@@ -7,6 +7,9 @@
 #include "content/scenes.h"
 #include "content/ui_building.h"
 
+#include "actors/characters/character_data_library.h"
+#include "actors/characters/character_part_data.h"
+#include "actors/characters/draggable_2d_character.h"
 #include "actors/mixer/char_mixer.h"
 #include "actors/mixer/mix_and_match_button.h"
 #include "actors/mixer/mix_match_manager.h"
@@ -28,7 +31,15 @@
 #include "flow/areas/area_collection.h"
 #include "flow/areas/load_area.h"
 #include "flow/areas/menu_area.h"
+#include "flow/save/save_slot_ref.h"
+#include "flow/save/storage_chunk.h"
+#include "flow/save/storage_container.h"
+#include "flow/save/storage_value.h"
 #include "ui/layers/layered_ui.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Farmyard::Content {
 
@@ -186,7 +197,36 @@ void PieceHolder(const char* name, CharMixer::ItemType type) {
 }
 
 // The main menu's key: D ("dress") opens the costume scene (a menu keeps nothing, so it leaves unsaved).
+// The first part of the library, other than a whole costume, that draws `skin`.
+CharacterPartData* PartDrawing(const CharacterDataLibrary& library, const std::string& skin) {
+    for (const auto& weak : library.characterParts) {
+        CharacterPartData* part = weak.Get();
+        if (!part || part->partType == CharacterPartType::Full) continue;
+        if (std::find(part->skins.begin(), part->skins.end(), skin) != part->skins.end()) return part;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void WearTheSavedCostume(PlayArea* farm, Draggable2DCharacter* character) {
+    WhenFarmLoaded(farm, *character->GetGameObject(), [self = Weak<Draggable2DCharacter>(character)](Object*) {
+        const SaveSlotRef slot = SaveSlotRef::Active();
+        StorageContainer* storage = slot ? slot->Storage() : nullptr;
+        const CharacterDataLibrary* library = self ? self->CharacterLibrary() : nullptr;
+        if (!storage || !library) return;
+        const std::string chunkId = "actor:" + self->CharacterID();
+        if (!storage->HasChunk(chunkId)) return;
+        StorageChunk& chunk = *storage->GetChunk(chunkId);
+        if (!chunk.HasKey(MixMatchManager::IsCostumeKey) || !ReadOrDefault(chunk, MixMatchManager::IsCostumeKey, false)) return;
+        std::vector<CharacterPartData*> parts;
+        for (const char* key : {MixMatchManager::HeadSkinKey, MixMatchManager::BodySkinKey, MixMatchManager::PantsSkinKey}) {
+            if (!chunk.HasKey(key)) continue;
+            if (CharacterPartData* part = PartDrawing(*library, ReadOrDefault(chunk, key, std::string()))) parts.push_back(part);
+        }
+        if (!parts.empty()) self->SetActiveParts(parts);
+    });
+}
 
 void AddCostumeKey(GameObject& mainMenuRoot) { LeaveOnKey(mainMenuRoot, kCostumeScene, KeyCode::D); }
 

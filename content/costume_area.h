@@ -3,6 +3,10 @@
 namespace Engine {
 class GameObject;
 }
+namespace Veltra {
+class Draggable2DCharacter;
+class PlayArea;
+} // namespace Veltra
 
 namespace Farmyard::Content {
 
@@ -12,5 +16,9 @@ namespace Farmyard::Content {
 void RegisterCostumeArea();
 // The key D on the main menu opens the costume scene.
 void AddCostumeKey(Engine::GameObject& mainMenuRoot);
+
+// Once the farm has loaded, `character` wears the costume the costume screen kept for it (its
+// hat, top and trousers, as the parts of the character library that draw those skins).
+void WearTheSavedCostume(Veltra::PlayArea* farm, Veltra::Draggable2DCharacter* character);
 
 } // namespace Farmyard::Content

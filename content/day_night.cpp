@@ -157,13 +157,7 @@ void SunAndMoon(PlayArea* farm) {
 
     // The farm keeps the sky's state; left at night, the night falls again on the next visit,
     // which also brings the light back to it.
-    if (!farm->_onLoadFinished) {
-        ObjectGameEvent* loaded = Assets::Find<ObjectGameEvent>("FarmLoadFinished");
-        farm->_onLoadFinished = loaded ? loaded : Assets::Create<ObjectGameEvent>("FarmLoadFinished");
-    }
-    auto* listener = object->AddComponent<GameEventListener<Object*>>();
-    listener->gameEvent = farm->_onLoadFinished;
-    listener->response.Add([self = Weak<Actor>(sky)](Object* const&) {
+    WhenFarmLoaded(farm, *object, [self = Weak<Actor>(sky)](Object*) {
         if (self && StateOf(self.Get()) == kNight) self->ChangeState(kToNight);
     });
 }

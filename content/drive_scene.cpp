@@ -36,7 +36,6 @@ using namespace Veltra;
 
 namespace {
 
-const char* const kVehicleLibrary = "VehicleLibrary";
 const Color kSky(0.56f, 0.83f, 1.0f, 1);
 const Color kPaper(0.98f, 0.92f, 0.75f, 1);
 // The hills and trees pictures are 30 units wide: a layer wraps by two of them, which looks the same.
@@ -148,8 +147,14 @@ void RegisterDriveScene() {
     auto* tractor = Assets::Create<VehicleData>("TractorData");
     tractor->id = std::string(kTractorId);
     tractor->templateAssetsLocation = FactoryKey(kTractorId);
+    // The same tractor in the catalogue, to be had in the swap shop.
+    auto* twin = Assets::Create<VehicleData>("TractorTwinData");
+    twin->id = std::string(kTractorTwinId);
+    twin->templateAssetsLocation = FactoryKey(kTractorId);
+    twin->isLocked = true;
+    twin->unlockKey = TextReference::Fixed(std::string("unlocks.vehicles.") + kTractorTwinId);
     auto* library = Assets::Create<VehicleDataLibrary>(kVehicleLibrary);
-    library->vehicles = {tractor};
+    library->vehicles = {tractor, twin};
 
     Addressables::RegisterScene(kDriveScene.runtimeKey, kDriveSceneName);
     ObjectTemplate* screen = DriveScreen();

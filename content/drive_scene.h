@@ -15,6 +15,11 @@ inline const Engine::AssetReference kDriveScene{"e2a7c4f9-3b8d-4c61-a05e-9d4f7b2
 // The dotted save path where the vehicle selection keeps the id of the vehicle chosen last.
 inline constexpr const char* kLastSelectedVehicleKey = "VehicleSelection.lastSelectedVehicle";
 
+// The vehicle library: every vehicle a child can own.
+inline constexpr const char* kVehicleLibrary = "VehicleLibrary";
+// The tractor's twin, which the swap shop sells: locked until its unlock key is set.
+inline constexpr const char* kTractorTwinId = "farm.tractor.twin";
+
 // The vehicle library and the scene.
 void RegisterDriveScene();
 

@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/characters.h"
+#include "content/costume_area.h"
 #include "content/crate_poses.h"
 #include "content/drag_states.h"
 #include "content/farm_animations.h"
@@ -236,16 +237,10 @@ void StrawHat(GameObject& object) {
 
 // Sets `object` on `target` when the area has finished loading, unless the save brought it back.
 void AttachWhenLoaded(PlayArea* area, GameObject& object, GameObject& target) {
-    if (!area->_onLoadFinished) {
-        ObjectGameEvent* loaded = Assets::Find<ObjectGameEvent>("FarmLoadFinished");
-        area->_onLoadFinished = loaded ? loaded : Assets::Create<ObjectGameEvent>("FarmLoadFinished");
-    }
     auto* attacher = object.AddComponent<Draggable2DObjectAttacher>();
     attacher->_draggable = object.GetComponent<Draggable2DObjectAttacher::Hoistel>();
     attacher->_targetDraggable = target.GetComponent<Draggable2DObjectAttacher::Hoistel>();
-    auto* listener = object.AddComponent<GameEventListener<Object*>>();
-    listener->gameEvent = area->_onLoadFinished;
-    listener->response.Add([attacher = Weak<Draggable2DObjectAttacher>(attacher)](Object* const& source) {
+    WhenFarmLoaded(area, object, [attacher = Weak<Draggable2DObjectAttacher>(attacher)](Object* source) {
         if (attacher) attacher->OnAreaLoaded(source);
     });
 }
@@ -280,7 +275,8 @@ void RegisterFarmCharacterAssets() {
 }
 
 void BuildFarmCharacters(PlayArea* area) {
-    for (auto [id, x] : {std::pair{"farmer", 5.0f}, std::pair{"vet", 6.6f}}) Villager(*Spot(area, id, {x, -3, 0}), id);
+    for (auto [id, x] : {std::pair{"farmer", 5.0f}, std::pair{"vet", 6.6f}})
+        WearTheSavedCostume(area, Villager(*Spot(area, id, {x, -3, 0}), id));
     Cow(*Spot(area, "Cow", {-4.4f, -3, 0}));
     Crate(*Spot(area, "FruitCrate", {8.0f, -3, 0}));
     GameObject* hat = Spot(area, "StrawHat", {-7.4f, -1.65f, 0});

@@ -76,12 +76,6 @@ ActorState* PlainState(const char* id) {
     return state;
 }
 
-void Carrot(GameObject& object) {
-    auto* carrot = Dress2D<Draggable2DObject>(&object, "Carrot", "farm.carrot", {0.3f, 0.75f}, "Thing.Vegetable.Carrot");
-    carrot->_template->inventoryID = std::string("carrot");
-    Picture(carrot->GetTransform(), "Picture", "farm/carrot", {0, 0, 0}, kCropOrder);
-}
-
 // The ripe state entered when the sprout's count ran out, not when a load puts it back.
 bool JustRipened(const ActorStateMachine& machine) {
     const StateMachines::State* current = machine.CurrentState();
@@ -187,15 +181,7 @@ void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
     manager->GiveAbility(definition->CreateAbilityData());
 }
 
-void SeedBag(GameObject& object) {
-    auto* bag = Dress2D<Draggable2DObject>(&object, "SeedBag", "farm.seed_bag", {0.8f, 0.95f}, "Thing.Tool.SeedBag");
-    Picture(bag->GetTransform(), "Picture", "farm/seed_bag", {0, 0, 0}, kCropOrder);
-    GiveAbility(bag, DraggingAbility<PlantAbility>("plant", [](PlantAbility& plant) {
-        plant._startStateID = std::string(kFieldEmpty);
-        plant._plantedActorTemplates = {Assets::Find<ObjectTemplate>("Carrots")};
-        plant._plantNotificationSprite = SvgPictures::Load("farm/sprout");
-    }));
-}
+void SeedBag(GameObject& object) { DressSeedBag(object, {"SeedBag", "farm.seed_bag", "plant", "Carrots", nullptr}); }
 
 void Sickle(GameObject& object) {
     auto* sickle = Dress2D<Draggable2DObject>(&object, "Sickle", "farm.sickle", {0.9f, 1}, "Thing.Tool.Sickle");
@@ -204,6 +190,23 @@ void Sickle(GameObject& object) {
 }
 
 } // namespace
+
+void Carrot(GameObject& object) {
+    auto* carrot = Dress2D<Draggable2DObject>(&object, "Carrot", "farm.carrot", {0.3f, 0.75f}, "Thing.Vegetable.Carrot");
+    carrot->_template->inventoryID = std::string("carrot");
+    Picture(carrot->GetTransform(), "Picture", "farm/carrot", {0, 0, 0}, kCropOrder);
+}
+
+void DressSeedBag(GameObject& object, const SeedKind& kind) {
+    auto* bag = Dress2D<Draggable2DObject>(&object, kind.name, kind.id, {0.8f, 0.95f}, "Thing.Tool.SeedBag");
+    Picture(bag->GetTransform(), "Picture", "farm/seed_bag", {0, 0, 0}, kCropOrder);
+    if (kind.picture) Picture(bag->GetTransform(), "Kind", kind.picture, {0, 0.12f, 0}, kCropOrder + 1);
+    GiveAbility(bag, DraggingAbility<PlantAbility>(kind.abilityId, [planted = std::string(kind.planted)](PlantAbility& plant) {
+        plant._startStateID = std::string(kFieldEmpty);
+        plant._plantedActorTemplates = {Assets::Find<ObjectTemplate>(planted)};
+        plant._plantNotificationSprite = SvgPictures::Load("farm/sprout");
+    }));
+}
 
 void RegisterFarmFieldAssets() {
     RegisterKind("Carrot", "farm.carrot", Carrot);

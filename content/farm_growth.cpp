@@ -112,29 +112,6 @@ Tags::TagQuery* Plants() {
     return Accepting("PlantsQuery", {kPlantTag});
 }
 
-// A template of an overlap ability that tells the actor states what its owner touches while
-// it is carried.
-CharacterAbilityDefinition* CarriedNotifyAbility(const char* id) {
-    const std::string name = std::string(id) + ".ability";
-    if (auto* known = Assets::Find<CharacterAbilityDefinition>(name)) return known;
-    Weak<Tags::TagContainer> dragging = Assets::Find<Tags::TagContainer>("DraggingAbility");
-    if (!dragging)
-        dragging = Assets::Create<Tags::TagContainer>("DraggingAbility", std::vector<Tags::Tag*>{Tags::Tag::CreateTag(kDraggingAbilityTag)});
-    auto* definition = Assets::Create<CharacterAbilityDefinition>(name);
-    definition->abilityTemplate = ObjectTemplate::Create(name, [id = std::string(id), dragging](GameObject& root) {
-        auto* ability = root.AddComponent<NotifyStateOverlap2DAbility>();
-        ability->_id = id;
-        ability->_tagContainer = dragging;
-        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
-    });
-    return definition;
-}
-
-void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
-    auto* manager = actor->GetGameObject()->AddComponent<CharacterAbilityManager>();
-    manager->GiveAbility(definition->CreateAbilityData());
-}
-
 Planted2DObject* Sprouts(GameObject& object) {
     auto* plant = Dress2D<Planted2DObject>(&object, "Sprouts", "farm.sprouts", {2.4f, 0.25f}, kPlantTag + std::string(".Sprouts"));
     plant->Draggable()->isDropOnly = true;
@@ -245,6 +222,29 @@ void Tree(GameObject& object) {
 }
 
 } // namespace
+
+// A template of an overlap ability that tells the actor states what its owner touches while
+// it is carried.
+CharacterAbilityDefinition* CarriedNotifyAbility(const char* id) {
+    const std::string name = std::string(id) + ".ability";
+    if (auto* known = Assets::Find<CharacterAbilityDefinition>(name)) return known;
+    Weak<Tags::TagContainer> dragging = Assets::Find<Tags::TagContainer>("DraggingAbility");
+    if (!dragging)
+        dragging = Assets::Create<Tags::TagContainer>("DraggingAbility", std::vector<Tags::Tag*>{Tags::Tag::CreateTag(kDraggingAbilityTag)});
+    auto* definition = Assets::Create<CharacterAbilityDefinition>(name);
+    definition->abilityTemplate = ObjectTemplate::Create(name, [id = std::string(id), dragging](GameObject& root) {
+        auto* ability = root.AddComponent<NotifyStateOverlap2DAbility>();
+        ability->_id = id;
+        ability->_tagContainer = dragging;
+        ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
+    });
+    return definition;
+}
+
+void GiveAbility(Base2DActor* actor, CharacterAbilityDefinition* definition) {
+    auto* manager = actor->GetGameObject()->AddComponent<CharacterAbilityManager>();
+    manager->GiveAbility(definition->CreateAbilityData());
+}
 
 void RegisterFarmGrowthAssets() {
     RegisterKind("Sprouts", "farm.sprouts", [](GameObject& object) { Sprouts(object); });

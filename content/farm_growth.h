@@ -1,8 +1,10 @@
 #pragma once
 
 namespace Veltra {
+class Base2DActor;
+class CharacterAbilityDefinition;
 class PlayArea;
-}
+} // namespace Veltra
 
 namespace Farmyard::Content {
 
@@ -15,5 +17,11 @@ void RegisterFarmGrowthAssets();
 // that never runs dry, both pouring while carried over a plant; a standing tree that the saw
 // fells when carried against it.
 void BuildFarmGrowth(Veltra::PlayArea* area);
+
+// A template of an overlap ability `id` that tells the actor states what its owner touches while
+// it is carried; made once per id.
+Veltra::CharacterAbilityDefinition* CarriedNotifyAbility(const char* id);
+// Gives `actor` an ability manager granted `definition`.
+void GiveAbility(Veltra::Base2DActor* actor, Veltra::CharacterAbilityDefinition* definition);
 
 } // namespace Farmyard::Content

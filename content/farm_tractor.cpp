@@ -2,6 +2,7 @@
 
 #include "content/actor_building.h"
 #include "content/farm_props.h"
+#include "content/hay_bales.h"
 #include "content/props.h"
 #include "content/sounds.h"
 
@@ -183,6 +184,7 @@ void BuildFarmTractor(PlayArea* area) {
     mount->_draggableObjectInScene = loader;
     mount->_draggableObjectRoot = tractor->_frontAttachmentRoot;
     tractor->_vehicleAttachments = {mount};
+    BuildBaleFork(area, tractor);
 }
 
 } // namespace Farmyard::Content

@@ -122,16 +122,6 @@ void IntakeShelf(GameObject& object) {
     HoldOnTop(shelf, FoodQuery(), 3);
 }
 
-Actor* MachineButton(GameObject& object, const char* name, const char* id, const char* picture) {
-    auto* button = Dress2D<Static2DObject>(&object, name, id, {0.36f, 0.36f}, "Thing.Machine.Button");
-    button->Draggable()->isDropOnly = true;
-    Looks(&object, picture, kButtonOrder);
-    auto* press = object.AddComponent<NotificationInteraction>();
-    press->_tags = Assets::Find<Tags::TagContainer>("MachineButtonPressTags");
-    if (!press->_tags) press->_tags = TagsOf("MachineButtonPressTags", {kPressedInteractionTag});
-    return button;
-}
-
 Image* SignPicture(Transform* parent, const char* name, Vector2 position) {
     GameObject* object = UIRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 36}, position);
     auto* image = object->AddComponent<Image>();
@@ -219,6 +209,16 @@ FoodRecipeMaker* FoodMachine(GameObject& object) {
 }
 
 } // namespace
+
+Actor* MachineButton(GameObject& object, const char* name, const char* id, const char* picture) {
+    auto* button = Dress2D<Static2DObject>(&object, name, id, {0.36f, 0.36f}, "Thing.Machine.Button");
+    button->Draggable()->isDropOnly = true;
+    Looks(&object, picture, kButtonOrder);
+    auto* press = object.AddComponent<NotificationInteraction>();
+    press->_tags = Assets::Find<Tags::TagContainer>("MachineButtonPressTags");
+    if (!press->_tags) press->_tags = TagsOf("MachineButtonPressTags", {kPressedInteractionTag});
+    return button;
+}
 
 void RegisterFoodMachineAssets() {
     RegisterKind(kAppleJuice.name, kAppleJuice.id, [](GameObject& object) { Product(object, kAppleJuice); });

@@ -1,8 +1,12 @@
 #pragma once
 
-namespace Veltra {
-class PlayArea;
+namespace Engine {
+class GameObject;
 }
+namespace Veltra {
+class Actor;
+class PlayArea;
+} // namespace Veltra
 
 namespace Farmyard::Content {
 
@@ -14,5 +18,8 @@ void RegisterFoodMachineAssets();
 // and its left, go and right buttons; two apples on the shelf and go make apple juice, which
 // slides out on the machine's right.
 void BuildFoodMachine(Veltra::PlayArea* area);
+
+// A machine's button on `object`: a fixed actor whose tap posts "NotificationInteraction.Interact".
+Veltra::Actor* MachineButton(Engine::GameObject& object, const char* name, const char* id, const char* picture);
 
 } // namespace Farmyard::Content

@@ -40,8 +40,8 @@ Transform* Layer(const char* name, float scale, float depth) {
 
 void BuildFarmScenery() {
     Picture("scenery/sky", Layer("Sky", 1, 40), {0, 0, 0}, -40);
-    // The hills and trees pictures are 30 units wide; more to the west reach the view at the
-    // far west end, one more to the east at the east end.
+    // The hills and trees pictures are 30 units wide: side by side they reach the view at both
+    // ends of the farm.
     Transform* hills = Layer("Hills", 0.5f, 30);
     Transform* trees = Layer("Trees", 0.75f, 20);
     for (const float x : {-60.0f, -30.0f, 0.0f, 30.0f}) {

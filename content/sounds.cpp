@@ -124,6 +124,27 @@ void RegisterSounds() {
             return air[std::min(air.size() - 1, static_cast<std::size_t>(std::lround(t * kRate)))];
         })},
         true);
+
+    Noise hiss;
+    std::vector<float> fuzz(kRate / 2);
+    for (float& sample : fuzz) sample = 0.12f * hiss.Next();
+    Set(kTVStaticSounds, {Clip("tv_static", 0.5f, [&fuzz](float t) {
+            return fuzz[std::min(fuzz.size() - 1, static_cast<std::size_t>(t * kRate))];
+        })},
+        true, 1);
+    Set(kTVOnSounds, {Clip("tv_on", 0.12f, Tone(600, 1200, 0.12f, 0.3f, 25))}, false, 1);
+    Set(kTVOffSounds, {Clip("tv_off", 0.15f, Tone(900, 300, 0.15f, 0.3f, 20))}, false, 1);
+    Set(kTVCartoonSounds, {Clip("tv_cartoon", 2.0f, [](float t) {
+            static constexpr float notes[] = {523.25f, 659.25f, 783.99f, 659.25f};
+            const int beat = std::min(3, static_cast<int>(t * 2));
+            const float inBeat = t - 0.5f * static_cast<float>(beat);
+            return 0.12f * std::exp(-6 * inBeat) * std::sin(kTau * notes[beat] * t);
+        })},
+        true, 1);
+    Set(kTVWeatherSounds, {Clip("tv_weather", 2.0f, [](float t) {
+            return 0.06f * (0.7f + 0.3f * std::sin(kTau * 0.5f * t)) * std::sin(kTau * 220 * t);
+        })},
+        true, 1);
 }
 
 AudioClip* SynthesizedClip(const std::string& name, float seconds, const std::function<float(float)>& wave) {

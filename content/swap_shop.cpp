@@ -2,6 +2,7 @@
 
 #include "content/menu_area.h"
 #include "content/actor_building.h"
+#include "content/drive_scene.h"
 #include "content/game_modes.h"
 #include "content/pictures.h"
 #include "content/props.h"
@@ -13,6 +14,8 @@
 #include "actors/factories/addressable_actor_factory.h"
 #include "actors/registration/actor_registration_to_active_area.h"
 #include "actors/static_2d_object.h"
+#include "actors/vehicles/vehicle_data.h"
+#include "actors/vehicles/vehicle_data_library.h"
 #include "core/tags/tag.h"
 #include "engine/assets/game_event.h"
 #include "engine/core/game_object.h"
@@ -50,6 +53,7 @@ const char* const kOffers = "SwapShopOffers";
 const char* const kShopLoadFinished = "SwapShopLoadFinished";
 const char* const kHolderTag = "Shop.Holder";
 const char* const kScarecrowPrice = "SwapShopScarecrowPrice";
+const char* const kTractorTwinPrice = "SwapShopTractorTwinPrice";
 // The character library's unlock key of the scarecrow costume.
 const char* const kScarecrowUnlockKey = "unlocks.parts.scarecrow";
 constexpr int kShopSortingOrder = 7;
@@ -143,7 +147,31 @@ void LockedScarecrow(SwapShopArea* shop) {
     const PriceTag price = Price(scarecrow->GetTransform(), {0, 2.2f, 0}, false);
     scarecrow->_ingredientSpriteRenderer = price.icon;
     scarecrow->_ingredientCountText = price.count;
-    // The tractor's locked twin (SwapShopUnlockType::Vehicle) joins here on a second holder.
+}
+
+// The tractor's twin, standing on a second holder right of the scarecrow until it is bought;
+// locked and keyed as its entry in the vehicle library says.
+void LockedTractorTwin(SwapShopArea* shop) {
+    const auto* library = Assets::Find<VehicleDataLibrary>(kVehicleLibrary);
+    const VehicleData* twin = library ? library->FindVehicle(kTractorTwinId) : nullptr;
+    if (!twin) return;
+    const Vector3 at{7.2f, -3, 0};
+    auto* holder = Actor2D<Static2DObject>(shop, "SwapShopVehicleHolder", "swap_shop.vehicle_holder", at, {2.2f, 0.4f}, kHolderTag);
+    Picture("crate/front", holder->GetTransform(), {0, 0.3f, 0}, kShopSortingOrder - 1)->GetTransform()->SetLocalScale({1.4f, 0.4f, 1});
+    auto* tractor = Actor2D<SwapShopLockedObject>(shop, "LockedTractorTwin", "swap_shop.tractor_twin", at, {2.1f, 1.5f}, "Shop.Locked");
+    // The tractor's own pictures, smaller.
+    Transform* look = GameObject::Create("Look", tractor->GetTransform())->GetTransform();
+    look->SetLocalScale({0.7f, 0.7f, 1});
+    Picture("tractor/body", look, {0, 0, 0}, kShopSortingOrder);
+    for (const float x : {-0.8f, 0.8f}) Picture("tractor/wheel", look, {x, 0.42f, 0}, kShopSortingOrder + 1);
+    tractor->_recipe = Assets::Find<CounterRecipe>(kTractorTwinPrice);
+    tractor->_gameModes = Assets::Find<GameModeCollection>(kGameModes);
+    tractor->_unlockKey = twin->unlockKey.Value();
+    tractor->_unlockType = SwapShopUnlockType::Vehicle;
+    tractor->_unlockedObjectTemplate = AssetReference("", twin->templateAssetsLocation);
+    const PriceTag price = Price(tractor->GetTransform(), {0, 2.0f, 0}, false);
+    tractor->_ingredientSpriteRenderer = price.icon;
+    tractor->_ingredientCountText = price.count;
 }
 
 void BuildSwapShop(SwapShopArea* shop) {
@@ -166,6 +194,7 @@ void BuildSwapShop(SwapShopArea* shop) {
         Display(shop, 3, {-2.6f, -3, 0}, true),
     };
     LockedScarecrow(shop);
+    LockedTractorTwin(shop);
 
     auto* addon = root->AddComponent<SwapShopAreaAddon>();
     addon->swapshopItems = Assets::Find<SwapshopItemDataCollection>(kOffers);
@@ -209,6 +238,7 @@ void RegisterSwapShopAssets() {
         offers->Add(data);
     }
     CarrotPrice(kScarecrowPrice, 8, nullptr);
+    CarrotPrice(kTractorTwinPrice, 12, nullptr);
     Addressables::RegisterScene(kSwapShopScene.runtimeKey, kSwapShopSceneName);
 }
 

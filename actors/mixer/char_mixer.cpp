@@ -73,6 +73,7 @@ void CharMixer::UpdateCombinedSkin() {
         Engine::Debug::LogWarning("[CharMixer] no skeleton to dress on " + GetGameObject()->GetName());
         return;
     }
+    if (!_hasBaseSkin && _buildsBaseWhenMissing) UpdateCharacterSkin();
     characterSkin = Engine::Skin("character-combined");
     if (_hasBaseSkin) characterSkin.AddSkin(_baseCharacterSkin);
     AddNamed(characterSkin, clothesSkin);
@@ -146,7 +147,7 @@ void CharMixer::OptimizeSkin() {
     Engine::SkinRepack::ClearCache();
     Engine::Resources::UnloadUnusedAssets();
     activeSkins = {hatSkin, clothesSkin, pantsSkin};
-    SaveSkinData();
+    if (_savesAfterRepack) SaveSkinData();
 }
 
 void CharMixer::SaveSkinData() const {

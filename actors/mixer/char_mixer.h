@@ -70,6 +70,11 @@ protected:
     void OnCreate() override;
     void OnDestroy() override;
 
+    // Where the twin mixer differs: it builds the base look when the combined one needs it, and
+    // saves nothing after a repack.
+    bool _buildsBaseWhenMissing = false;
+    bool _savesAfterRepack = true;
+
 private:
     Engine::SkeletonGraphic* EnsureGraphic();
     // Adds the named skin of the data; a name not found is logged and skipped.

@@ -52,6 +52,38 @@ Color MaterialTint(const Renderer& renderer, const Material* material) {
 
 Color MaterialTint(const Renderer& renderer) { return MaterialTint(renderer, renderer.SharedMaterial()); }
 
+// The pixels of a picture file's texture or of what a camera drew into one; none while empty.
+const std::vector<Color32>* PixelsOf(const Texture* texture) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
+    const std::vector<Color32>* pixels = nullptr;
+    if (const auto* picture = dynamic_cast<const Texture2D*>(texture))
+        pixels = &picture->Pixels();
+    else if (const auto* drawn = dynamic_cast<const RenderTexture*>(texture))
+        pixels = &drawn->Pixels();
+    const auto expected = static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height());
+    return pixels && pixels->size() == expected ? pixels : nullptr;
+}
+
+// A "_MainTex" set on the renderer's block, else on its material, shows in place of the sprite's
+// picture, stretched over the sprite's rectangle (in-world screens); while "_Static" is above half
+// there, or while that texture has no pixels yet, the sprite's own picture shows.
+Texture* PictureInPlace(const Renderer& renderer) {
+    static const int mainTexId = Shader::PropertyToID("_MainTex");
+    static const int staticId = Shader::PropertyToID("_Static");
+    const ShaderProperties* block = renderer.PropertyBlock() ? &renderer.PropertyBlock()->Properties() : nullptr;
+    const ShaderProperties* material = renderer.SharedMaterial() ? &renderer.SharedMaterial()->Properties() : nullptr;
+    const auto holder = [&](int id, ShaderProperties::Kind kind) -> const ShaderProperties* {
+        if (block && block->Has(id, kind)) return block;
+        if (material && material->Has(id, kind)) return material;
+        return nullptr;
+    };
+    if (const ShaderProperties* with = holder(staticId, ShaderProperties::Kind::Float); with && with->GetFloat(staticId) > 0.5f)
+        return nullptr;
+    const ShaderProperties* with = holder(mainTexId, ShaderProperties::Kind::Texture);
+    Texture* texture = with ? with->GetTexture(mainTexId) : nullptr;
+    return PixelsOf(texture) ? texture : nullptr;
+}
+
 // How a renderer's materials draw: outlines (behind), then the picture once per other material.
 struct MaterialPasses {
     std::vector<const Material*> outlines;
@@ -142,7 +174,7 @@ struct ScenePainter::Impl {
         // White where the picture is, with its alpha: outlines tint it.
         SDL_Texture* silhouette = nullptr;
         std::uint64_t version = 0, silhouetteVersion = 0;
-        Weak<Texture2D> source;
+        Weak<Texture> source;
     };
 
     // Where one camera draws: world to clip, then clip to target pixels.
@@ -203,8 +235,9 @@ struct ScenePainter::Impl {
         return std::isfinite(out.x) && std::isfinite(out.y);
     }
 
-    SDL_Texture* TextureFor(Texture2D* texture) {
-        if (!texture || !texture->HasPixels() || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
+    SDL_Texture* TextureFor(Texture* texture) {
+        const std::vector<Color32>* pixels = PixelsOf(texture);
+        if (!pixels) return nullptr;
         CachedTexture& cached = textures[texture->GetInstanceID()];
         if (cached.texture && cached.version == texture->Version()) return cached.texture;
         DestroyTextures(cached);
@@ -216,7 +249,7 @@ struct ScenePainter::Impl {
         // Our rows run bottom-up, SDL's top-down.
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
         upload.resize(rowBytes * static_cast<std::size_t>(height));
-        const auto* source = reinterpret_cast<const std::uint8_t*>(texture->Pixels().data());
+        const auto* source = reinterpret_cast<const std::uint8_t*>(pixels->data());
         for (int row = 0; row < height; ++row)
             std::memcpy(&upload[static_cast<std::size_t>(height - 1 - row) * rowBytes],
                         source + static_cast<std::size_t>(row) * rowBytes, rowBytes);
@@ -307,7 +340,7 @@ struct ScenePainter::Impl {
     // A picture whose corners land on a rectangle (any turn, any mirror) is copied texel for
     // texel; only sheared or perspective quads go through triangles, whose texture sampling is
     // less exact in the software renderer.
-    bool CopyPicture(SDL_Texture* texture, const Texture2D& source, const Rect& rect, const SDL_FPoint (&p)[4],
+    bool CopyPicture(SDL_Texture* texture, const Texture& source, const Rect& rect, const SDL_FPoint (&p)[4],
                      SDL_Color color) {
         const float ax = p[1].x - p[0].x, ay = p[1].y - p[0].y; // along the bottom edge
         const float bx = p[3].x - p[0].x, by = p[3].y - p[0].y; // up the left edge
@@ -378,17 +411,23 @@ struct ScenePainter::Impl {
             for (const SDL_FPoint& offset : offsets) {
                 SDL_FPoint shifted[4];
                 for (int i = 0; i < 4; ++i) shifted[i] = {screen[i].x + offset.x, screen[i].y + offset.y};
-                PaintPicture(silhouette, texture, *picture, shifted, color);
+                PaintPicture(silhouette, texture, picture->GetRect(), shifted, color);
             }
         }
-        SDL_Texture* sdlTexture = passes.pictures.empty() ? nullptr : TextureFor(texture);
+        Texture* shown = texture;
+        Rect shownRect = picture->GetRect();
+        if (Texture* inPlace = PictureInPlace(sprite)) {
+            shown = inPlace;
+            shownRect = {0, 0, static_cast<float>(inPlace->Width()), static_cast<float>(inPlace->Height())};
+        }
+        SDL_Texture* sdlTexture = passes.pictures.empty() ? nullptr : TextureFor(shown);
         for (const Material* material : passes.pictures) {
             const SDL_Color color = ToSdl(Multiply(sprite.GetColor(), MaterialTint(sprite, material)));
             if (material && material->ShaderName() == Material::DoorShaderName) {
                 PaintDoor(view, sprite, *material, min, size, color);
                 continue;
             }
-            PaintPicture(sdlTexture, texture, *picture, screen, color);
+            PaintPicture(sdlTexture, shown, shownRect, screen, color);
         }
         if (clipped) SDL_RenderSetClipRect(renderer, &view.clip);
     }
@@ -414,8 +453,7 @@ struct ScenePainter::Impl {
                          flipX = Shader::PropertyToID("_FlipX"), horizontal = Shader::PropertyToID("_HoriDir"),
                          offsetId = Shader::PropertyToID("_Offset"), squishId = Shader::PropertyToID("_PerspectiveSquish");
         const MaterialPropertyBlock* block = sprite.PropertyBlock();
-        Texture* named = block && block->HasProperty(mainTex) ? block->GetTexture(mainTex) : material.GetTexture(mainTex);
-        auto* texture = dynamic_cast<Texture2D*>(named);
+        Texture* texture = block && block->HasProperty(mainTex) ? block->GetTexture(mainTex) : material.GetTexture(mainTex);
         SDL_Texture* sdlTexture = TextureFor(texture);
         if (!sdlTexture) return;
         const Vector4 coords = DoorVector(sprite, material, atlas);
@@ -438,14 +476,9 @@ struct ScenePainter::Impl {
         PaintPicture(sdlTexture, texture, rect, screen, color);
     }
 
-    // A sprite's rectangle at `screen`: copied when it lands on a rectangle, else two
+    // `rect` of the texture at `screen`: copied when it lands on a rectangle, else two
     // triangles; a plain quad of `color` without a texture.
-    void PaintPicture(SDL_Texture* sdlTexture, const Texture2D* texture, const Sprite& picture, const SDL_FPoint (&screen)[4],
-                      SDL_Color color) {
-        PaintPicture(sdlTexture, texture, picture.GetRect(), screen, color);
-    }
-    // The texels of `rect` at `screen`.
-    void PaintPicture(SDL_Texture* sdlTexture, const Texture2D* texture, const Rect& rect, const SDL_FPoint (&screen)[4],
+    void PaintPicture(SDL_Texture* sdlTexture, const Texture* texture, const Rect& rect, const SDL_FPoint (&screen)[4],
                       SDL_Color color) {
         if (sdlTexture && CopyPicture(sdlTexture, *texture, rect, screen, color)) return;
         if (sdlTexture) {

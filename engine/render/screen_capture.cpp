@@ -3,6 +3,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/render/frame_drawer.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_frames.h"
 #include "engine/render/texture_2d.h"
@@ -29,6 +30,9 @@ bool ScreenCapture::CaptureScreenshotPng(std::vector<std::uint8_t>& png) {
     FrameDrawer drawer(width, height);
     if (!drawer.IsValid()) return false;
     drawer.Draw();
+    // In-world screens show what the passes copied at the frame before: a one-off picture draws
+    // that frame first.
+    if (const internal::RenderSystem* system = internal::RenderSystem::Find(); system && !system->passes.empty()) drawer.Draw();
     return drawer.EncodePng(png);
 }
 

@@ -189,7 +189,13 @@ Engine::Routine BaseGameMode::SaveInventoryRoutine(std::shared_ptr<StorageChunk>
 Engine::Routine BaseGameMode::LoadInventoryRoutine(std::shared_ptr<StorageChunk> chunk, Engine::Promise<void> promise,
                                                    float progressFactor) {
     co_await Engine::NextFrame();
-    if (const InventoryCounterTemplate* inventoryTemplate = _inventoryTemplate.Get()) {
+    const InventoryCounterTemplate* inventoryTemplate = _inventoryTemplate.Get();
+    // A slot that never kept a count is a new game's: it starts with the template's defaults.
+    const bool anyKept = inventoryTemplate && std::any_of(inventoryTemplate->stats.begin(), inventoryTemplate->stats.end(),
+                                                          [&chunk](const InventoryCounterTemplate::InventoryStat& stat) {
+                                                              return stat.HasUsableID() && chunk->HasKey(stat.InventoryID());
+                                                          });
+    if (anyKept) {
         for (const auto& stat : inventoryTemplate->stats) {
             if (!stat.HasUsableID()) continue;
             const std::string id = stat.InventoryID();

@@ -15,6 +15,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "flow/areas/area.h"
+#include "items/machines/machine_effects.h"
 #include "items/recipes/recipe_ingredient_display.h"
 
 #include <algorithm>
@@ -283,23 +284,18 @@ void RecipeMaker::SlideOut(Base2DActor* product) {
 // Helpers
 
 void RecipeMaker::PlayOnce(Engine::SkeletonAnimation* skeleton, const std::string& animation) {
-    if (skeleton && !animation.empty() && skeleton->GetAnimationState())
-        skeleton->GetAnimationState()->SetAnimation(0, animation, false);
+    internal::PlayOnce(skeleton, animation);
 }
 
 void RecipeMaker::PlayLooping(Engine::SkeletonAnimation* skeleton, const std::string& animation) {
-    if (skeleton && !animation.empty() && skeleton->GetAnimationState())
-        skeleton->GetAnimationState()->SetAnimation(0, animation, true);
+    internal::PlayLooping(skeleton, animation);
 }
 
 void RecipeMaker::ClearTrack(Engine::SkeletonAnimation* skeleton, float mixSeconds) {
     if (skeleton && skeleton->GetAnimationState()) skeleton->GetAnimationState()->SetEmptyAnimation(0, mixSeconds);
 }
 
-SoundHandle RecipeMaker::PlaySounds(const Engine::Weak<SoundSet>& sounds) {
-    if (SoundSet* set = sounds.Get()) return SoundManager::PlaySound(set);
-    return {};
-}
+SoundHandle RecipeMaker::PlaySounds(const Engine::Weak<SoundSet>& sounds) { return internal::PlaySounds(sounds); }
 
 void RecipeMaker::StartParticles(const Engine::Weak<Engine::ParticleSystem>& particles) {
     if (Engine::ParticleSystem* system = particles.Get()) system->Play();

@@ -118,4 +118,26 @@ TEST_F(FallingTest, WithNoPlaceToGoBackToTheActorSlidesToTheNearestGround) {
     EXPECT_EQ(apple->GetTransform()->Parent(), nearer->GetTransform());
 }
 
+// A surface that holds nothing is fallen past, as a release passes it by: landing on it would
+// leave the actor on it unheld.
+TEST_F(FallingTest, AFallPassesASurfaceThatHoldsNothing) {
+    Ground(-10, 10, -3);
+    auto* crate = Surface("crate", {0, -3, 0}, {2, 0.5f});
+    auto* apple = Actor("apple", {0, 0, 0}, {0.4f, 0.4f});
+    runtime.StepFrames(2);
+    struct Case {
+        bool blocked;
+        float landsAt;
+    };
+    for (Case c : {Case{true, -3}, Case{false, -2.5f}}) {
+        crate->BlockChildrenOverride = c.blocked;
+        apple->Draggable()->ImmediatelyUpdatePosition({0, 0});
+        ASSERT_TRUE(apple->TryStartFall(false)) << c.blocked;
+        runtime.StepSeconds(1);
+        EXPECT_NEAR(At(apple).y, c.landsAt, 1e-3f) << c.blocked;
+        EXPECT_EQ(apple->GetTransform()->IsChildOf(crate->GetTransform()), !c.blocked);
+        EXPECT_EQ(apple->HoldingObject() == crate, !c.blocked);
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 // The costume screen, played as `--input` plays its session, from a slot whose costume memory
 // the test writes (nothing in the game writes it yet).
+#include "actors/characters/character_part_data.h"
+#include "actors/characters/draggable_2d_character.h"
 #include "actors/mixer/char_mixer.h"
 #include "actors/mixer/mix_match_menu_manager.h"
 #include "engine/core/game_object.h"
@@ -12,6 +14,7 @@
 #include "flow/save/slot_file.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
+#include "tests/support/content_run.h"
 #include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -91,6 +94,19 @@ TEST(CostumeScreenTest, AConfirmedCostumeIsSavedAndACancelledChangeGoesBack) {
     EXPECT_EQ(farmer->GetString("head_skin_Memory"), "accessories/cap");
     EXPECT_EQ(farmer->GetString("body_skin_Memory"), "clothes/white_coat");
     EXPECT_EQ(farmer->GetString("pants_skin_Memory"), "legs/wellies");
+
+    // On the farm the farmer wears it: the parts that draw the three pieces.
+    ASSERT_TRUE(Farmyard::Testing::FromTheMenuToTheFarm(program.runtime));
+    program.runtime.StepSeconds(1);
+    auto* character = GameObject::Find("farmer")->GetComponent<Veltra::Draggable2DCharacter>();
+    const auto part = [character](Veltra::CharacterPartType type) {
+        const Veltra::CharacterPartData* worn = character->GetActivePart(type);
+        return worn ? worn->name : std::string("none");
+    };
+    EXPECT_EQ(part(Veltra::CharacterPartType::Head), "cap");
+    EXPECT_EQ(part(Veltra::CharacterPartType::Body), "vet_coat");
+    EXPECT_EQ(part(Veltra::CharacterPartType::Legs), "wellies");
+    EXPECT_EQ(program.log.CountLevel(LogLevel::Error), 0) << program.LogText();
 }
 
 TEST(CostumeScreenTest, WithoutACharacterNothingIsSavedAndAMissingSkinIsLeftOut) {

@@ -178,7 +178,8 @@ TEST(FarmFieldSessionTest, TheNextRunFindsTheFieldPlantedTheCropOnItsPlantAndThe
         EXPECT_EQ(plant->GetSpawnedActor(0)->ID(), saved.kept);
         int carrots = 0;
         for (Base2DActor* actor : FindObjectsOfType<Base2DActor>())
-            if (actor->Template() && actor->Template()->displayName == "Carrot") {
+            // The carrot by the truck is not the field's.
+            if (actor->Template() && actor->Template()->displayName == "Carrot" && actor->GetGameObject()->GetName() != "TruckCarrot") {
                 ++carrots;
                 if ("actor:" + actor->ID() == saved.carried) {
                     EXPECT_NEAR(actor->GetTransform()->Position().x, kDropAt.x, 0.05f);

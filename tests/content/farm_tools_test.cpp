@@ -59,7 +59,7 @@ class FarmToolsTest : public FarmWorld {
 protected:
     FarmToolsTest() {
         EXPECT_TRUE(InFarm());
-        // The view over both fields.
+        // The view at the farm's right end: both fields in sight.
         Transform* camera = Camera::Main()->GetTransform();
         const Vector3 at = camera->Position();
         camera->SetPosition({11, at.y, at.z});
@@ -151,7 +151,8 @@ TEST_F(FarmToolsTest, APlantedFieldIsNotPlantedAgain) {
 
 TEST_F(FarmWorld, TheSignpostShowsTheFarmsRightEndWithinItsLimits) {
     Tap(Screen({5.5f, -2.3f}));
-    EXPECT_NEAR(Camera::Main()->GetTransform()->Position().x, Farmyard::Content::kFarmEastEnd - 640.0f / 72, 0.01f);
+    const float shown = Camera::Main()->GetTransform()->Position().x;
+    EXPECT_NEAR(shown, Farmyard::Content::kFarmEastEnd - 640.0f / 72, 0.01f);
     auto* farm = Find<PlayArea>("Farm");
     EXPECT_EQ(farm->MinCameraPosition().x, Farmyard::Content::kFarmWestEnd);
     EXPECT_EQ(farm->MaxCameraPosition().x, Farmyard::Content::kFarmEastEnd);
@@ -163,7 +164,7 @@ TEST_F(FarmWorld, TheSignpostShowsTheFarmsRightEndWithinItsLimits) {
     }
     InputInjector::TouchUp(0, {700, 600});
     runtime.StepFrames(30);
-    EXPECT_LT(Camera::Main()->GetTransform()->Position().x, Farmyard::Content::kFarmEastEnd - 640.0f / 72 - 3);
+    EXPECT_LT(Camera::Main()->GetTransform()->Position().x, shown - 5);
 }
 
 // The crate let go high above the ground falls, and its picture shakes as it lands.
@@ -206,7 +207,7 @@ TEST(FarmToolsSessionTest, TheSlotHoldsThePlantedFieldAndTheHarvestedCarrots) {
     ASSERT_TRUE(slot->GetChunk("actor:so:farm.field.east"));
     EXPECT_NE(slot->GetChunk("actor:so:farm.field.east")->GetString("planted_actor"), "");
     EXPECT_EQ(slot->GetChunk("actor:so:farm.field")->GetString("planted_actor"), "");
-    EXPECT_EQ(slot->GetChunk("__game_mode")->GetInt("carrot"), 2) << "a new game counts none";
+    EXPECT_EQ(slot->GetChunk("__game_mode")->GetInt("carrot"), 5) << "the three a new game starts with and the two harvested";
 
     // The next run finds the east field planted and the carrots counted.
     RuntimeSettings settings;
@@ -222,7 +223,7 @@ TEST(FarmToolsSessionTest, TheSlotHoldsThePlantedFieldAndTheHarvestedCarrots) {
     EXPECT_EQ(east->PlantedActor()->GetTransform()->Parent(), east->GetTransform());
     EXPECT_EQ(StateOf(east), "field.planted");
     EXPECT_EQ(GameObject::Find("Field")->GetComponent<Field>()->PlantedActor(), nullptr);
-    EXPECT_EQ(Carrots(), 2);
+    EXPECT_EQ(Carrots(), 5);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 

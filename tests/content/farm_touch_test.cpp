@@ -54,6 +54,12 @@ protected:
         const Camera* camera = Camera::Main();
         return Farmyard::Content::kFarmWestEnd + camera->OrthographicSize() * camera->Aspect();
     }
+    // Puts the view `x` units right of the farm's middle.
+    static void ViewAt(float x) {
+        Transform* camera = Camera::Main()->GetTransform();
+        const Vector3 at = camera->Position();
+        camera->SetPosition({x, at.y, at.z});
+    }
     void Press(Vector2 at) {
         InputInjector::MouseMove(at);
         runtime.Step();
@@ -155,12 +161,14 @@ TEST_F(FarmTouchTest, ADragOnEmptyGroundMovesTheCameraAndASlowOneDoesNotGlide) {
 }
 
 TEST_F(FarmTouchTest, AFastSwipeGlidesOnAndStopsAtTheLimit) {
+    // Within one swipe's glide of the right end.
+    ViewAt(RightLimit() - 11);
     Press(sky);
     for (int i = 1; i <= 4; ++i) {
-        InputInjector::MouseMove(sky - Vector2(200.0f * i, 0));
+        InputInjector::MouseMove(sky - Vector2(100.0f * i, 0));
         runtime.StepFrames(2);
     }
-    Release(sky - Vector2(800, 0));
+    Release(sky - Vector2(400, 0));
     EXPECT_TRUE(TouchState()->IsKineticCameraMotionPlaying());
     EXPECT_FLOAT_EQ(TouchState()->KineticEndPositionPrediction, RightLimit());
     const float released = CameraX();
@@ -172,7 +180,7 @@ TEST_F(FarmTouchTest, AFastSwipeGlidesOnAndStopsAtTheLimit) {
     EXPECT_NEAR(CameraX(), RightLimit(), 0.05f);
 
     // The other way, swipe after swipe far beyond the left end: the view stops at the limit.
-    for (int swipe = 0; swipe < 4; ++swipe) {
+    for (int swipe = 0; swipe < 6; ++swipe) {
         Press(sky - Vector2(400, 0));
         for (int i = 1; i <= 8; ++i) {
             InputInjector::MouseMove(sky + Vector2(150.0f * i - 400, 0));
@@ -188,10 +196,10 @@ TEST_F(FarmTouchTest, AFastSwipeGlidesOnAndStopsAtTheLimit) {
 TEST_F(FarmTouchTest, ANewTouchStopsTheGlide) {
     Press(sky);
     for (int i = 1; i <= 4; ++i) {
-        InputInjector::MouseMove(sky - Vector2(200.0f * i, 0));
+        InputInjector::MouseMove(sky - Vector2(100.0f * i, 0));
         runtime.StepFrames(2);
     }
-    Release(sky - Vector2(800, 0));
+    Release(sky - Vector2(400, 0));
     runtime.Step();
     Press(sky);
     const float stopped = CameraX();
@@ -243,9 +251,7 @@ TEST_F(FarmTouchTest, AStateEnteredAgainGrabsNothingWithNoFingerDown) {
 // 2 the camera stops half a view (10 units) short of the ground's end.
 TEST_F(FarmTouchTest, TheViewStaysOverTheGroundWhateverTheAspect) {
     Camera::Main()->SetAspect(2);
-    // Near the east end, which is farther than a drag across the screen.
-    Transform* camera = Camera::Main()->GetTransform();
-    camera->SetPosition({15, camera->Position().y, camera->Position().z});
+    ViewAt(Farmyard::Content::kFarmEastEnd - 20);
     Press(sky);
     InputInjector::MouseMove(sky - Vector2(1000, 0));
     runtime.StepFrames(3);

@@ -1,7 +1,7 @@
 // The tractor at the farm's left end: a session drives it toward the farmer, lets the farmer
-// go on it (seated, window down) and drives it on with the farmer, its wheels turning, facing
-// its way and its engine running up; the slot keeps it where it was driven, with its driver
-// and its loader.
+// go on it (seated, window down) and drives it on with the farmer, left, back right and left
+// again, its wheels turning, facing its way and its engine running up; the slot keeps it where it
+// was driven, facing left, with its driver and its loader.
 
 #include "actors/characters/draggable_2d_character.h"
 #include "actors/vehicles/vehicle.h"
@@ -29,11 +29,11 @@ using namespace Veltra;
 // Frames of the session (fuzz/seeds/input_session/tractor.txt).
 constexpr int kFarmerSeated = 1160; // let go on the tractor at 1130
 constexpr int kDriveAt = 1170;      // the tractor taken by its hood, driven left
-constexpr int kTurnedAt = 1230;     // and back right
-constexpr int kLetGoAt = 1315;
-// Where the session leaves the tractor: under the finger, 324 pixels from the left with the
+constexpr int kTurnedAt = 1230;     // back right
+constexpr int kLeftAgain = 1306;    // and left again, let go at 1340
+// Where the session leaves the tractor: under the finger, 250 pixels from the left with the
 // view's middle at x -10.61.
-constexpr float kDrivenTo = -15.0f;
+constexpr float kDrivenTo = -16.03f;
 
 // Degrees the wheel turns on screen over the next frame, anticlockwise positive.
 float TurnOverAFrame(Farmyard::Testing::SessionRun& run, const Transform* wheel) {
@@ -76,11 +76,16 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
         EXPECT_GT(tractor->CurrentWheelSpeed(), 0);
         EXPECT_GT(TurnOverAFrame(run, wheel), 0) << "rolling left: anticlockwise";
 
-        // Back right, with the farmer on board; well before the finger stops.
-        run.runtime.StepFrames(kLetGoAt - kTurnedAt - 30);
+        // Back right, with the farmer on board; well before the finger turns again.
+        run.runtime.StepFrames(kLeftAgain - kTurnedAt - 20);
         EXPECT_EQ(tractor->Direction(), 1);
         EXPECT_LT(tractor->CurrentWheelSpeed(), 0);
         EXPECT_LT(TurnOverAFrame(run, wheel), 0) << "rolling right: clockwise";
+        EXPECT_EQ(tractor->HeldCharacter(), farmer);
+
+        // And left again, where it is let go.
+        run.runtime.StepFrames(40);
+        EXPECT_EQ(tractor->Direction(), -1);
         EXPECT_EQ(tractor->HeldCharacter(), farmer);
 
         run.runtime.StepFrames(150);
@@ -97,7 +102,7 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
     ASSERT_FALSE(area.empty());
     EXPECT_NEAR(tractor->GetChunk(area)->GetChunk("position")->GetFloat("x"), kDrivenTo, 0.1f);
     EXPECT_NEAR(tractor->GetChunk(area)->GetChunk("position")->GetFloat("y"), -3, 0.01f);
-    EXPECT_EQ(tractor->GetInt("direction"), 1) << "left facing right, as it was last driven";
+    EXPECT_EQ(tractor->GetInt("direction"), -1) << "left facing left, as it was last driven";
     EXPECT_EQ(tractor->GetString("held_character"), "so:farmer");
     EXPECT_EQ(tractor->GetString("held_attachment"), "so:farm.tractor.loader");
     std::shared_ptr<StorageChunk> farmer = slot->GetChunk("actor:so:farmer");
@@ -106,8 +111,8 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
     EXPECT_EQ(slot->GetChunk("actor:so:farm.tractor.loader")->GetString("parent_draggable"), "")
         << "and mounts its loader itself";
 
-    // The next run finds the tractor where it was driven, facing as it was left, the farmer in
-    // its seat and its loader mounted on its mount point.
+    // The next run finds the tractor where it was driven, facing left as it was left, the farmer
+    // in its seat and its loader mounted on its mount point.
     RuntimeSettings settings;
     settings.dataPath = played.Path().string();
     Runtime next(settings);
@@ -118,7 +123,8 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
     next.StepSeconds(1.5);
     auto* again = GameObject::Find("Tractor")->GetComponent<Vehicle>();
     EXPECT_NEAR(again->GetTransform()->Position().x, kDrivenTo, 0.05f);
-    EXPECT_EQ(again->Direction(), 1);
+    EXPECT_EQ(again->Direction(), -1);
+    EXPECT_EQ(again->_flipPoint->LocalScale().x, -1);
     auto* seated = GameObject::Find("farmer")->GetComponent<Draggable2DCharacter>();
     EXPECT_EQ(again->HeldCharacter(), seated);
     EXPECT_EQ(seated->GetTransform()->Parent(), again->DriverRoot());
@@ -127,7 +133,8 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
     Base2DActor* loader = again->HeldAttachment();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->GetTransform()->Parent(), again->FrontAttachmentRoot());
-    const Vector3 mount = again->FrontAttachmentRoot()->Position() + loader->VehicleAttachmentOffset;
+    // Its offset lies in the mount's own space: facing left, it reaches back to the hood mirrored.
+    const Vector3 mount = again->FrontAttachmentRoot()->TransformPoint(loader->VehicleAttachmentOffset);
     EXPECT_NEAR(loader->GetTransform()->Position().x, mount.x, 0.01f);
     EXPECT_NEAR(loader->GetTransform()->Position().y, mount.y, 0.01f);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);

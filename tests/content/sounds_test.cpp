@@ -24,7 +24,9 @@ TEST(ContentSoundsTest, EverySetLoadsItsClipsAndTheFarmPlaysItsAmbience) {
     Farmyard::Content::RegisterAll();
     for (const char* name : {Farmyard::Content::kTouchSounds, Farmyard::Content::kPickedUpSounds,
                              Farmyard::Content::kDraggedSounds, Farmyard::Content::kPlacedSounds,
-                             Farmyard::Content::kFarmAmbience}) {
+                             Farmyard::Content::kFarmAmbience, Farmyard::Content::kTVStaticSounds,
+                             Farmyard::Content::kTVOnSounds, Farmyard::Content::kTVOffSounds,
+                             Farmyard::Content::kTVCartoonSounds, Farmyard::Content::kTVWeatherSounds}) {
         SoundSet* set = Assets::Find<SoundSet>(name);
         ASSERT_NE(set, nullptr) << name;
         ASSERT_FALSE(set->clips.empty()) << name;

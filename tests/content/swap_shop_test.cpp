@@ -33,11 +33,10 @@ TEST(SwapShopSession, TheFarmKeyOpensTheShopWithItsShelvesPricedInCarrots) {
     ASSERT_TRUE(ArriveIn(run.runtime, "Farm", 900));
     ASSERT_TRUE(ArriveIn(run.runtime, Farmyard::Content::kSwapShopSceneName, 1200));
     run.runtime.StepSeconds(2);
-    // A new game counts no carrots; three, as the sickle brings them in.
+    // A new game starts with three carrots.
     auto* mode = dynamic_cast<BaseGameMode*>(GameMode::CurrentGameMode());
     ASSERT_NE(mode, nullptr);
-    mode->SetInventoryStat("carrot", 3, false);
-    run.runtime.StepFrames(2);
+    EXPECT_EQ(mode->GetInventoryStat("carrot", -1), 3);
 
     const struct {
         const char* display;
@@ -65,6 +64,13 @@ TEST(SwapShopSession, TheFarmKeyOpensTheShopWithItsShelvesPricedInCarrots) {
     EXPECT_TRUE(scarecrow->GetGameObject()->ActiveSelf());
     EXPECT_EQ(scarecrow->_ingredientCountText->GetText(), "x8");
     EXPECT_EQ(GameObject::Find("SwapShopHolder"), nullptr) << "the holder is hidden under it";
+    // The tractor's locked twin on the holder right of it.
+    auto* tractor = GameObject::Find("LockedTractorTwin")->GetComponent<SwapShopLockedObject>();
+    EXPECT_TRUE(tractor->IsLocked());
+    EXPECT_EQ(tractor->UnlockType(), SwapShopUnlockType::Vehicle);
+    EXPECT_EQ(tractor->_ingredientCountText->GetText(), "x12");
+    EXPECT_NEAR(tractor->GetTransform()->Position().x, 7.2f, 0.01f);
+    EXPECT_EQ(GameObject::Find("SwapShopVehicleHolder"), nullptr);
 
     ASSERT_TRUE(run.QuitAndSave());
     std::unique_ptr<StorageContainer> slot = ReadSlot(data);

@@ -4,6 +4,7 @@
 
 #include "actors/vehicles/vehicle.h"
 #include "actors/vehicles/vehicle_attachment.h"
+#include "actors/vehicles/vehicle_with_holder.h"
 #include "core/id/unique_id.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/object.h"
@@ -244,6 +245,45 @@ TEST_F(VehicleStorageTest, TheCargoCountIsBoundedAndCargoIsNeverRecordedAsTheAtt
             EXPECT_EQ(Chunk("so:truck")->GetInt("cargo_child_count"), 1);
         }
     }
+}
+
+// What lies on a truck's holder names the truck and goes back on the holder at load; a holder
+// taken meanwhile leaves it off the truck.
+TEST_F(VehicleStorageTest, WhatLayOnTheHolderComesBackOnItUnlessTheHolderIsTaken) {
+    VehicleWithHolder* carrier = nullptr;
+    {
+        BuildScope build;
+        carrier = Actor<VehicleWithHolder>("carrier", {10, -3, 0}, {3, 1.5f});
+        carrier->GetGameObject()->AddComponent<ID::UniqueID>()->SetID("so:carrier");
+        carrier->_holderTransform = Anchor(carrier->GetTransform(), "Holder", {-0.5f, 1.2f, 0});
+    }
+    area->AddActor(carrier);
+    Draggable2DObject* trunk = Held("trunk", "trunk-1", {14, -3, 0});
+    Draggable2DObject* other = Held("trunk", "trunk-2", {16, -3, 0});
+    runtime.Step();
+    carrier->BeginHold(trunk, true, true, true);
+    runtime.Step();
+    ASSERT_EQ(trunk->GetTransform()->Parent(), carrier->HolderTransform());
+    Save({carrier, trunk});
+    EXPECT_EQ(Chunk("trunk-1")->GetString("parent_draggable"), "so:carrier");
+
+    const auto letGoAndLoad = [&] {
+        carrier->EndHold(trunk);
+        trunk->Draggable()->SetParent(area->GetTransform());
+        trunk->Draggable()->ImmediatelyUpdatePosition({14, -3});
+        runtime.Step();
+        Promise<Base2DActor*> loaded = area->LoadActor(Chunk("trunk-1"), true);
+        ASSERT_TRUE(StepUntil(runtime, [&loaded] { return !loaded.IsPending(); }));
+        runtime.Step();
+    };
+    letGoAndLoad();
+    EXPECT_EQ(trunk->GetTransform()->Parent(), carrier->HolderTransform());
+    EXPECT_EQ(trunk->HoldingObject(), carrier);
+
+    carrier->BeginHold(other, true, true, true);
+    letGoAndLoad();
+    EXPECT_NE(trunk->GetTransform()->Parent(), carrier->HolderTransform());
+    EXPECT_EQ(other->GetTransform()->Parent(), carrier->HolderTransform()) << "the one on it stays";
 }
 
 } // namespace

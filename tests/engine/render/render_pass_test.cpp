@@ -5,10 +5,12 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_drawer.h"
+#include "engine/render/material_property_block.h"
 #include "engine/render/render_pass.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_2d.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,44 @@ TEST_F(RenderPassTest, RemovedPassesAndDestroyedTexturesCopyNothing) {
     Object::DestroyImmediate(screenTexture);
     drawer.Draw();
     EXPECT_EQ(drawer.GetPixel(100, 50), kRed);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+// A 4 x 2 screen in the world at (6, 2.5), its own picture plain white, showing the copied
+// texture through its block: pixels 140..180 by 65..85 of the frame.
+TEST_F(RenderPassTest, AScreenInTheWorldShowsWhatTheCopyHeldAtTheFrameBefore) {
+    RenderPipeline::AddPass(std::make_unique<CopyToTexturePass>(screenTexture));
+    screenTexture->SetFilterMode(FilterMode::Point);
+    auto* tv = GameObject::Create("tv");
+    tv->GetTransform()->SetPosition({6, 2.5f, 0});
+    auto* screen = tv->AddComponent<SpriteRenderer>();
+    screen->SetSprite(Sprite::Create(nullptr, {0, 0, 200, 100}, {0.5f, 0.5f}, 50));
+    MaterialPropertyBlock block;
+    block.SetTexture("_MainTex", screenTexture);
+    screen->SetPropertyBlock(block);
+    const Color32 kWhite(255, 255, 255);
+
+    FrameDrawer drawer(200, 100);
+    drawer.Draw();
+    EXPECT_EQ(drawer.GetPixel(160, 75), kWhite) << "nothing copied yet: its own picture";
+    drawer.Draw();
+    EXPECT_EQ(drawer.GetPixel(160, 75), kRed) << "the square, shrunk into the middle of the screen";
+    EXPECT_EQ(drawer.GetPixel(142, 67), kBlue);
+    EXPECT_EQ(drawer.GetPixel(100, 50), kRed);
+
+    block.SetFloat("_Static", 1);
+    screen->SetPropertyBlock(block);
+    drawer.Draw();
+    EXPECT_EQ(drawer.GetPixel(160, 75), kWhite) << "static shows its own picture";
+
+    auto* green = Assets::Create<Texture2D>("green", 2, 2);
+    green->Fill(Color32(0, 255, 0));
+    block.SetFloat("_Static", 0);
+    block.SetTexture("_MainTex", green);
+    screen->SetPropertyBlock(block);
+    drawer.Draw();
+    EXPECT_EQ(drawer.GetPixel(160, 75), kGreen);
+    EXPECT_EQ(drawer.GetPixel(142, 67), kGreen);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 

@@ -139,6 +139,22 @@ TEST_F(BaseGameModeTest, SavesEveryCountAndLoadsOnlyTheTemplatesIds) {
     EXPECT_TRUE(log.Contains("[BaseGameMode] inventory count carrot in the save is not a number", LogLevel::Warning));
 }
 
+// A new game's slot holds no count yet: it starts with the defaults, not with nothing.
+TEST_F(BaseGameModeTest, ASlotThatNeverKeptACountLoadsTheDefaults) {
+    auto storage = std::make_shared<StorageContainer>();
+    auto chunk = storage->GetChunk("__game_mode");
+    chunk->SetString("version", "1.0.0");
+    chunk->SetInt("turnip", 3);
+    auto* caller = GameObject::Create("Loader")->AddComponent<MenuGameMode>();
+    mode->ResetInventoryStats();
+    Promise<void> loaded = mode->Load(chunk, caller, {});
+    runtime.StepFrames(2);
+    ASSERT_TRUE(loaded.IsResolved());
+    EXPECT_EQ(mode->GetInventoryStat("carrot", -1), 2);
+    EXPECT_EQ(mode->GetInventoryStat("egg", -1), 0);
+    EXPECT_FALSE(chunk->HasKey("carrot")) << "nothing is written by the load";
+}
+
 TEST_F(BaseGameModeTest, ASaveWhoseRunnerGoesIsRejected) {
     auto storage = std::make_shared<StorageContainer>();
     auto* caller = GameObject::Create("Saver")->AddComponent<MenuGameMode>();

@@ -14,6 +14,7 @@
 #include "content/farm_characters.h"
 #include "content/farm_duckling.h"
 #include "content/farm_field.h"
+#include "content/farm_props.h"
 #include "content/farm_reveals.h"
 #include "content/farm_scene_props.h"
 #include "content/farm_items.h"
@@ -240,6 +241,7 @@ void RegisterScenes() {
                           BuildDayNight(farm);
                           BuildFarSide(farm);
                           BuildFarmDuckling(farm);
+                          BuildFarmProps(farm);
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -273,6 +275,7 @@ void RegisterAll() {
     RegisterHayBaleAssets();
     RegisterFarmRevealAssets();
     RegisterFarmDucklingAssets();
+    RegisterFarmPropAssets();
     RegisterFarmScenePropAssets();
     RegisterFarmProduceAssets();
     RegisterDayNightAssets();

@@ -1,6 +1,7 @@
 #include "content/farm_tractor.h"
 
 #include "content/actor_building.h"
+#include "content/farm_props.h"
 #include "content/hay_bales.h"
 #include "content/props.h"
 #include "content/sounds.h"
@@ -158,6 +159,7 @@ Vehicle* Tractor(GameObject& object) {
     auto* engine = object.AddComponent<AudioSource>();
     engine->SetPlayOnAwake(false);
     tractor->runningSpatialAudioSource = engine;
+    MakeMuddy(tractor);
     return tractor;
 }
 

@@ -147,4 +147,12 @@ void RegisterSounds() {
         true, 1);
 }
 
+AudioClip* SynthesizedClip(const std::string& name, float seconds, const std::function<float(float)>& wave) {
+    return Clip(name, seconds, wave);
+}
+
+Veltra::SoundSet* SoundSetOf(const char* name, std::initializer_list<AudioClip*> clips, bool looping, int limit) {
+    return Set(name, clips, looping, limit);
+}
+
 } // namespace Farmyard::Content

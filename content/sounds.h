@@ -1,5 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace Engine {
+class AudioClip;
+}
+
+namespace Veltra {
+class SoundSet;
+}
+
 namespace Farmyard::Content {
 
 // Names of the sound sets the areas use, registered as assets by RegisterSounds.
@@ -18,5 +30,11 @@ inline constexpr const char* kTVWeatherSounds = "TVWeatherSounds";
 // Synthesises the game's short clips, loads each as a WAV image (the way exported files load)
 // and makes the sound sets from them.
 void RegisterSounds();
+
+// `seconds` of mono samples of `wave` (t in seconds, within -1..1), loaded as a WAV image.
+Engine::AudioClip* SynthesizedClip(const std::string& name, float seconds, const std::function<float(float)>& wave);
+// A sound set asset `name` of `clips`, at most `limit` of them playing at once (-1: any number).
+Veltra::SoundSet* SoundSetOf(const char* name, std::initializer_list<Engine::AudioClip*> clips, bool looping,
+                             int limit = -1);
 
 } // namespace Farmyard::Content

@@ -16,6 +16,11 @@ public:
     // the picture (a renderer draws its outline materials first).
     static constexpr std::string_view OutlineShaderName = "Sprites/Outline";
     static constexpr std::string_view OutlineWidthProperty = "_OutlineWidth";
+    // Draws "_MainTex" at "_TexAtlasCoords" (width, height, x, y as shares of the texture) as
+    // a panel from the renderer's origin shifted by "_Offset" along "_HoriDir" (x and y of
+    // both in world units), as tall as its sprite with the far edge "_PerspectiveSquish" times
+    // that, about its middle, mirrored when "_FlipX" is 1. A door swinging on its hinge.
+    static constexpr std::string_view DoorShaderName = "Sprites/Door";
 
     explicit Material(std::string_view shaderName = "Sprites/Default");
     // The same shader and property values, with an identity of its own.

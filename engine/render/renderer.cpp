@@ -19,8 +19,15 @@ Renderer::~Renderer() {
         if (auto* system = internal::RenderSystem::Find()) system->RemoveRenderer(this);
 }
 
+void Renderer::SetLocalBoundsOverride(const Bounds& bounds) {
+    _localBoundsOverride = bounds;
+    _hasLocalBoundsOverride = true;
+}
+
+void Renderer::ResetBounds() { _hasLocalBoundsOverride = false; }
+
 Bounds Renderer::GetBounds() const {
-    const Bounds local = GetLocalBounds();
+    const Bounds local = _hasLocalBoundsOverride ? _localBoundsOverride : GetLocalBounds();
     const Transform* transform = GetTransform();
     if (!transform) return local;
     const Matrix4x4& toWorld = transform->LocalToWorldMatrix();

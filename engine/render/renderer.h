@@ -27,6 +27,11 @@ public:
     virtual Bounds GetBounds() const;
     // The same in the object's own space.
     virtual Bounds GetLocalBounds() const { return Bounds(); }
+    // A box in the object's own space that GetBounds uses in place of GetLocalBounds, for a
+    // material that draws past the renderer's own shape; ResetBounds goes back to that shape.
+    void SetLocalBoundsOverride(const Bounds& bounds);
+    void ResetBounds();
+    bool HasLocalBoundsOverride() const { return _hasLocalBoundsOverride; }
     // Whether some enabled camera saw it at the last draw stage; in a headless run that draws
     // nothing, whether one sees it now.
     bool IsVisible() const;
@@ -76,6 +81,8 @@ private:
     std::unique_ptr<Material> _ownMaterial;
     std::unique_ptr<MaterialPropertyBlock> _propertyBlock;
     bool _isVisible = false;
+    bool _hasLocalBoundsOverride = false;
+    Bounds _localBoundsOverride;
     std::int32_t _registryIndex = -1;
 };
 

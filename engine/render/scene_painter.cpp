@@ -421,13 +421,60 @@ struct ScenePainter::Impl {
             shownRect = {0, 0, static_cast<float>(inPlace->Width()), static_cast<float>(inPlace->Height())};
         }
         SDL_Texture* sdlTexture = passes.pictures.empty() ? nullptr : TextureFor(shown);
-        for (const Material* material : passes.pictures)
-            PaintPicture(sdlTexture, shown, shownRect, screen, ToSdl(Multiply(sprite.GetColor(), MaterialTint(sprite, material))));
+        for (const Material* material : passes.pictures) {
+            const SDL_Color color = ToSdl(Multiply(sprite.GetColor(), MaterialTint(sprite, material)));
+            if (material && material->ShaderName() == Material::DoorShaderName) {
+                PaintDoor(view, sprite, *material, min, size, color);
+                continue;
+            }
+            PaintPicture(sdlTexture, shown, shownRect, screen, color);
+        }
         if (clipped) SDL_RenderSetClipRect(renderer, &view.clip);
     }
 
     // Bottom-left, bottom-right, top-right, top-left.
     static constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+    // A door shader's property: the renderer's block first, then the material.
+    static Vector4 DoorVector(const SpriteRenderer& sprite, const Material& material, int id) {
+        const MaterialPropertyBlock* block = sprite.PropertyBlock();
+        return block && block->HasProperty(id) ? block->GetVector(id) : material.GetVector(id);
+    }
+    static float DoorFloat(const SpriteRenderer& sprite, const Material& material, int id, float fallback) {
+        const MaterialPropertyBlock* block = sprite.PropertyBlock();
+        if (block && block->HasProperty(id)) return block->GetFloat(id);
+        return material.HasProperty(id) ? material.GetFloat(id) : fallback;
+    }
+
+    // The door shader (Material::DoorShaderName): `min` and `size` are the sprite's local rect.
+    void PaintDoor(const View& view, const SpriteRenderer& sprite, const Material& material, Vector2 min, Vector2 size,
+                   SDL_Color color) {
+        static const int mainTex = Shader::PropertyToID("_MainTex"), atlas = Shader::PropertyToID("_TexAtlasCoords"),
+                         flipX = Shader::PropertyToID("_FlipX"), horizontal = Shader::PropertyToID("_HoriDir"),
+                         offsetId = Shader::PropertyToID("_Offset"), squishId = Shader::PropertyToID("_PerspectiveSquish");
+        const MaterialPropertyBlock* block = sprite.PropertyBlock();
+        Texture* texture = block && block->HasProperty(mainTex) ? block->GetTexture(mainTex) : material.GetTexture(mainTex);
+        SDL_Texture* sdlTexture = TextureFor(texture);
+        if (!sdlTexture) return;
+        const Vector4 coords = DoorVector(sprite, material, atlas);
+        const Rect rect(coords.z * static_cast<float>(texture->Width()), coords.w * static_cast<float>(texture->Height()),
+                        coords.x * static_cast<float>(texture->Width()), coords.y * static_cast<float>(texture->Height()));
+        const Vector4 along = DoorVector(sprite, material, horizontal);
+        const Vector4 offset = DoorVector(sprite, material, offsetId);
+        const float squish = DoorFloat(sprite, material, squishId, 1);
+        const Matrix4x4& toWorld = sprite.GetTransform()->LocalToWorldMatrix();
+        const Vector3 up = toWorld.MultiplyVector({0, size.y, 0});
+        const Vector3 hinge = toWorld.MultiplyPoint3x4({0, min.y, 0}) + Vector3(offset.x, offset.y, 0);
+        const Vector3 farEdge = hinge + Vector3(along.x, along.y, 0) - up * ((squish - 1) * 0.5f);
+        const Vector3 world[4] = {hinge, farEdge, farEdge + up * squish, hinge + up};
+        SDL_FPoint screen[4];
+        // Mirrored, the texture's left edge goes to the far edge.
+        const bool mirrored = DoorFloat(sprite, material, flipX, 0) >= 0.5f;
+        static constexpr int kPlain[4] = {0, 1, 2, 3}, kMirrored[4] = {1, 0, 3, 2};
+        for (int i = 0; i < 4; ++i)
+            if (!Project(view, world[(mirrored ? kMirrored : kPlain)[i]], screen[i])) return;
+        PaintPicture(sdlTexture, texture, rect, screen, color);
+    }
 
     // `rect` of the texture at `screen`: copied when it lands on a rectangle, else two
     // triangles; a plain quad of `color` without a texture.

@@ -93,7 +93,7 @@ TEST_F(FarmMiniGamesTest, TheOpenToyBoxAsksForAToyAndTheNextOnceItIsIn) {
     ASSERT_EQ(games.size(), 1u);
     auto* game = games[0];
     EXPECT_TRUE(game->isOpen);
-    EXPECT_EQ(game->toys.size(), 3u);
+    EXPECT_EQ(game->toys.size(), 4u) << "the three by the box and the toy car at the east end";
     ASSERT_TRUE(game->requestedToy);
     Veltra::Base2DActor* asked = game->requestedToy.Get();
     Carry(asked, {-8.3f, -2.2f});

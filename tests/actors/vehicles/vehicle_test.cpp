@@ -7,6 +7,7 @@
 #include "abilities/character_abilities/vehicle_attachment_harvest_ability.h"
 #include "abilities/character_abilities/vehicle_attachment_overlap_abilities.h"
 #include "actors/presentation/wheel_rotation_movement_animator.h"
+#include "actors/vehicles/harvester_header_animator.h"
 #include "actors/vehicles/vehicle.h"
 #include "actors/vehicles/vehicle_attachment.h"
 #include "actors/vehicles/vehicle_data_library.h"
@@ -620,6 +621,30 @@ TEST_F(VehicleTest, AnAttachmentAbilityWorksOnlyOnAVehicleAndEndsWhenItsRunStops
     ASSERT_NE(harvesting, nullptr);
     EXPECT_FALSE(harvesting->IsRunning());
     EXPECT_EQ(log.Count("[HarvestAbility]"), 0);
+}
+
+// A harvester's header spins against the way it faces: facing left its slow rate is +speed,
+// facing right -speed, reversed the frame after the vehicle turns; it stops while disabled.
+TEST_F(VehicleTest, TheHarvesterHeaderSpinsWithTheWayTheVehicleFaces) {
+    RotateAroundAxis* spinning = nullptr;
+    HarvesterHeaderAnimator* header = nullptr;
+    {
+        BuildScope build;
+        GameObject* object = GameObject::Create("Header", tractor->GetTransform());
+        spinning = object->AddComponent<RotateAroundAxis>();
+        header = object->AddComponent<HarvesterHeaderAnimator>();
+        header->RotatingObject = spinning;
+        header->speed = 90;
+        header->vehicle = tractor;
+    }
+    EXPECT_EQ(spinning->speed, RotateAroundAxis::RotationSpeed::Slow);
+    for (const bool right : {false, true, false}) {
+        tractor->Orientate(right);
+        runtime.Step();
+        EXPECT_FLOAT_EQ(spinning->slowRotationRate, right ? -90 : 90);
+    }
+    header->SetEnabled(false);
+    EXPECT_EQ(spinning->speed, RotateAroundAxis::RotationSpeed::Stopped);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/frame_drawer.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/material_property_block.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -138,6 +140,33 @@ TEST_F(FrameDrawerTest, FlipMirrorsThePictureAboutThePivot) {
     EXPECT_EQ(drawer.GetPixel(70, 60), kYellow);
     EXPECT_EQ(drawer.GetPixel(90, 80), kWhite);
     EXPECT_EQ(drawer.GetPixel(110, 60), kBlue);
+}
+
+// The door shader draws its texture as a panel from the renderer's origin along its direction,
+// here half the sprite's width, mirrored and shifted when asked.
+TEST_F(FrameDrawerTest, TheDoorShaderDrawsAPanelAlongItsDirection) {
+    SpriteRenderer* door = Place("door", Sprite::Create(Checker(), {0, 0, 2, 2}, {0, 0}, 0.5f), {0, 0, 0});
+    auto* material = Assets::Create<Material>("door", Material::DoorShaderName);
+    material->SetTexture("_MainTex", door->GetSprite()->GetTexture());
+    material->SetVector("_TexAtlasCoords", {1, 1, 0, 0});
+    door->SetSharedMaterial(material);
+    MaterialPropertyBlock block;
+    block.SetVector("_HoriDir", {2, 0, 0, 0});
+    door->SetPropertyBlock(block);
+    FrameDrawer drawer(200, 100);
+    drawer.Draw();
+    EXPECT_EQ(drawer.GetPixel(105, 60), kGreen);
+    EXPECT_EQ(drawer.GetPixel(115, 60), kYellow);
+    EXPECT_EQ(drawer.GetPixel(115, 80), kMagenta);
+    EXPECT_EQ(drawer.GetPixel(125, 60), kBlue) << "the panel ends where its direction does";
+
+    block.SetFloat("_FlipX", 1);
+    block.SetVector("_Offset", {-1, 0, 0, 0});
+    door->SetPropertyBlock(block);
+    drawer.Draw();
+    EXPECT_EQ(drawer.GetPixel(95, 60), kYellow);
+    EXPECT_EQ(drawer.GetPixel(105, 60), kGreen);
+    EXPECT_EQ(drawer.GetPixel(115, 60), kBlue);
 }
 
 TEST_F(FrameDrawerTest, TurnedPictureTurnsOnScreen) {

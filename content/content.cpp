@@ -242,6 +242,8 @@ void RegisterScenes() {
                           BuildFarSide(farm);
                           BuildFarmDuckling(farm);
                           BuildFarmProps(farm);
+                          BuildFarmProduce(farm);
+                          // What is built after this is not saved with the farm.
                           FurnishFarm(farm);
                           BuildFarmTrays(farm);
                           BuildToyBox(farm);
@@ -250,7 +252,6 @@ void RegisterScenes() {
                           BuildFarmSceneProps(farm);
                           BuildFarmProduction(farm);
                           BuildBarnHaySensor(farm);
-                          BuildFarmProduce(farm);
                           AddSwapShopKey(farm);
                       }});
 }

@@ -187,11 +187,14 @@ TEST(FarmProduceSessionTest, TheSlotHoldsTheMilkNoAppleThePricePaidAndTheBoughtP
     }
     auto slot = Farmyard::Testing::ReadSlot(data);
     int milk = 0;
+    bool bucketKept = false;
     for (const auto& [id, key] : Kinds(*slot, farmArea)) {
         EXPECT_NE(id, "so:test_area.Apple");
         if (key == "actors/farm.milk") ++milk;
+        if (id == "so:farm.milk_bucket") bucketKept = true;
     }
     EXPECT_EQ(milk, 1);
+    EXPECT_TRUE(bucketKept) << "the bucket the child carried is kept where it was left";
     EXPECT_EQ(slot->GetChunk("__game_mode")->GetInt("carrot"), 0) << "the price was paid";
     int bought = 0;
     for (const auto& [id, key] : Kinds(*slot, shopArea))

@@ -240,14 +240,25 @@ void DefaultTouchPlayerControllerState::StartTouch(int touchId, Vector3 position
 }
 
 DefaultTouchPlayerControllerState::Hoistel* DefaultTouchPlayerControllerState::FindDraggable(bool touchIsOverSelection) {
-    for (const bool takeTriggers : {false, true})
+    const Engine::Camera* camera = CurrentCamera();
+    for (const bool takeTriggers : {false, true}) {
+        Hoistel* nearest = nullptr;
+        float nearestDistance = 0;
         for (const Engine::RaycastHit2D& hit : _rayHits) {
+            if (nearest && hit.distance != nearestDistance) break;
             if (!takeTriggers && hit.collider && hit.collider->IsTrigger()) continue;
             Hoistel* found = hit.rigidbody ? hit.rigidbody->GetComponent<Hoistel>() : nullptr;
             if (!found || found->isDropOnly) continue;
             if (touchIsOverSelection && !found->IsInSelection()) continue;
-            return found;
+            if (!nearest) {
+                nearest = found;
+                nearestDistance = hit.distance;
+            } else if (camera && Hoistel::DrawnInFront(*found, *nearest, *camera)) {
+                nearest = found;
+            }
         }
+        if (nearest) return nearest;
+    }
     return nullptr;
 }
 

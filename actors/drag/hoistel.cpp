@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
 #include "flow/sound/sound_manager.h"
 
@@ -529,15 +530,45 @@ bool Hoistel::QueryAt(Engine::Vector3 pointer, int mask, Hoistel*& component) {
     return TryGetHoistelComponentFromPhysics2d(pointer, mask, component);
 }
 
+namespace {
+
+// The picture of `hoistel`'s own that `camera` draws last; what it holds has its own.
+const Engine::Renderer* FrontPicture(const Hoistel& hoistel, const Engine::Camera& camera) {
+    static std::vector<Engine::Renderer*> renderers;
+    renderers.clear();
+    hoistel.GetGameObject()->GetComponentsInChildren(renderers);
+    const Engine::Renderer* front = nullptr;
+    for (const Engine::Renderer* renderer : renderers) {
+        if (!renderer->Draws() || !renderer->IsActiveAndEnabled()) continue;
+        if (renderer->GetComponentInParent<Hoistel>() != &hoistel) continue;
+        if (!front || renderer->DrawnInFrontOf(*front, camera)) front = renderer;
+    }
+    return front;
+}
+
+} // namespace
+
+bool Hoistel::DrawnInFront(const Hoistel& a, const Hoistel& b, const Engine::Camera& camera) {
+    if (&a == &b) return false;
+    const Engine::Renderer* pictureA = FrontPicture(a, camera);
+    const Engine::Renderer* pictureB = pictureA ? FrontPicture(b, camera) : nullptr;
+    return pictureA && (!pictureB || pictureA->DrawnInFrontOf(*pictureB, camera));
+}
+
 bool Hoistel::TryGetHoistelComponentFromPhysics2d(Engine::Vector3 pointer, int mask, Hoistel*& component) {
     component = nullptr;
     const HoistelConfig* config = _config.Get();
     const Engine::Camera* camera = config ? config->Camera() : nullptr;
     if (!camera) return false;
     const Engine::Ray ray = PointerRay(*camera, pointer);
-    const Engine::RaycastHit2D hit = Engine::Physics2D::Raycast(
-        {ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y}, config->MaxDistance(), mask);
-    if (hit) component = hit.collider->GetComponentInParent<Hoistel>();
+    static std::vector<Engine::RaycastHit2D> hits;
+    Engine::Physics2D::RaycastAll({ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y}, hits,
+                                  config->MaxDistance(), mask);
+    for (const Engine::RaycastHit2D& hit : hits) {
+        if (hit.distance != hits.front().distance) break;
+        Hoistel* candidate = hit.collider->GetComponentInParent<Hoistel>();
+        if (candidate && (!component || DrawnInFront(*candidate, *component, *camera))) component = candidate;
+    }
     return component != nullptr;
 }
 

@@ -274,6 +274,10 @@ public:
     void ResetToStart(const Data::Abstractions::IResetEventData& data);
     void ResetParent(const Data::Abstractions::IResetEventData& data);
 
+    // Of two drag components under one point, whether `camera` draws `a` in front of `b`: the
+    // one a touch there means. Things under one point tie on distance.
+    static bool DrawnInFront(const Hoistel& a, const Hoistel& b, const Engine::Camera& camera);
+
 protected:
     void OnCreate() override;
     void OnStart() override;

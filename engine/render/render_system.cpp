@@ -121,48 +121,62 @@ bool RenderSystem::Seen(const Renderer& renderer) const {
     return false;
 }
 
+RenderSystem::SortEntry RenderSystem::EntryOf(const Renderer& renderer, const Vector3& eyePosition,
+                                              const Vector3& forward) const {
+    auto distance = [&](const Vector3& point) { return Vector3::Dot(point - eyePosition, forward); };
+    SortEntry entry;
+    entry.layer = LayerValue(layers, renderer._sortingLayerId);
+    entry.order = renderer._sortingOrder;
+    entry.distance = distance(renderer.GetBounds().center);
+    entry.creation = renderer.GetInstanceID();
+    entry.renderer = const_cast<Renderer*>(&renderer);
+    const SortingGroup* group = sortingGroups > 0 ? OutermostGroup(renderer.GetGameObject()) : nullptr;
+    if (group) {
+        entry.unitLayer = LayerValue(layers, group->SortingLayerID());
+        entry.unitOrder = group->SortingOrder();
+        entry.unitDistance = distance(group->GetTransform()->Position());
+        entry.unitId = group->GetInstanceID();
+    } else {
+        entry.unitLayer = entry.layer;
+        entry.unitOrder = entry.order;
+        entry.unitDistance = entry.distance;
+        entry.unitId = entry.creation;
+    }
+    return entry;
+}
+
+// Every key is a value, never an address, so equal scenes draw alike.
+bool RenderSystem::DrawsBefore(const SortEntry& a, const SortEntry& b) {
+    if (a.unitLayer != b.unitLayer) return a.unitLayer < b.unitLayer;
+    if (a.unitOrder != b.unitOrder) return a.unitOrder < b.unitOrder;
+    if (a.unitDistance != b.unitDistance) return a.unitDistance > b.unitDistance;
+    if (a.unitId != b.unitId) return a.unitId < b.unitId;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.creation < b.creation;
+}
+
+bool RenderSystem::DrawnAfter(const Camera& camera, const Renderer& a, const Renderer& b) const {
+    const Transform* eye = camera.GetTransform();
+    const Vector3 eyePosition = eye ? eye->Position() : Vector3::Zero();
+    const Vector3 forward = eye ? eye->Forward() : Vector3::Forward();
+    return DrawsBefore(EntryOf(b, eyePosition, forward), EntryOf(a, eyePosition, forward));
+}
+
 void RenderSystem::Collect(const Camera& camera, std::vector<Renderer*>& out) {
     const Transform* eye = camera.GetTransform();
     const Vector3 eyePosition = eye ? eye->Position() : Vector3::Zero();
     const Vector3 forward = eye ? eye->Forward() : Vector3::Forward();
-    auto distance = [&](const Vector3& point) { return Vector3::Dot(point - eyePosition, forward); };
 
     _entries.clear();
     for (Renderer* renderer : _renderers) {
         if (!renderer->Draws()) continue;
         const Bounds bounds = renderer->GetBounds();
         if (!Sees(camera, bounds, renderer->GetGameObject()->GetLayer())) continue;
-        SortEntry entry;
-        entry.layer = LayerValue(layers, renderer->_sortingLayerId);
-        entry.order = renderer->_sortingOrder;
-        entry.distance = distance(bounds.center);
-        entry.creation = renderer->GetInstanceID();
-        entry.renderer = renderer;
-        const SortingGroup* group = sortingGroups > 0 ? OutermostGroup(renderer->GetGameObject()) : nullptr;
-        if (group) {
-            entry.unitLayer = LayerValue(layers, group->SortingLayerID());
-            entry.unitOrder = group->SortingOrder();
-            entry.unitDistance = distance(group->GetTransform()->Position());
-            entry.unitId = group->GetInstanceID();
-        } else {
-            entry.unitLayer = entry.layer;
-            entry.unitOrder = entry.order;
-            entry.unitDistance = entry.distance;
-            entry.unitId = entry.creation;
-        }
-        _entries.push_back(entry);
+        _entries.push_back(EntryOf(*renderer, eyePosition, forward));
     }
-    // Every key is a value, never an address, so equal scenes draw alike.
-    std::sort(_entries.begin(), _entries.end(), [](const SortEntry& a, const SortEntry& b) {
-        if (a.unitLayer != b.unitLayer) return a.unitLayer < b.unitLayer;
-        if (a.unitOrder != b.unitOrder) return a.unitOrder < b.unitOrder;
-        if (a.unitDistance != b.unitDistance) return a.unitDistance > b.unitDistance;
-        if (a.unitId != b.unitId) return a.unitId < b.unitId;
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.distance != b.distance) return a.distance > b.distance;
-        return a.creation < b.creation;
-    });
+    std::sort(_entries.begin(), _entries.end(), DrawsBefore);
     for (const SortEntry& entry : _entries) out.push_back(entry.renderer);
 }
 

@@ -81,6 +81,10 @@ public:
     std::vector<std::unique_ptr<RenderPass>> passes;
     int passesRunning = 0;
 
+    // Whether `a` is drawn after `b` by `camera`, so that it shows in front of it; the order the
+    // draw list uses, whether or not either is seen or drawn this frame.
+    bool DrawnAfter(const Camera& camera, const Renderer& a, const Renderer& b) const;
+
 private:
     struct SortEntry {
         int unitLayer, unitOrder;
@@ -92,6 +96,8 @@ private:
         Renderer* renderer;
     };
     void UpdateVisibility();
+    SortEntry EntryOf(const Renderer& renderer, const Vector3& eyePosition, const Vector3& forward) const;
+    static bool DrawsBefore(const SortEntry& a, const SortEntry& b);
 
     Runtime* _runtime;
     std::vector<Renderer*> _renderers; // enabled ones, in no particular order

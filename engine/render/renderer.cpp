@@ -96,6 +96,11 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     *_propertyBlock = block;
 }
 
+bool Renderer::DrawnInFrontOf(const Renderer& other, const Camera& camera) const {
+    const auto* system = internal::RenderSystem::Find();
+    return system && system->DrawnAfter(camera, *this, other);
+}
+
 bool Renderer::IsVisible() const {
     if (_registryIndex >= 0)
         if (const auto* system = internal::RenderSystem::Find(); system && !system->VisibilityCurrent())

@@ -12,6 +12,8 @@ namespace Engine {
 
 class Material;
 class MaterialPropertyBlock;
+class Camera;
+
 namespace internal {
 class RenderSystem;
 }
@@ -37,6 +39,8 @@ public:
     bool IsVisible() const;
     // Whether it puts anything on screen itself (masks and particle renderers do not).
     virtual bool Draws() const { return true; }
+    // Whether `camera` draws it after `other`, so that it shows in front where they overlap.
+    bool DrawnInFrontOf(const Renderer& other, const Camera& camera) const;
 
     int SortingLayerID() const { return _sortingLayerId; }
     // An unknown id or name is refused with a warning and the layer stays.

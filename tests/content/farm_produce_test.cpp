@@ -101,8 +101,7 @@ TEST_F(FarmProduceTest, TheBucketOverTheCowMilksItAgainOnlyAfterTheCooldown) {
         EXPECT_NEAR(milk->GetTransform()->Position().y, -3, 0.05f) << "on the ground";
     }
     // Let go on the inventory button, a bottle counts as milk, and the milk task takes a step. The
-    // cow goes onto the crate first: a touch takes the older of two things it finds.
-    Carry(Find("Cow"), {3, -1.4f});
+    // bottle lies before the cow: the touch takes it, drawn in front, not the cow behind it.
     auto* task = FindObjectOfType<InventoryIncrementAchievement>();
     ASSERT_NE(task, nullptr) << "today's five hold the milk task";
     const int steps = task->GetCurrentCount();

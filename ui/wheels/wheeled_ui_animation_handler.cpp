@@ -31,7 +31,14 @@ std::vector<Engine::Transform*> ActiveChildrenLastFirst(Engine::Transform* trans
 
 WheeledUIAnimationHandler::WheeledUIAnimationHandler(WheeledUIManagerBase& manager) : Manager(manager) {}
 
-WheeledUIAnimationHandler::~WheeledUIAnimationHandler() = default;
+// A screen that opens again makes a new manager over the same piles and reuses the items: a
+// movement of the old one must not go on moving them.
+WheeledUIAnimationHandler::~WheeledUIAnimationHandler() {
+    for (const WheeledUIPile& pile : Manager.Piles)
+        for (const WheeledUIPile::WheeledUISlot& slot : pile.Slots)
+            if (Engine::Transform* transform = slot.Transform.Get())
+                for (int i = 0; i < transform->ChildCount(); ++i) Engine::Tweens::Kill(transform->GetChild(i)->GetGameObject());
+}
 
 std::vector<WheeledUIPile*> WheeledUIAnimationHandler::StepOrder(ClockwiseMotion direction) const {
     std::vector<WheeledUIPile*> order;

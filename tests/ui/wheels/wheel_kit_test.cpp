@@ -84,6 +84,15 @@ TEST(WheelTurns, FinishingATurnEarlyLandsWhereTheWholeTurnEnds) {
     ExpectAtRest(world, 4);
 }
 
+TEST(WheelTurns, OpeningAgainDuringATurnShowsTheWheelAtRest) {
+    WheelWorld world;
+    world.handler->AnimateChangingSlot(0, ClockwiseMotion::Clockwise, {}, 3, 0.3f);
+    world.Frames(10);
+    world.Open();
+    world.Frames(60);
+    ExpectAtRest(world, 0);
+}
+
 TEST(WheelTurns, APartialSlideStopsAtTheNextPileAndLeavesTheLeavingEdge) {
     WheelWorld world;
     world.handler->AnimationHandler->PartialSlide(0, ClockwiseMotion::Clockwise, 1.5f);

@@ -42,6 +42,7 @@ struct WheelWorld {
     LogCapture log;
     std::vector<SandwichMakerData*> entries;
     std::vector<WheeledUIPile> piles;
+    ObjectTemplate* itemTemplate = nullptr;
     std::unique_ptr<SandwichMakerUIHandler> handler;
     WheeledUISliderLane* lane = nullptr;
     // What the lane raised, with "Up" where the lifted finger is gone.
@@ -75,18 +76,24 @@ struct WheelWorld {
             data->displayName = data->GetName();
             entries.push_back(data);
         }
-        ObjectTemplate* itemTemplate = ObjectTemplate::Create("WheelItem", [](GameObject& object) {
+        itemTemplate = ObjectTemplate::Create("WheelItem", [](GameObject& object) {
             RectTransform::Ensure(&object)->SetSizeDelta({80, 60});
             auto* image = object.AddComponent<Image>();
             object.AddComponent<SandwichMakerIngredient>()->Renderer = image;
         });
+        Open();
+        Bind();
+    }
+
+    // A fresh manager over the piles and their items, as a screen makes each time it opens.
+    void Open() {
         std::vector<Weak<SandwichMakerData>> data(entries.begin(), entries.end());
         std::vector<std::pair<int, ItemWheel<SandwichMakerData>>> wheels;
         wheels.emplace_back(0, ItemWheel<SandwichMakerData>(std::move(data), false));
+        handler.reset();
         handler = std::make_unique<SandwichMakerUIHandler>(itemTemplate, piles, std::move(wheels));
         handler->ClearAllPiles();
         handler->SpawnAllSlots();
-        Bind();
     }
 
     static GameObject* Place(GameObject* object, Vector2 center, Vector2 size) {
@@ -99,14 +106,13 @@ struct WheelWorld {
     }
 
     void Bind() {
-        IWheeledUIAnimationHandler& animation = *handler->AnimationHandler;
-        lane->PartialSlideToTheRightEvent.Add([this, &animation](int slot, float amount) {
+        lane->PartialSlideToTheRightEvent.Add([this](int slot, float amount) {
             Note("PartialRight");
-            animation.PartialSlide(slot, ClockwiseMotion::Clockwise, amount);
+            handler->AnimationHandler->PartialSlide(slot, ClockwiseMotion::Clockwise, amount);
         });
-        lane->PartialSlideToTheLeftEvent.Add([this, &animation](int slot, float amount) {
+        lane->PartialSlideToTheLeftEvent.Add([this](int slot, float amount) {
             Note("PartialLeft");
-            animation.PartialSlide(slot, ClockwiseMotion::CounterClockwise, amount);
+            handler->AnimationHandler->PartialSlide(slot, ClockwiseMotion::CounterClockwise, amount);
         });
         lane->SlideToTheRightEvent.Add([this](int slot) {
             Note("Right");
@@ -116,8 +122,9 @@ struct WheelWorld {
             Note("Left");
             handler->DraggingChangeSlot(slot, ClockwiseMotion::CounterClockwise, 0.8f);
         });
-        lane->ResetPositionEvent.Add([this, &animation](int slot) {
+        lane->ResetPositionEvent.Add([this](int slot) {
             Note("Reset");
+            IWheeledUIAnimationHandler& animation = *handler->AnimationHandler;
             animation.AnimateBackToZero(slot, 0.3f - 0.3f * animation.ProgressTowardsZero(slot));
         });
         lane->DirectlyTappedOnItemEvent.Add([this](int slot, IWheeledUIItem& item) {

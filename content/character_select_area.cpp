@@ -22,6 +22,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/svg_pictures.h"
 #include "flow/areas/area_collection.h"
 #include "flow/areas/load_area.h"
 #include "flow/areas/play_area.h"
@@ -86,6 +87,8 @@ AccessoryTemplate* AccessoryKind(const Kind& kind) {
     made->addressableLocation = FactoryKey(kind.id);
     made->accessoryTag = Tags::Tag::CreateTag(kHatTag);
     made->uniqueId = std::string(kind.id);
+    // The driver wheel shows it on a character's head.
+    made->previewSprite = SvgPictures::Load(kind.picture);
     if (kind.unlockKey) {
         made->isLocked = true;
         made->unlockKey = TextReference::Fixed(kind.unlockKey);

@@ -4,20 +4,25 @@
 #include "content/farm_field.h"
 #include "content/food_machine.h"
 #include "content/pictures.h"
+#include "content/player_controller.h"
+#include "content/sounds.h"
 #include "content/ui_building.h"
+#include "content/wheel_lanes.h"
 
+#include "abilities/interactions/interaction_kinds.h"
 #include "actors/static_2d_object.h"
 #include "core/render/sprite_resizer.h"
 #include "engine/assets/game_event.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/svg_pictures.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/areas/play_area.h"
+#include "flow/sound/play_sound_set_helper.h"
 #include "flow/sound/sound_set.h"
 #include "items/farming/seed_silo_spawner.h"
 #include "items/sandwich/draggable_2d_sandwich.h"
@@ -29,7 +34,6 @@
 #include "ui/wheels/sandwich_maker_ingredient.h"
 #include "ui/wheels/sandwich_maker_ui.h"
 
-#include <array>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -68,8 +72,9 @@ constexpr int kBreadOrder = 6, kFillingOrder = 7, kTopBreadOrder = 8;
 const Vector2 kSandwichBody{0.6f, 0.3f};
 const Vector3 kLayerStep{0, 0.1f, 0};
 constexpr float kBreadHalf = 0.09f;
-// What K makes.
-const std::array<const char*, 3> kKeySandwich{"WheatBread", "Cheese", "Tomato"};
+constexpr const char* kOpenSandwichMaker = "SandwichMakerOpened";
+// The rows of the screen's card, from its centre: top bread, fillings, bottom bread.
+constexpr float kSandwichRowYs[] = {150, 60, -30, -120};
 
 // The picture `picture` on an object `name` under `parent`.
 SpriteRenderer* Looks(Transform* parent, const char* name, const char* picture, Vector3 at, int order) {
@@ -147,10 +152,12 @@ void RegisterSandwichTemplates() {
         rect->SetSizeDelta({160, 48});
         auto* image = root.AddComponent<Image>();
         image->SetPreserveAspect(true);
-        image->SetRaycastTarget(false);
+        // Taken by a tap on its wheel's lane.
+        image->SetRaycastTarget(true);
         root.AddComponent<SandwichMakerIngredient>()->Renderer = image;
     });
     Assets::Create<VoidGameEvent>(kConfirmSandwich);
+    Assets::Create<VoidGameEvent>(kOpenSandwichMaker);
 }
 
 // Hands the screen's confirm event to the sandwich spawner on the same object while it is enabled.
@@ -183,6 +190,10 @@ SandwichSpawner* SandwichBoard(GameObject& object) {
     spawner->sandwichArrow = arrow->GetGameObject();
     spawner->_sandwichTemplate = Assets::Find<ObjectTemplate>("Sandwich");
     spawner->GetGameObject()->AddComponent<ConfirmToSandwichSpawner>()->confirmed = Assets::Find<VoidGameEvent>(kConfirmSandwich);
+    // A tap on the board opens the sandwich maker.
+    auto* tap = object.AddComponent<TapInteraction>();
+    tap->_tags = TagsOf("SandwichBoardTapTags", {kPressedInteractionTag});
+    tap->tappedEvent = Assets::Find<VoidGameEvent>(kOpenSandwichMaker);
     return spawner;
 }
 
@@ -191,8 +202,10 @@ void BuildSandwichSpawner(PlayArea* area) {
     spawner->_spawnPoints.emplace_back(Point(area->GetTransform(), "SandwichLanding", kSandwichLanding));
 }
 
-// The sandwich-maker screen over the farm: the centre pile's bread, fillings and bread in a row,
-// the targets the assembly flies them to, stacked, and a star burst behind the stack.
+// The sandwich-maker screen over the farm: a card with three wheels in rows, the bread on top and
+// again at the bottom, the two fillings between, five piles across (the middle one large and
+// clear), a lane over each of the upper three rows, Make! and X. The side piles, the lanes and
+// the buttons hide while the assembly stacks the middle pile under a star burst.
 UI::SandwichMakerUI* BuildSandwichMakerScreen() {
     GameObject* ui = GameObject::Find("RootUI");
     UI::LayeredUIController* layers = ui ? ui->GetComponent<UI::LayeredUIController>() : nullptr;
@@ -202,13 +215,16 @@ UI::SandwichMakerUI* BuildSandwichMakerScreen() {
     screen->_data = Assets::Find<SandwichMakerDataCollection>("SandwichIngredients");
     screen->_ingredientTemplate = Assets::Find<ObjectTemplate>(kIngredientItem);
     screen->_onConfirmSandwich = Assets::Find<VoidGameEvent>(kConfirmSandwich);
+    screen->SoundSetHelper = root->AddComponent<PlaySoundSetHelper>();
     screen->SandwichAssemblySound = Assets::Find<SoundSet>(kPlacedSounds);
+    screen->_sfxWhenPlacingIngredient = Assets::Find<SoundSet>(kTouchSounds);
 
-    GameObject* card = UIRect("Card", root->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 520});
+    GameObject* card = UIRect("Card", root->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 600});
     card->AddComponent<Image>()->SetColor(Color(1, 0.97f, 0.88f, 1));
-    GameObject* title = UIRect("Title", card->GetTransform(), {0.5f, 1}, {0.5f, 1}, {600, 60}, {0, -45});
+    GameObject* controls = UIRect("Controls", card->GetTransform(), {0, 0}, {1, 1});
+    screen->HideWhileAnimating = controls;
+    GameObject* title = UIRect("Title", controls->GetTransform(), {0.5f, 1}, {0.5f, 1}, {600, 60}, {0, -40});
     UILabel(title, "Sandwich", 40, Color(0.17f, 0.11f, 0.08f, 1));
-    screen->HideWhileAnimating = title;
 
     GameObject* burst = UIRect("StarBurst", card->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {260, 260}, {0, 40});
     auto* star = burst->AddComponent<Image>();
@@ -219,54 +235,82 @@ UI::SandwichMakerUI* BuildSandwichMakerScreen() {
 
     auto* assembly = root->AddComponent<SandwichMakerAssemblyAnimationHandler>();
     assembly->StarBurst = star;
-    auto target = [card](const char* name, Vector2 at) {
-        return UIRect(name, card->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, at)->GetTransform();
+    auto target = [](const char* name, GameObject* parent, Vector2 at) {
+        return UIRect(name, parent->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, at)->GetTransform();
     };
     // Top to bottom: the start column, then the finished stack, a filling's height apart.
-    assembly->TopBreadStartAnimationTarget = target("TopBreadStart", {-250, 150});
-    assembly->IngredientOneStartAnimationTarget = target("IngredientOneStart", {-250, 80});
-    assembly->IngredientTwoStartAnimationTarget = target("IngredientTwoStart", {-250, 10});
-    assembly->BottomBreadStartAnimationTarget = target("BottomBreadStart", {-250, -60});
-    assembly->TopBreadFinishAnimationTarget = target("TopBreadFinish", {0, 90});
-    assembly->IngredientOneFinishAnimationTarget = target("IngredientOneFinish", {0, 60});
-    assembly->IngredientTwoFinishAnimationTarget = target("IngredientTwoFinish", {0, 30});
-    assembly->BottomBreadFinishAnimationTarget = target("BottomBreadFinish", {0, 0});
+    assembly->TopBreadStartAnimationTarget = target("TopBreadStart", card, {-250, 150});
+    assembly->IngredientOneStartAnimationTarget = target("IngredientOneStart", card, {-250, 80});
+    assembly->IngredientTwoStartAnimationTarget = target("IngredientTwoStart", card, {-250, 10});
+    assembly->BottomBreadStartAnimationTarget = target("BottomBreadStart", card, {-250, -60});
+    assembly->TopBreadFinishAnimationTarget = target("TopBreadFinish", card, {0, 90});
+    assembly->IngredientOneFinishAnimationTarget = target("IngredientOneFinish", card, {0, 60});
+    assembly->IngredientTwoFinishAnimationTarget = target("IngredientTwoFinish", card, {0, 30});
+    assembly->BottomBreadFinishAnimationTarget = target("BottomBreadFinish", card, {0, 0});
     screen->AssemblyAnimationHandler = assembly;
 
-    // The centre pile: top bread, fillings, bottom bread in a row along the card's foot.
-    UI::WheeledUIPile centre;
-    const std::pair<int, float> slots[] = {{0, -270}, {1, -90}, {2, 90}, {0, 270}};
-    for (const auto& [slotId, x] : slots)
-        centre.Slots.push_back({slotId, target("CentreSlot", {x, -180})});
-    screen->Piles.push_back(std::move(centre));
+    // Behind the piles, so that a tap finds the item over its lane.
+    for (int slotId = 0; slotId < 3; ++slotId) {
+        GameObject* laneObject = UIRect("SandwichLane", controls->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 80},
+                                        {0, kSandwichRowYs[slotId]});
+        laneObject->AddComponent<Image>()->SetColor(Color(1, 1, 1, 0));
+        auto* lane = laneObject->AddComponent<UI::WheeledUISliderLane>();
+        lane->RepresentedSlotId = slotId;
+        BindLane(lane, screen);
+    }
+    // Top bread, fillings, bottom bread down each pile.
+    const std::pair<int, float> rows[] = {{0, kSandwichRowYs[0]}, {1, kSandwichRowYs[1]}, {2, kSandwichRowYs[2]}, {0, kSandwichRowYs[3]}};
+    for (int offset = -2; offset <= 2; ++offset) {
+        const float away = static_cast<float>(offset < 0 ? -offset : offset);
+        UI::WheeledUIPile pile;
+        pile.OffsetFromZero = offset;
+        pile.Scale = 1 - 0.25f * away;
+        pile.Alpha = 1 - 0.35f * away;
+        for (const auto& [slotId, y] : rows)
+            pile.Slots.push_back({slotId, target("Slot", offset == 0 ? card : controls, {160.0f * static_cast<float>(offset), y})});
+        screen->Piles.push_back(std::move(pile));
+    }
+
+    Button* make = UIButton("Make", controls->GetTransform(), "Make!", {220, 84}, {0, -240}, Color(0.55f, 0.85f, 0.45f, 1));
+    make->onClick.Add([screen = Weak<UI::SandwichMakerUI>(screen)] {
+        if (screen) screen->OnConfirmClicked();
+    });
+    Button* cancel = UIButton("Cancel", controls->GetTransform(), "X", {64, 64}, {440, 260}, Color(0.95f, 0.6f, 0.5f, 1));
+    cancel->onClick.Add([screen = Weak<UI::SandwichMakerUI>(screen)] {
+        if (screen) screen->OnCancelClicked();
+    });
 
     root->SetActive(false);
     layers->RegisterLayer(screen);
     return screen;
 }
 
-// Opens the screen with `kKeySandwich` on its centre pile and confirms it when K goes down.
-class MakeSandwichOnKey : public Component {
+// Opens the screen on the layer stack when the kitchen's board is tapped.
+class OpenSandwichMakerOnTap : public Component {
 public:
+    Weak<VoidGameEvent> tapped;
     Weak<UI::SandwichMakerUI> screen;
 
 protected:
-    void OnUpdate() override {
-        UI::SandwichMakerUI* maker = screen.Get();
-        if (!maker || maker->AssemblyAnimationRunning() || !Input::GetKeyDown(KeyCode::K)) return;
-        UI::LayeredUIController* layers = UI::RootUI::Exists() ? UI::RootUI::Instance()->LayeredController() : nullptr;
-        if (!layers) return;
-        layers->ActivateLayer(maker, -1);
-        UI::SandwichMakerUIHandler* handler = maker->UIHandler();
-        UI::WheeledUIPile* centre = handler ? handler->GetPile(0) : nullptr;
-        if (!centre) return;
-        for (int slotId = 0; slotId < 3; ++slotId) {
-            auto* data = Assets::Find<SandwichMakerData>(kKeySandwich[static_cast<std::size_t>(slotId)]);
-            for (Transform* slot : centre->GetTransformsForSlotId(slotId))
-                if (SandwichMakerIngredient* item = handler->GenerateAsset(data)) item->SetParent(slot, false);
-        }
-        maker->OnConfirmClicked();
+    void OnEnable() override {
+        if (VoidGameEvent* event = tapped.Get())
+            _token = event->AddListener([self = Weak<OpenSandwichMakerOnTap>(this)](Object*) {
+                if (self) self->Open();
+            });
     }
+    void OnDisable() override {
+        if (VoidGameEvent* event = tapped.Get()) event->RemoveListener(_token);
+    }
+
+private:
+    void Open() {
+        UI::SandwichMakerUI* maker = screen.Get();
+        UI::LayeredUIController* layers = UI::RootUI::Exists() ? UI::RootUI::Instance()->LayeredController() : nullptr;
+        if (!maker || !layers || layers->HasActiveLayer(maker)) return;
+        layers->ActivateLayer(maker, -1);
+    }
+
+    VoidGameEvent::Token _token = 0;
 };
 
 } // namespace
@@ -287,8 +331,11 @@ void RegisterFarmProductionAssets() {
 void BuildFarmProduction(PlayArea* area) {
     BuildSeedSilo(area);
     BuildSandwichSpawner(area);
-    if (UI::SandwichMakerUI* screen = BuildSandwichMakerScreen())
-        area->GetGameObject()->AddComponent<MakeSandwichOnKey>()->screen = screen;
+    if (UI::SandwichMakerUI* screen = BuildSandwichMakerScreen()) {
+        auto* opener = area->GetGameObject()->AddComponent<OpenSandwichMakerOnTap>();
+        opener->screen = screen;
+        opener->tapped = Assets::Find<VoidGameEvent>(kOpenSandwichMaker);
+    }
 }
 
 } // namespace Farmyard::Content

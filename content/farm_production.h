@@ -3,9 +3,8 @@
 // What the farm makes on its machines: the seed silo at the far west, whose arrows choose carrot
 // or sprout seeds and whose green button dispenses a bag (at most three bags at once: a fourth
 // takes the oldest away), and the sandwich spawner on the kitchen counter, which turns each
-// sandwich the sandwich-maker screen confirms into a sandwich on the ground before the counter.
-// Until a menu opens the screen, the key K on the farm opens it with a wheat-bread sandwich of
-// cheese and tomato and confirms it.
+// sandwich the sandwich-maker screen confirms into a sandwich on the ground before the counter. A
+// tap on the spawner's board opens the screen.
 
 namespace Veltra {
 class PlayArea;

@@ -4,9 +4,15 @@
 #include "content/parental.h"
 #include "content/recording_ui.h"
 #include "content/ui_building.h"
+#include "content/wheel_lanes.h"
 
+#include "actors/accessories/accessory_collection.h"
+#include "actors/characters/character_data_library.h"
+#include "engine/assets/asset.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
+#include "engine/skeleton/skeleton_data_asset.h"
+#include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -14,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "media/parental/download_popup_ui.h"
 #include "media/parental/parental_gate_popup_ui.h"
+#include "ui/layers/driver_popup_ui.h"
 #include "ui/popups/actor_click_blocker.h"
 #include "ui/popups/delete_confirm_ui.h"
 #include "ui/popups/exit_while_recording_ui.h"
@@ -23,6 +30,7 @@
 #include "ui/popups/swap_confirm_popup_ui.h"
 #include "ui/popups/switch_touch_to_play_popup_ui.h"
 #include "ui/popups/waiting_popup_ui.h"
+#include "ui/wheels/driver_menu_character_item.h"
 
 namespace Farmyard::Content {
 
@@ -187,6 +195,70 @@ ObjectTemplate* DownloadActivity() {
     });
 }
 
+// One character of the driver wheel: the villager skeleton, a hat over its head and a veil
+// in front that takes the taps.
+ObjectTemplate* DriverItem() {
+    return ObjectTemplate::Create("DriverMenuCharacterItem", [](GameObject& root) {
+        RectTransform::Ensure(&root)->SetSizeDelta({150, 240});
+        auto* item = root.AddComponent<DriverMenuCharacterItem>();
+        GameObject* body = UIRect("Skeleton", root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, -110});
+        body->GetTransform()->SetLocalScale({1.3f, 1.3f, 1});
+        auto* skeleton = body->AddComponent<SkeletonGraphic>();
+        skeleton->SetSkeletonDataAsset(Assets::Find<SkeletonDataAsset>("VillagerSkeleton"));
+        skeleton->SetRaycastTarget(false);
+        item->Skeleton = skeleton;
+        GameObject* follower = UIRect("HatFollower", root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 95});
+        item->_hatFollower = follower->GetTransform();
+        GameObject* hat = UIRect("Hat", follower->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 60});
+        auto* hatImage = hat->AddComponent<Image>();
+        hatImage->SetRaycastTarget(false);
+        item->_hatVisual = hatImage;
+        GameObject* fade = UIRect("Fade", root.GetTransform(), {0, 0}, {1, 1});
+        auto* veil = fade->AddComponent<Image>();
+        veil->SetColor(Color(kPaper.r, kPaper.g, kPaper.b, 0));
+        item->Fade = veil;
+        item->_characterLibrary = Assets::Find<Veltra::CharacterDataLibrary>("CharacterLibrary");
+        item->_accessories = Assets::Find<Veltra::AccessoryCollection>("Accessories");
+    });
+}
+
+// Five piles across a wide panel over a slider lane, the centre one large and clear; Go! takes
+// the centre character.
+ObjectTemplate* DriverChoice() {
+    Weak<ObjectTemplate> item = DriverItem();
+    return ObjectTemplate::Create("DriverPopup", [item](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* popup = Frame<DriverPopupUI>(root, "Who drives?", panel);
+        RectTransform::Ensure(panel)->SetSizeDelta({1000, 500});
+        RectTransform::Ensure(popup->_closeButton->GetGameObject())->SetAnchoredPosition({460, 210});
+        RectTransform::Ensure(popup->_mainLabel->GetGameObject())->SetAnchoredPosition({0, 20});
+        popup->driverButtonTemplate = item;
+        popup->characterLibrary = Assets::Find<Veltra::CharacterDataLibrary>("CharacterLibrary");
+        popup->_isCharacterCustomizedKey = std::string("is_customized");
+
+        GameObject* laneObject = UIRect("DriverLane", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 280}, {0, 0});
+        laneObject->AddComponent<Image>()->SetColor(Color(1, 1, 1, 0));
+        BindLane(laneObject->AddComponent<WheeledUISliderLane>(), popup);
+        for (int offset = -2; offset <= 2; ++offset) {
+            const float away = static_cast<float>(offset < 0 ? -offset : offset);
+            GameObject* slot = UIRect("DriverPile", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                      {180.0f * static_cast<float>(offset), 0});
+            WheeledUIPile pile;
+            pile.OffsetFromZero = offset;
+            pile.Scale = 1 - 0.2f * away;
+            pile.Alpha = 1 - 0.3f * away;
+            pile.Slots.push_back({0, slot->GetTransform()});
+            popup->Piles.push_back(pile);
+        }
+        Button* choose = UIButton("Choose", panel->GetTransform(), "Go!", {220, 84}, {0, -190}, kYes);
+        choose->onClick.Add([popup = Weak<DriverPopupUI>(popup)] {
+            if (popup) popup->ChooseSelected();
+        });
+        popup->_defaultSelectedObject = choose->GetGameObject();
+        root.SetActive(false);
+    });
+}
+
 } // namespace
 
 std::function<void(PopupTemplateUI&)> PopupTemplates() {
@@ -204,6 +276,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
     Weak<ObjectTemplate> parentalGate = ParentalGate();
     Weak<ObjectTemplate> timeLimit = TimeLimitPopup();
     Weak<ObjectTemplate> download = DownloadActivity();
+    Weak<ObjectTemplate> driver = DriverChoice();
     return [=](PopupTemplateUI& popups) {
         popups._exitGamePopup = exitGame;
         popups._exitWhileRecordingPopup = exitWhileRecording;
@@ -218,6 +291,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
         popups._parentalGatePopup = parentalGate;
         popups._timeLimitPopup = timeLimit;
         popups._downloadPopup = download;
+        popups._driverPopup = driver;
     };
 }
 

@@ -3,6 +3,7 @@
 #include "actors/characters/character_data.h"
 #include "actors/characters/character_data_library.h"
 #include "actors/characters/character_part_data.h"
+#include "actors/characters/character_skin.h"
 #include "actors/draggable_2d_object.h"
 #include "actors/drag/hoistel.h"
 #include "actors/presentation/play_animation_on_character_placement.h"
@@ -128,27 +129,12 @@ void Draggable2DCharacter::UpdateSkeletonSkin() {
         _skin = std::make_unique<Engine::Skin>(BaseSkinName);
 
     if (const Engine::Skeleton* body = SkeletonOf(_skeleton.Get())) {
-        const Engine::SkeletonData& skeletonData = body->Data();
-        for (const std::string& name : data->originalSkinParts) {
-            if (const Engine::Skin* skin = skeletonData.FindSkin(name))
-                _skin->AddSkin(*skin);
-            else
-                Debug::LogWarning("[Draggable2DCharacter] failed to find skin " + name + " in skeleton " + skeletonData.Name());
-        }
+        std::vector<CharacterPartData*> parts;
+        for (const auto& weak : _activeParts)
+            if (CharacterPartData* part = weak.Get()) parts.push_back(part);
+        AddCharacterSkins(body->Data(), *data, parts, *_skin, "Draggable2DCharacter");
     }
     _isCustomized = data->isCustom && !_activeParts.empty();
-    if (const Engine::Skeleton* body = SkeletonOf(_skeleton.Get())) {
-        if (const CharacterPartData* full = GetActivePart(CharacterPartType::Full)) {
-            AddSkinForPart(body->Data(), full);
-        } else {
-            const CharacterPartData* head = GetActivePart(CharacterPartType::Head);
-            const CharacterPartData* torso = GetActivePart(CharacterPartType::Body);
-            const CharacterPartData* legs = GetActivePart(CharacterPartType::Legs);
-            AddSkinForPart(body->Data(), head ? head : data->defaultHead.Get());
-            AddSkinForPart(body->Data(), torso ? torso : data->defaultBody.Get());
-            AddSkinForPart(body->Data(), legs ? legs : data->defaultLegs.Get());
-        }
-    }
 
     for (Engine::SkeletonAnimation* animation : {_skeleton.Get(), _headSkeleton.Get(), _torsoSkeleton.Get()})
         if (Engine::Skeleton* skeleton = SkeletonOf(animation)) {
@@ -167,16 +153,6 @@ void Draggable2DCharacter::UpdateSkeletonSkin() {
                 slot->SetColor(Engine::Color::White());
                 if (!slot->GetCustomMaterial()) slot->SetCustomMaterial(_torsoOverrideMaterial.Get());
             }
-    }
-}
-
-void Draggable2DCharacter::AddSkinForPart(const Engine::SkeletonData& skeletonData, const CharacterPartData* part) {
-    if (!part || !_skin) return;
-    for (const std::string& name : part->skins) {
-        if (const Engine::Skin* skin = skeletonData.FindSkin(name))
-            _skin->AddAttachments(*skin, part->attachmentNames);
-        else
-            Debug::LogWarning("[Draggable2DCharacter] failed to find skin " + name + " in skeleton " + skeletonData.Name());
     }
 }
 

@@ -178,7 +178,6 @@ public:
     CharacterPartData* GetActivePart(CharacterPartType partType) const;
     // Finds the character's data and composes its skin on all three skeletons.
     void UpdateSkeletonSkin();
-    void AddSkinForPart(const Engine::SkeletonData& skeletonData, const CharacterPartData* part);
     // Shows again what held objects hid, then hides what the objects held now hide.
     void UpdateHiddenSlots();
     // On track 0 of the body skeleton, replacing what plays.

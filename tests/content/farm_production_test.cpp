@@ -1,6 +1,7 @@
 // The farm's seed silo and sandwich spawner, pressed as a child presses them: the silo's buttons
-// through their notification interactions, the sandwich-maker screen through the key K. The
-// session plays both and the next run finds the bags and the sandwich, with its layers.
+// through their notification interactions, the sandwich-maker screen through the tap on the
+// kitchen's board and the operations its lanes and buttons call. The session plays both and the
+// next run finds the bags and the sandwich, with its layers.
 
 #include "tests/content/farm_world.h"
 
@@ -21,6 +22,7 @@
 #include "items/sandwich/sandwich_spawner.h"
 #include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
+#include "ui/wheels/sandwich_maker_ingredient.h"
 #include "ui/wheels/sandwich_maker_ui.h"
 
 #include <gtest/gtest.h>
@@ -53,11 +55,25 @@ protected:
         actor->GetComponent<NotificationInteraction>()->RunInteraction(actor);
         runtime.Step();
     }
-    void PressK() {
-        InputInjector::KeyDown(KeyCode::K);
+    // The board's tap, as the touch state runs it; the screen opens spinning.
+    UI::SandwichMakerUI* OpenTheSandwichMaker() {
+        auto* board = Find<Actor>("SandwichSpawner");
+        board->GetComponent<TapInteraction>()->RunInteraction(board);
         runtime.Step();
-        InputInjector::KeyUp(KeyCode::K);
-        runtime.Step();
+        return FindObjectOfType<UI::SandwichMakerUI>();
+    }
+    // What the middle pile shows, top to bottom (none for a hidden empty filling).
+    static std::vector<SandwichMakerData*> Shown(UI::SandwichMakerUI& screen) {
+        std::vector<SandwichMakerData*> shown;
+        UI::WheeledUIPile* centre = screen.UIHandler()->GetPile(0);
+        for (const auto& slot : centre->Slots) {
+            SandwichMakerData* entry = nullptr;
+            for (int i = 0; i < slot.Transform->ChildCount(); ++i)
+                if (GameObject* item = slot.Transform->GetChild(i)->GetGameObject(); item->ActiveSelf())
+                    entry = item->GetComponent<SandwichMakerIngredient>()->RepresentedData();
+            shown.push_back(entry);
+        }
+        return shown;
     }
     static std::vector<Base2DActor*> BagsOf(const char* kind) {
         std::vector<Base2DActor*> bags;
@@ -114,23 +130,43 @@ TEST_F(FarmProductionTest, TheFourthBagTakesTheFirstAwayWhereverItWent) {
     EXPECT_EQ(BagsOf("CarrotSeeds").size(), 3u);
 }
 
-TEST_F(FarmProductionTest, KMakesTheConfirmedSandwichBeforeTheCounterAndHidesTheArrowForGood) {
+TEST_F(FarmProductionTest, TheSandwichTurnedOnTheWheelsLandsBeforeTheCounterWithItsLayers) {
     auto* spawner = Find<SandwichSpawner>("SandwichSpawner");
     GameObject* arrow = spawner->sandwichArrow.Get();
     EXPECT_TRUE(arrow->ActiveSelf());
     EXPECT_FALSE(Preferences::HasKey(SandwichSpawner::MadeASandwichKey));
 
-    PressK();
-    auto* screen = FindObjectOfType<UI::SandwichMakerUI>();
-    ASSERT_NE(screen, nullptr) << "the screen is up during the assembly";
+    UI::SandwichMakerUI* screen = OpenTheSandwichMaker();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->UIHandler()->AnimationHandler->AnimationIsPlaying()) << "the opening spin";
+    runtime.StepSeconds(2);
+    EXPECT_FALSE(screen->UIHandler()->AnimationHandler->AnimationIsPlaying());
+    // The child swipes the bread on and taps the first filling's right neighbour.
+    screen->CompleteSlideToTheRight(0);
+    runtime.StepSeconds(1);
+    UI::WheeledUIPile* right = screen->UIHandler()->GetPile(1);
+    Transform* neighbour = right->GetTransformsForSlotId(1).front();
+    screen->SlideToSelectSpecificItem(1, *neighbour->GetChild(neighbour->ChildCount() - 1)->GetGameObject()->GetComponent<SandwichMakerIngredient>());
+    runtime.StepSeconds(1);
+    const std::vector<SandwichMakerData*> shown = Shown(*screen);
+    ASSERT_NE(shown[0], nullptr);
+    EXPECT_EQ(shown[3], shown[0]) << "one bread on top and at the bottom";
+    // An empty filling is no layer.
+    std::vector<SandwichMakerData*> stack;
+    for (SandwichMakerData* entry : shown)
+        if (entry) stack.push_back(entry);
+
+    screen->OnConfirmClicked();
     EXPECT_TRUE(screen->AssemblyAnimationRunning());
+    screen->OnConfirmClicked();
+    screen->OnCancelClicked();
     runtime.StepSeconds(1.45);
     EXPECT_TRUE(Sandwiches().empty()) << "the assembly takes 1.6 s";
     runtime.StepSeconds(1.0);
     std::vector<Draggable2DSandwich*> made = Sandwiches();
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0]->SandwichIngredientData(), Stack({"WheatBread", "Cheese", "Tomato", "WheatBread"}));
-    EXPECT_EQ(made[0]->LayerCount(), 2);
+    ASSERT_EQ(made.size(), 1u) << "a second confirm and a cancel during the assembly change nothing";
+    EXPECT_EQ(made[0]->SandwichIngredientData(), stack);
+    EXPECT_EQ(made[0]->LayerCount(), static_cast<int>(stack.size()) - 2);
     const Vector3 landing = spawner->_spawnPoints[0]->Position();
     EXPECT_NEAR(made[0]->GetTransform()->Position().x, landing.x, 0.01f);
     EXPECT_NEAR(made[0]->GetTransform()->Position().y, landing.y, 0.01f);
@@ -138,13 +174,57 @@ TEST_F(FarmProductionTest, KMakesTheConfirmedSandwichBeforeTheCounterAndHidesThe
     EXPECT_EQ(Preferences::GetString(SandwichSpawner::MadeASandwichKey), "true");
     EXPECT_EQ(FindObjectOfType<UI::SandwichMakerUI>(), nullptr) << "the screen closed";
 
-    // A second one is a sandwich of its own; the first keeps its layers.
-    PressK();
+    // Open again, the wheels are whole: the items the assembly took are made again.
+    screen = OpenTheSandwichMaker();
+    ASSERT_NE(screen, nullptr);
+    runtime.StepSeconds(2);
+    EXPECT_NE(Shown(*screen)[0], nullptr);
+    screen->OnConfirmClicked();
     runtime.StepSeconds(2.5);
     ASSERT_EQ(Sandwiches().size(), 2u);
-    EXPECT_EQ(made[0]->LayerCount(), 2);
-    for (Draggable2DSandwich* sandwich : Sandwiches()) EXPECT_EQ(sandwich->LayerCount(), 2);
+    EXPECT_EQ(made[0]->SandwichIngredientData(), stack) << "the first keeps its layers";
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+}
+
+TEST_F(FarmProductionTest, AConfirmDuringTheOpeningSpinMakesWhatTheSpinsWouldReach) {
+    auto* screen = FindObjectOfType<UI::SandwichMakerUI>(true);
+    ASSERT_NE(screen, nullptr);
+    // Two steps either way: the white bread again, and the tomato on both filling wheels.
+    screen->_minAmountOfSpins = 2;
+    screen->_maxAmountOfSpins = 3;
+    ASSERT_EQ(OpenTheSandwichMaker(), screen);
+    runtime.StepFrames(5);
+    ASSERT_TRUE(screen->UIHandler()->AnimationHandler->AnimationIsPlaying());
+    screen->OnConfirmClicked();
+    const std::vector<SandwichMakerData*> whole = Stack({"WhiteBread", "Tomato", "Tomato", "WhiteBread"});
+    std::vector<SandwichMakerData*> confirmed;
+    screen->GetConfirmedIngredients(confirmed);
+    EXPECT_EQ(confirmed, whole);
+    EXPECT_FALSE(screen->UIHandler()->AnimationHandler->AnimationIsPlaying());
+    EXPECT_TRUE(screen->UIHandler()->SlotIdsToEarlyCancellationActions.empty());
+    runtime.StepSeconds(2.5);
+    ASSERT_EQ(Sandwiches().size(), 1u);
+    EXPECT_EQ(Sandwiches()[0]->SandwichIngredientData(), whole);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+}
+
+TEST_F(FarmProductionTest, WithoutBreadsTheScreenMakesNothing) {
+    auto* screen = FindObjectOfType<UI::SandwichMakerUI>(true);
+    ASSERT_NE(screen, nullptr);
+    auto* fillings = Assets::Create<SandwichMakerDataCollection>("OnlyFillings");
+    fillings->Add(Assets::Find<SandwichMakerData>("Cheese"));
+    screen->_data = fillings;
+    ASSERT_EQ(OpenTheSandwichMaker(), screen);
+    runtime.StepSeconds(2);
+    EXPECT_EQ(Shown(*screen)[0], nullptr) << "the bread wheel shows nothing";
+    screen->CompleteSlideToTheRight(0);
+    screen->ResetSlots(7);
+    screen->OnConfirmClicked();
+    EXPECT_FALSE(screen->AssemblyAnimationRunning());
+    EXPECT_TRUE(log.Contains("[SandwichMakerUI] no bread to make a sandwich with"));
+    runtime.StepSeconds(2.5);
+    EXPECT_TRUE(Sandwiches().empty());
 }
 
 TEST_F(FarmProductionTest, TheSpawnerTakesAConfirmOnlyFromTheScreen) {
@@ -185,7 +265,7 @@ TEST(FarmProductionSessionTest, TheSlotKeepsTheBagsAndTheSandwichWithItsLayersFo
     std::string area;
     {
         Farmyard::Testing::SessionRun run(Farmyard::Testing::SeedSession("production.txt"), data);
-        run.runtime.StepFrames(2400);
+        run.runtime.StepFrames(3000);
         area = FindObjectOfType<PlayArea>()->RootScene().AssetGUID();
         ASSERT_TRUE(run.QuitAndSave());
         EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0) << run.LogText();
@@ -205,7 +285,7 @@ TEST(FarmProductionSessionTest, TheSlotKeepsTheBagsAndTheSandwichWithItsLayersFo
     next.StepSeconds(1.5);
     const std::vector<Draggable2DSandwich*> sandwiches = Sandwiches();
     ASSERT_EQ(sandwiches.size(), 1u);
-    EXPECT_EQ(sandwiches[0]->SandwichIngredientData(), Stack({"WheatBread", "Cheese", "Tomato", "WheatBread"}));
+    EXPECT_EQ(sandwiches[0]->SandwichIngredientData(), Stack({"WhiteBread", "Cheese", "Tomato", "WhiteBread"}));
     EXPECT_EQ(sandwiches[0]->LayerCount(), 2);
     int carrotBags = 0, sproutBags = 0;
     for (Base2DActor* actor : FindObjectsOfType<Base2DActor>()) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/object.h"
+#include "ui/wheels/wheeled_ui_manager.h"
 
-#include <deque>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -16,28 +16,21 @@ class SandwichMakerIngredient;
 
 namespace Veltra::UI {
 
-struct WheeledUIPile;
-
 // The wheel manager of the sandwich-maker screen: makes and recycles its ingredient items.
 // `piles` is the screen's own list and outlives the manager.
-class SandwichMakerUIHandler {
+class SandwichMakerUIHandler final : public WheeledUIManager<SandwichMakerData, SandwichMakerIngredient> {
 public:
-    SandwichMakerUIHandler(Engine::ObjectTemplate* ingredientTemplate, std::vector<WheeledUIPile>& piles);
+    SandwichMakerUIHandler(Engine::ObjectTemplate* ingredientTemplate, std::vector<WheeledUIPile>& piles,
+                           std::vector<std::pair<int, ItemWheel<SandwichMakerData>>> wheels = {});
+    // Out of line: the manager template is complete only where its items are.
+    ~SandwichMakerUIHandler() override;
 
     // A root that carries a SandwichMakerIngredient.
     Engine::Weak<Engine::ObjectTemplate> IngredientTemplate;
 
     // The oldest pooled item, else a new one from the template, showing `data` at alpha and
-    // scale 1; none (logged) when the template makes no ingredient item.
-    SandwichMakerIngredient* GenerateAsset(SandwichMakerData* data);
-    // Hidden until GenerateAsset takes it again.
-    void PoolFinishedAsset(SandwichMakerIngredient* item);
-    // The pile at that offset from the centre; none when there is none.
-    WheeledUIPile* GetPile(int offset);
-
-private:
-    std::vector<WheeledUIPile>& _piles;
-    std::deque<Engine::Weak<SandwichMakerIngredient>> _pool;
+    // scale 1 (none: a hidden gap); none (logged) when the template makes no ingredient item.
+    SandwichMakerIngredient* GenerateAsset(SandwichMakerData* data) override;
 };
 
 } // namespace Veltra::UI

@@ -239,7 +239,9 @@ TEST_F(FarmProductionTest, TheSpawnerTakesAConfirmOnlyFromTheScreen) {
 TEST_F(FarmProductionTest, ASpawnerWithoutSpawnPointsDropsTheSandwichWhereItStands) {
     auto* spawner = Find<SandwichSpawner>("SandwichSpawner");
     spawner->_spawnPoints.clear();
-    PressK();
+    UI::SandwichMakerUI* screen = OpenTheSandwichMaker();
+    ASSERT_NE(screen, nullptr);
+    screen->OnConfirmClicked();
     runtime.StepSeconds(2.5);
     const std::vector<Draggable2DSandwich*> made = Sandwiches();
     ASSERT_EQ(made.size(), 1u);

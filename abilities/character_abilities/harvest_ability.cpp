@@ -37,13 +37,21 @@ Engine::Routine HarvestAbility::RunActionAbility(Engine::Weak<CharacterAbilityMa
     return Harvest(this);
 }
 
-Engine::Routine HarvestAbility::Harvest(Engine::Weak<HarvestAbility> self) {
+bool HarvestAbility::GameModeCounts() {
     GameMode* mode = GameMode::CurrentGameMode();
     if (!mode) {
         Engine::Debug::LogError("[HarvestAbility] failed to find current game mode!");
-    } else if (!dynamic_cast<BaseGameMode*>(mode)) {
+        return false;
+    }
+    if (!dynamic_cast<BaseGameMode*>(mode)) {
         Engine::Debug::LogError("[HarvestAbility] current game mode must derive from BaseGameMode");
-    } else {
+        return false;
+    }
+    return true;
+}
+
+Engine::Routine HarvestAbility::Harvest(Engine::Weak<HarvestAbility> self) {
+    if (GameModeCounts()) {
         while (self) {
             self->HarvestOverlapped();
             co_await Engine::NextFrame();

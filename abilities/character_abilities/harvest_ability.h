@@ -30,6 +30,10 @@ public:
     // Set in the editor: a template whose root carries a HarvestNotification.
     Engine::Weak<Engine::ObjectTemplate> _notificationTemplate;
 
+    // Whether the current game mode is a base game mode, which harvests and produce count into;
+    // logs why not. The produce ability asks the same.
+    static bool GameModeCounts();
+
 protected:
     Engine::Routine RunActionAbility(Engine::Weak<CharacterAbilityManager> parentManager,
                                      CharacterAbilityArgs args) override;

@@ -1,5 +1,6 @@
 #include "abilities/character_abilities/produce_item_ability.h"
 
+#include "abilities/character_abilities/harvest_ability.h"
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/drag/hoistel.h"
 #include "core/tags/tag_query.h"
@@ -20,12 +21,7 @@ Engine::Routine ProduceItemAbility::RunActionAbility(Engine::Weak<CharacterAbili
 }
 
 Engine::Routine ProduceItemAbility::Produce(Engine::Weak<ProduceItemAbility> self) {
-    GameMode* mode = GameMode::CurrentGameMode();
-    if (!mode) {
-        Engine::Debug::LogError("[HarvestAbility] failed to find current game mode!");
-    } else if (!dynamic_cast<BaseGameMode*>(mode)) {
-        Engine::Debug::LogError("[HarvestAbility] current game mode must derive from BaseGameMode");
-    } else {
+    if (HarvestAbility::GameModeCounts()) {
         AreaCollection* areas = self->_areas.Get();
         Engine::Weak<Area> area = areas ? areas->FirstActiveAndEnabled() : nullptr;
         while (self) {

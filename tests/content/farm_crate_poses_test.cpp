@@ -101,12 +101,9 @@ TEST(FarmCratePosesTest, ThreeApplesTakeThreePosesAndTheNextRunKeepsThem) {
     ExpectSame(first, saved);
 
     {
-        RuntimeSettings settings;
-        settings.dataPath = data.Path().string();
-        Runtime next(settings);
-        LogCapture log;
-        Farmyard::Content::RegisterAll();
-        Scenes::Load(0);
+        Farmyard::Testing::NextStart nextStart(data.Path().string());
+        Runtime& next = nextStart.runtime;
+        const LogCapture& log = nextStart.log;
         ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
         next.StepSeconds(1);
         ExpectSame(PosesInTheScene(), first);

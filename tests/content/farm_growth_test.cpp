@@ -53,12 +53,9 @@ TEST(FarmGrowthSessionTest, CarrotsWateredForTwoSecondsGrowOnFromWhereTheLastRun
     EXPECT_LT(saved, 20.0f) << "saved mid-growth";
 
     // The next run's crop takes the saved time on where it left off.
-    RuntimeSettings settings;
-    settings.dataPath = played.Path().string();
-    Runtime next(settings);
-    LogCapture log;
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
+    Farmyard::Testing::NextStart nextStart(played.Path().string());
+    Runtime& next = nextStart.runtime;
+    const LogCapture& log = nextStart.log;
     ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
     next.StepSeconds(1.5);
     auto* sprouts = GameObject::Find("Sprouts")->GetComponent<Actor>();

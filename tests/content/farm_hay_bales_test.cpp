@@ -80,12 +80,9 @@ TEST(FarmHayBalesSessionTest, TheBalesAreLiftedAndLoweredByTapsAndTheNextRunFind
                   "so:farm.bale_fork")
             << bale;
 
-    RuntimeSettings settings;
-    settings.dataPath = played.Path().string();
-    Runtime next(settings);
-    LogCapture log;
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
+    Farmyard::Testing::NextStart nextStart(played.Path().string());
+    Runtime& next = nextStart.runtime;
+    const LogCapture& log = nextStart.log;
     ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
     next.StepSeconds(1.5);
     auto* fork = GameObject::Find("BaleFork")->GetComponent<HaybaleAttachment>();

@@ -277,12 +277,9 @@ TEST(FarmProductionSessionTest, TheSlotKeepsTheBagsAndTheSandwichWithItsLayersFo
     EXPECT_EQ(CountByKind(*slot, area, "actors/farm.seed_bag.sprout"), 1);
     ASSERT_EQ(CountByKind(*slot, area, "actors/farm.sandwich"), 1);
 
-    RuntimeSettings settings;
-    settings.dataPath = data.Path().string();
-    Runtime next(settings);
-    LogCapture log;
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
+    Farmyard::Testing::NextStart nextStart(data.Path().string());
+    Runtime& next = nextStart.runtime;
+    const LogCapture& log = nextStart.log;
     ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
     next.StepSeconds(1.5);
     const std::vector<Draggable2DSandwich*> sandwiches = Sandwiches();

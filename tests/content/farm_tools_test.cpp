@@ -210,12 +210,9 @@ TEST(FarmToolsSessionTest, TheSlotHoldsThePlantedFieldAndTheHarvestedCarrots) {
     EXPECT_EQ(slot->GetChunk("__game_mode")->GetInt("carrot"), 5) << "the three a new game starts with and the two harvested";
 
     // The next run finds the east field planted and the carrots counted.
-    RuntimeSettings settings;
-    settings.dataPath = played.Path().string();
-    Runtime next(settings);
-    LogCapture log;
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
+    Farmyard::Testing::NextStart nextStart(played.Path().string());
+    Runtime& next = nextStart.runtime;
+    const LogCapture& log = nextStart.log;
     ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
     next.StepSeconds(1.5);
     auto* east = GameObject::Find("EastField")->GetComponent<Field>();

@@ -113,12 +113,9 @@ TEST(FarmTractorSessionTest, TheFarmerDrivesTheTractorAndTheSlotKeepsItWhereItWa
 
     // The next run finds the tractor where it was driven, facing left as it was left, the farmer
     // in its seat and its loader mounted on its mount point.
-    RuntimeSettings settings;
-    settings.dataPath = played.Path().string();
-    Runtime next(settings);
-    LogCapture log;
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
+    Farmyard::Testing::NextStart nextStart(played.Path().string());
+    Runtime& next = nextStart.runtime;
+    const LogCapture& log = nextStart.log;
     ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
     next.StepSeconds(1.5);
     auto* again = GameObject::Find("Tractor")->GetComponent<Vehicle>();

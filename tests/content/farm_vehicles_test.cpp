@@ -77,12 +77,9 @@ TEST(FarmVehiclesSessionTest, TheTruckLoadsTheFelledTreeAndTheBoxTheCarrotAndThe
     EXPECT_EQ(tree->GetString("current_state"), "tree.felled");
     EXPECT_EQ(tree->GetString("parent_draggable"), "so:farm.truck");
 
-    RuntimeSettings settings;
-    settings.dataPath = played.Path().string();
-    Runtime next(settings);
-    LogCapture log;
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
+    Farmyard::Testing::NextStart nextStart(played.Path().string());
+    Runtime& next = nextStart.runtime;
+    const LogCapture& log = nextStart.log;
     ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
     next.StepSeconds(1.5);
     ExpectLoaded("the next run");

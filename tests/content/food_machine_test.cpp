@@ -65,12 +65,9 @@ TEST(FoodMachineSessionTest, TwoApplesOnTheShelfAndGoMakeAppleJuiceThatTheSlotKe
     EXPECT_EQ(juices, 1);
 
     // The next run finds the juice where it slid out, and no apple.
-    RuntimeSettings settings;
-    settings.dataPath = data.Path().string();
-    Runtime next(settings);
-    LogCapture log;
-    Farmyard::Content::RegisterAll();
-    Scenes::Load(0);
+    Farmyard::Testing::NextStart nextStart(data.Path().string());
+    Runtime& next = nextStart.runtime;
+    const LogCapture& log = nextStart.log;
     ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next));
     next.StepSeconds(1.5);
     std::vector<Base2DActor*> restored;

@@ -4,6 +4,8 @@
 // in the main menu, whose play button leads to the map, whose farm leads to the farm; the
 // farm's home button (after its question) leads back to the map.
 
+#include "content/content.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_injector.h"
@@ -91,5 +93,21 @@ inline bool StartAndGoToTheFarm(Engine::Runtime& runtime) {
     if (!ArriveIn(runtime, "MainMenu")) return false;
     return FromTheMenuToTheFarm(runtime);
 }
+
+// The program started again on the data folder at `dataPath` (content registered, the first
+// scene asked for), as the next start finds what the last one saved, with its log.
+struct NextStart {
+    explicit NextStart(const std::string& dataPath) : runtime(Settings(dataPath)) {
+        Content::RegisterAll();
+        Engine::Scenes::Load(0);
+    }
+    static Engine::RuntimeSettings Settings(const std::string& dataPath) {
+        Engine::RuntimeSettings settings;
+        settings.dataPath = dataPath;
+        return settings;
+    }
+    Engine::Runtime runtime;
+    Engine::LogCapture log;
+};
 
 } // namespace Farmyard::Testing

@@ -8,6 +8,7 @@
 #include "engine/assets/random.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "flow/areas/play_area.h"
@@ -134,7 +135,12 @@ Engine::GameObject* SeedSiloSpawner::spawnSeedbag() {
                                                   Engine::Quaternion::Identity(), area ? area->GetTransform() : nullptr);
     if (!bag) return nullptr;
     internal::JoinCurrentArea(bag);
-    if (auto* draggable = bag->GetComponent<Studio::Brackwell::Hoistel::Components::Hoistel>()) draggable->RequiresDepthUpdate = true;
+    if (auto* draggable = bag->GetComponent<Studio::Brackwell::Hoistel::Components::Hoistel>()) {
+        draggable->RequiresDepthUpdate = true;
+        // Out of the chute it drops to the surface below, as a produced item does.
+        draggable->SetDesiredPosition({at.x, at.y});
+        draggable->TryResetTransform(Engine::Input::MousePosition());
+    }
     currentlySpawnedSeedbags.emplace_back(bag);
     if (static_cast<int>(currentlySpawnedSeedbags.size()) > maximumBagsToSpawn) {
         if (Engine::GameObject* oldest = currentlySpawnedSeedbags.front().Get()) Engine::Object::Destroy(oldest);

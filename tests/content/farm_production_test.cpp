@@ -109,8 +109,11 @@ TEST_F(FarmProductionTest, TheArrowsStepThroughTheKindsAndGoDispensesTheChosenOn
     Base2DActor* bag = bags[0];
     EXPECT_FALSE(bag->GetComponent<ID::UniqueID>()->IsSceneObject());
     EXPECT_EQ(bag->CurrentArea()->FindActor(bag->ID(), true), bag) << "the area saves it as one of its own";
+    // Out of the chute it drops to the ground below.
+    runtime.StepSeconds(1.5);
     const Vector3 chute = silo->seedbageSpawnLocation->Position();
-    EXPECT_LE((bag->GetTransform()->Position() - chute).Magnitude(), 1.0f);
+    EXPECT_NEAR(bag->GetTransform()->Position().x, chute.x, 1.0f);
+    EXPECT_NEAR(bag->GetTransform()->Position().y, -3, 0.05f);
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "content/ability_building.h"
 #include "content/actor_building.h"
 #include "content/player_controller.h"
+#include "content/sounds.h"
 
 #include "abilities/character_abilities/character_ability_manager.h"
 #include "abilities/character_abilities/notify_state_overlap_2d_ability.h"
@@ -21,9 +22,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/svg_pictures.h"
 #include "engine/scripting/script_machine.h"
+#include "flow/sound/play_sound_set_helper.h"
+#include "flow/sound/sound_set.h"
 #include "items/farming/field.h"
 #include "items/farming/planted_2d_object.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +40,9 @@ using namespace Engine;
 using namespace Veltra;
 
 namespace {
+
+constexpr const char* kPourSound = "WaterPourSounds";
+constexpr const char* kSawSound = "SawSounds";
 
 constexpr const char* kFieldEmpty = "field.empty";
 constexpr const char* kFieldPlanted = "field.planted";
@@ -175,7 +183,7 @@ void WateringCan(GameObject& object) {
         full->_filter._overlappedTagQuery = Plants();
         return std::vector<ActorState*>{full, MakeState<ActorState>(kCanEmpty)};
     });
-    GiveAbility(can, CarriedNotifyAbility("water"));
+    GiveAbility(can, CarriedNotifyAbility("water", kPourSound));
 }
 
 void Sprinkler(GameObject& object) {
@@ -188,13 +196,13 @@ void Sprinkler(GameObject& object) {
         sprinkling->_filter._overlappedTagQuery = Plants();
         return std::vector<ActorState*>{sprinkling};
     });
-    GiveAbility(sprinkler, CarriedNotifyAbility("sprinkle"));
+    GiveAbility(sprinkler, CarriedNotifyAbility("sprinkle", kPourSound));
 }
 
 void Saw(GameObject& object) {
     auto* saw = Dress2D<Draggable2DObject>(&object, "Saw", "farm.saw", {1.2f, 0.6f}, "Thing.Tool.Saw");
     Picture(saw->GetTransform(), "Picture", "farm/saw");
-    GiveAbility(saw, CarriedNotifyAbility("saw_tree"));
+    GiveAbility(saw, CarriedNotifyAbility("saw_tree", kSawSound));
 }
 
 void Tree(GameObject& object) {
@@ -224,11 +232,30 @@ void Tree(GameObject& object) {
 
 } // namespace
 
-CharacterAbilityDefinition* CarriedNotifyAbility(const char* id) {
-    return AbilityDefinition<NotifyStateOverlap2DAbility>(id, kDraggingAbilityTag, [](NotifyStateOverlap2DAbility&) {});
+CharacterAbilityDefinition* CarriedNotifyAbility(const char* id, const char* sound) {
+    return AbilityDefinition<NotifyStateOverlap2DAbility>(id, kDraggingAbilityTag, [sound](NotifyStateOverlap2DAbility& ability) {
+        if (!sound) return;
+        // Heard while it works on something, one play at a time.
+        ability.soundSetHelper = ability.GetGameObject()->AddComponent<PlaySoundSetHelper>();
+        ability.soundToPlay = Assets::Find<SoundSet>(sound);
+        ability.onlyPlaySoundOnSuccess = true;
+        ability.playSoundOnce = true;
+    });
 }
 
 void RegisterFarmGrowthAssets() {
+    // Water on leaves: soft noise; the saw: a rasp of teeth, back and forth. The same each run.
+    SoundSetOf(kPourSound, {SynthesizedClip("water_pour", 0.8f, [state = std::uint32_t{2024}](float t) mutable {
+                   state = state * 1664525u + 1013904223u;
+                   const float noise = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2 - 1;
+                   return 0.15f * noise * std::sin(3.14159265f * t / 0.8f);
+               })},
+               false);
+    SoundSetOf(kSawSound, {SynthesizedClip("saw_rasp", 0.6f, [](float t) {
+                   const float tooth = std::fmod(t * 140, 1.0f) * 2 - 1;
+                   return 0.2f * tooth * std::fabs(std::sin(3.14159265f * t / 0.3f));
+               })},
+               false);
     RegisterKind("Sprouts", "farm.sprouts", [](GameObject& object) { Sprouts(object); });
     RegisterKind("GrowField", "farm.field.grow", [](GameObject& object) { GrowField(object); });
     RegisterKind("WateringCan", "farm.watering_can", WateringCan);

@@ -18,7 +18,8 @@ void RegisterFarmGrowthAssets();
 void BuildFarmGrowth(Veltra::PlayArea* area);
 
 // A template of an overlap ability `id` that tells the actor states what its owner touches while
-// it is carried; made once per id. content/ability_building.h gives it to an actor.
-Veltra::CharacterAbilityDefinition* CarriedNotifyAbility(const char* id);
+// it is carried, with the sound set named `sound` (if any) heard while it works on something; made
+// once per id. content/ability_building.h gives it to an actor.
+Veltra::CharacterAbilityDefinition* CarriedNotifyAbility(const char* id, const char* sound = nullptr);
 
 } // namespace Farmyard::Content

@@ -4,6 +4,7 @@
 
 #include "tests/content/farm_world.h"
 
+#include "abilities/character_abilities/notify_state_overlap_2d_ability.h"
 #include "abilities/states/plant_growth_states.h"
 #include "actors/states/actor_state_machine.h"
 #include "core/state_machines/state.h"
@@ -36,7 +37,13 @@ TEST(FarmGrowthSessionTest, CarrotsWateredForTwoSecondsGrowOnFromWhereTheLastRun
     float saved = -1;
     {
         Farmyard::Testing::SessionRun run(Farmyard::Testing::SeedSession("watering.txt"), played);
-        run.runtime.StepFrames(kWateringFrames);
+        // Held over the carrots, the can is heard pouring.
+        run.runtime.StepFrames(1060);
+        bool pouring = false;
+        for (const NotifyStateOverlap2DAbility* ability : FindObjectsOfType<NotifyStateOverlap2DAbility>())
+            pouring = pouring || ability->IsPlayingOnce();
+        EXPECT_TRUE(pouring);
+        run.runtime.StepFrames(kWateringFrames - 1060);
         auto* sprouts = GameObject::Find("Sprouts")->GetComponent<Actor>();
         EXPECT_EQ(StateOf(sprouts), "sprouts.growing") << run.LogText();
         auto* can = GameObject::Find("WateringCan")->GetComponent<Actor>();

@@ -64,7 +64,10 @@ protected:
             ability->_id = "consume";
             ability->_instanceType = CharacterAbilityInstanceType::InstancedPerObject;
             ability->overlapLayers = 1 << kLayer;
-            if constexpr (std::is_same_v<A, EatingAbility>) ability->ThingEatenEvent = eaten;
+            if constexpr (std::is_same_v<A, EatingAbility>)
+                ability->ThingEatenEvent = eaten;
+            else
+                (void)eaten;
         }));
         runtime.Step();
         Weak<Base2DActor> kept = food;

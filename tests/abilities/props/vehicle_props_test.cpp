@@ -62,7 +62,7 @@ struct DirtSpotWorld {
     }
 
     void MoveBrush(float x) {
-        brush->GetTransform()->SetPosition({x, 0, 0});
+        if (brush) brush->GetTransform()->SetPosition({x, 0, 0});
         runtime.Step();
     }
     // Back and forth over the spot, 0.02 units a frame.
@@ -78,7 +78,8 @@ struct DirtSpotWorld {
     LogCapture log;
     SpriteRenderer* mud = nullptr;
     VehicleDirtSpot* spot = nullptr;
-    VehicleCleaning* brush = nullptr;
+    // A destroyed brush reads as none: the scrub then only steps the frames.
+    Weak<VehicleCleaning> brush;
     int fullyCleaned = 0;
     int scrubbedFrames = 0;
 };

@@ -58,17 +58,24 @@ void DraggableActorShadowComponent::OnEnable() { ManageShadow(); }
 void DraggableActorShadowComponent::OnStart() { ManageShadow(); }
 
 void DraggableActorShadowComponent::OnUpdate() {
-    if (!initialized || couldNotInitialize) return;
+    if (PositionerMoved()) ManageShadow();
+}
+
+bool DraggableActorShadowComponent::PositionerMoved() {
+    if (!initialized || couldNotInitialize) return false;
     Engine::Transform* positioner = thisCachedTransform.Get();
-    if (!positioner) return;
+    if (!positioner) return false;
     const Engine::Quaternion rotation = positioner->Rotation();
     const Engine::Vector3 position = positioner->Position();
+    const Engine::Vector3 scale = positioner->LossyScale();
     const bool turned = std::abs(Engine::Quaternion::Dot(rotation, previousRotation)) <= 0.999999f;
     const bool moved = (position - previousPosition).SqrMagnitude() >= 1e-10f;
-    if (!turned && !moved) return;
+    const bool resized = (scale - _previousScale).SqrMagnitude() >= 1e-10f;
+    if (!turned && !moved && !resized) return false;
     previousRotation = rotation;
     previousPosition = position;
-    ManageShadow();
+    _previousScale = scale;
+    return true;
 }
 
 void DraggableActorShadowComponent::OnDestroy() {
@@ -284,8 +291,11 @@ void DraggableActorShadowComponent::Hide() {
 
 void DraggableActorShadowComponent::Subscribe(Hoistel* draggable) {
     const Engine::Weak<DraggableActorShadowComponent> self = this;
+    // The drag component sets its position every frame, moving or not: only a move is followed.
     auto follow = [self] {
-        if (self) self->ManageShadow();
+        if (!self) return;
+        const Hoistel* carried = self->_attachedHoistel.Get();
+        if ((carried && carried->Grabbed()) || self->PositionerMoved()) self->ManageShadow();
     };
     _subscribedTo = draggable;
     _positionChangedToken = draggable->e_PositionChanged().Add(follow);

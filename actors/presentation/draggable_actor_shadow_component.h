@@ -77,6 +77,8 @@ private:
     void HandleSpriteMasking();
     void Hide();
     void Subscribe(Hoistel* draggable);
+    // Whether the positioner moved or turned since it was last seen; remembers where it is now.
+    bool PositionerMoved();
 
     Engine::Weak<Engine::Transform> _shadowRendererTransform;
     Engine::Weak<Hoistel> _attachedHoistel;
@@ -86,6 +88,7 @@ private:
     bool couldNotInitialize = false;
     Engine::Quaternion previousRotation = Engine::Quaternion::Identity();
     Engine::Vector3 previousPosition{0, 0, 0};
+    Engine::Vector3 _previousScale{0, 0, 0};
     // Where the subscriptions went, to take them back when the shadow goes first.
     Engine::Weak<Hoistel> _subscribedTo;
     std::uint64_t _positionChangedToken = 0, _grabbedToken = 0, _draggedToken = 0, _resetToken = 0,

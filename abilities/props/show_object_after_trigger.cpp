@@ -82,17 +82,7 @@ void ShowObjectAfterTrigger::FinishAppearing() {
 }
 
 Routine ShowObjectAfterTrigger::Disappear(Weak<ShowObjectAfterTrigger> self) {
-    co_await WaitRealSeconds(self->timeUntilDisappearInSeconds);
-    if (!self) co_return;
-    const std::vector<Weak<SpriteRenderer>> renderers = self->objectsToDisappearUntilTrigger;
-    for (const auto& renderer : renderers) {
-        if (!Present(renderer)) continue;
-        SetAlpha(renderer.Get(), 0);
-        co_await NextFrame();
-        if (!self) co_return;
-    }
-    internal::PlayIfSet(self->allObjectsDisappearSFX);
-    self->onDisappear.Invoke();
+    return internal::DisappearOneAFrame(self);
 }
 
 Routine ShowObjectAfterTrigger::ResetRenderersAtEndOfFrame(Weak<Base2DActor> touched) {

@@ -37,4 +37,20 @@ inline void PlayIfSet(const Engine::Weak<SoundSet>& sound) {
     if (sound) SoundManager::PlaySound(sound.Get());
 }
 
+// The fade-out of a reveal or a timed hiding: `timeUntilDisappearInSeconds` of real time, then
+// its `objectsToDisappearUntilTrigger` hidden one a frame, then its sound and `onDisappear`.
+template <typename Prop> Engine::Routine DisappearOneAFrame(Engine::Weak<Prop> self) {
+    co_await Engine::WaitRealSeconds(self->timeUntilDisappearInSeconds);
+    if (!self) co_return;
+    const std::vector<Engine::Weak<Engine::SpriteRenderer>> renderers = self->objectsToDisappearUntilTrigger;
+    for (const auto& renderer : renderers) {
+        if (!Present(renderer)) continue;
+        SetAlpha(renderer.Get(), 0);
+        co_await Engine::NextFrame();
+        if (!self) co_return;
+    }
+    PlayIfSet(self->allObjectsDisappearSFX);
+    self->onDisappear.Invoke();
+}
+
 } // namespace Veltra::internal

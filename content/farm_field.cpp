@@ -37,8 +37,6 @@ using namespace Veltra;
 
 namespace {
 
-constexpr const char* kFieldEmpty = "field.empty";
-constexpr const char* kFieldPlanted = "field.planted";
 constexpr const char* kSprout = "carrots.sprout";
 constexpr const char* kRipe = "carrots.ripe";
 // Game seconds from sprout to carrots.

@@ -12,6 +12,10 @@ namespace Farmyard::Content {
 // The carrot kind (inventory id "carrot") the field's plant grows.
 void RegisterFarmFieldAssets();
 
+// A field's two states, the same for every field of the farm.
+inline constexpr const char* kFieldEmpty = "field.empty";
+inline constexpr const char* kFieldPlanted = "field.planted";
+
 // Dresses `object` as a carrot, as the field grows them.
 void Carrot(Engine::GameObject& object);
 

@@ -2,6 +2,7 @@
 
 #include "content/ability_building.h"
 #include "content/actor_building.h"
+#include "content/farm_field.h"
 #include "content/player_controller.h"
 #include "content/sounds.h"
 
@@ -44,8 +45,6 @@ namespace {
 constexpr const char* kPourSound = "WaterPourSounds";
 constexpr const char* kSawSound = "SawSounds";
 
-constexpr const char* kFieldEmpty = "field.empty";
-constexpr const char* kFieldPlanted = "field.planted";
 constexpr const char* kSprout = "sprouts.sprout";
 constexpr const char* kGrowing = "sprouts.growing";
 constexpr const char* kRipe = "sprouts.ripe";

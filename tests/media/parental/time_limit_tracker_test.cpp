@@ -72,11 +72,13 @@ public:
         for (auto* popup : Engine::FindObjectsOfType<Veltra::TimeLimitPopupUI>()) return Veltra::UI::PopupUI::IsShown(popup);
         return false;
     }
-    // Frames until `done` holds, at most `seconds` of the clock.
+    // Frames until `done` holds, at most `seconds` of the clock. These runs span minutes of play:
+    // a tenth of a second a frame keeps them short; the physics still takes its fixed steps.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        constexpr double kFrame = 0.1;
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
             if (done()) return true;
-            runtime.Step();
+            runtime.Step(kFrame);
         }
         return done();
     }
@@ -92,6 +94,7 @@ private:
         settings.dataPath = data.Path().string();
         settings.utcStartUnixSeconds = start;
         settings.utcOffsetMinutes = kOffsetMinutes;
+        settings.drawHeadless = false; // nothing here reads what is drawn or mixed
         return settings;
     }
 };

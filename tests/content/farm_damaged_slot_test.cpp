@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -196,175 +197,207 @@ TEST(FarmDamagedSlotTest, OneFlippedKindTagNeverCostsTheFarm) {
     }
 }
 
+// What the farm is after one clean visit; every hostile slot below is that visit's slot, damaged.
+struct CleanVisit {
+    std::vector<std::uint8_t> saved;
+    std::size_t chunks = 0;
+    int actors = 0;
+    Vector2 chickAt, farmerAt;
+    std::string area, cow;
+};
+
+const std::string kFarmer = "actor:so:farmer", kVet = "actor:so:vet", kTable = "so:test_area.Table",
+                  kPear = "so:test_area.Pear", kChick = "actor:so:test_area.Chick";
+
+void Holds(StorageContainer& slot, const std::string& holder, const std::string& key, const std::string& held) {
+    std::shared_ptr<StorageChunk> chunk = slot.GetChunk(holder);
+    chunk->SetString(key, held);
+    chunk->SetInt("held_object_count", 1);
+    chunk->SetString("held_object_0", held);
+    chunk->SetString("held_object_factory_key_0", "");
+}
+std::string AreaChunk(const CleanVisit& clean) { return "area:" + clean.area; }
+// The index of the entry of the area's scene list that names `id`.
+std::string SceneEntry(StorageContainer& slot, const CleanVisit& clean, const std::string& id) {
+    std::shared_ptr<StorageChunk> list = slot.GetChunk(AreaChunk(clean));
+    for (int n = 0; n < list->GetInt("scene_actor_count"); ++n)
+        if (list->GetString(Engine::format("scene_actor_{0}", n)) == id) return Engine::format("scene_actor_{0}", n);
+    ADD_FAILURE() << id << " is not listed";
+    return std::string();
+}
+void AddDynamic(StorageContainer& slot, const CleanVisit& clean, const std::string& id) {
+    std::shared_ptr<StorageChunk> list = slot.GetChunk(AreaChunk(clean));
+    const int count = list->GetInt("dynamic_actor_count");
+    list->SetString(Engine::format("actor_{0}", count), id);
+    list->SetInt("dynamic_actor_count", count + 1);
+}
+void ChickPlace(StorageContainer& slot, const CleanVisit& clean, const char* key, float value) {
+    slot.GetChunk(kChick)->GetChunk(clean.area)->GetChunk("position")->SetFloat(key, value);
+}
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+
+struct HostileCase {
+    const char* name;
+    std::function<void(StorageContainer&, const CleanVisit&)> damage;
+    std::string logged; // in the first run's log
+};
+
+const HostileCase kHostileCases[] = {
+    {"the farmer holds himself", [](StorageContainer& slot, const CleanVisit&) { Holds(slot, kFarmer, "held_left", "so:farmer"); },
+     "so:farmer does not take so:farmer saved under held_left"},
+    {"two characters hold each other",
+     [](StorageContainer& slot, const CleanVisit&) {
+         Holds(slot, kFarmer, "held_left", "so:vet");
+         Holds(slot, kVet, "held_right", "so:farmer");
+     },
+     "saved under held_"},
+    {"the farmer holds the table", [](StorageContainer& slot, const CleanVisit&) { Holds(slot, kFarmer, "held_right", kTable); },
+     "so:farmer does not take so:test_area.Table saved under held_right: it cannot be carried"},
+    {"two characters hold the pear",
+     [](StorageContainer& slot, const CleanVisit&) {
+         Holds(slot, kFarmer, "held_left", kPear);
+         Holds(slot, kVet, "held_left", kPear);
+     },
+     "failed to find held actor so:test_area.Pear"},
+    {"the cow rests on itself",
+     [](StorageContainer& slot, const CleanVisit& clean) {
+         slot.GetChunk("actor:" + clean.cow)->SetString("parent_draggable", clean.cow);
+     },
+     "saved under parent_draggable"},
+    {"the table's entry is a number",
+     [](StorageContainer& slot, const CleanVisit& clean) {
+         slot.GetChunk(AreaChunk(clean))->SetInt(SceneEntry(slot, clean, kTable), 7);
+     },
+     "cannot be read; no scene actor is deleted"},
+    {"counts beyond all there is",
+     [](StorageContainer& slot, const CleanVisit& clean) {
+         slot.GetChunk(AreaChunk(clean))->SetInt("scene_actor_count", std::numeric_limits<std::int32_t>::max());
+         slot.GetChunk(AreaChunk(clean))->SetInt("dynamic_actor_count", std::numeric_limits<std::int32_t>::max());
+         slot.GetChunk(kFarmer)->SetInt("held_object_count", std::numeric_limits<std::int32_t>::max());
+         slot.GetChunk(kFarmer)->SetInt("active_part_count", std::numeric_limits<std::int32_t>::max());
+         std::shared_ptr<StorageChunk> achievements = slot.GetChunk("__achievements");
+         achievements->SetInt("__activeAchievementCount", std::numeric_limits<std::int32_t>::max());
+     },
+     ""},
+    {"a factory key of the save manager",
+     [](StorageContainer& slot, const CleanVisit& clean) {
+         for (const char* id : {"ghost-1", "ghost-2"}) {
+             AddDynamic(slot, clean, id);
+             std::shared_ptr<StorageChunk> ghost = slot.GetChunk(std::string("actor:") + id);
+             ghost->SetString("id", id);
+             ghost->SetString("factory_key", "templates/save_manager");
+         }
+         Holds(slot, kVet, "held_left", "ghost-3");
+         slot.GetChunk(kVet)->SetString("held_object_factory_key_0", "templates/save_manager");
+     },
+     "'templates/save_manager' does not name an actor template"},
+    {"the chick is not a number away", [](StorageContainer& slot, const CleanVisit& clean) { ChickPlace(slot, clean, "x", kNan); },
+     "is not in the world"},
+    {"the chick is far above", [](StorageContainer& slot, const CleanVisit& clean) { ChickPlace(slot, clean, "y", 1e30f); },
+     "is not in the world"},
+    {"the farmer is infinitely far",
+     [](StorageContainer& slot, const CleanVisit& clean) {
+         slot.GetChunk(kFarmer)->GetChunk(clean.area)->GetChunk("position")->SetFloat("x", std::numeric_limits<float>::infinity());
+     },
+     "[Draggable2DPawn] the saved position (inf"},
+    {"the chick is turned by nothing",
+     [](StorageContainer& slot, const CleanVisit& clean) {
+         slot.GetChunk(kChick)->GetChunk(clean.area)->GetChunk("rotation")->SetFloat("w", kNan);
+     },
+     "is not a rotation"},
+    {"ids the scene does not have",
+     [](StorageContainer& slot, const CleanVisit& clean) {
+         AddDynamic(slot, clean, "nobody");
+         std::shared_ptr<StorageChunk> list = slot.GetChunk(AreaChunk(clean));
+         const int count = list->GetInt("scene_actor_count");
+         list->SetString(Engine::format("scene_actor_{0}", count), "so:nothing");
+         list->SetInt("scene_actor_count", count + 1);
+     },
+     ""},
+};
+
 // A slot made by hand that parses but lies: holder links that would take actors out of the
 // world, a list entry that names nothing, counts far beyond what is there, a factory key of
 // something that is not an actor, places that are not places, ids the scene does not have.
 // Each is run twice, each time through the farm and back: no actor is lost or added, nothing
 // but one save manager wakes, and what is written back does not grow.
-TEST(FarmDamagedSlotTest, AHostileSlotCostsNoActorInTwoRuns) {
-    Farmyard::Testing::TempFolder first("farmyard_hostile");
-    int actors = 0;
-    Vector2 chickAt, farmerAt;
-    std::string area, cow;
-    {
+// One case a test (two runs of the program each), all sharing one clean visit.
+class FarmHostileSlotTest : public ::testing::TestWithParam<HostileCase> {
+protected:
+    static void SetUpTestSuite() {
+        Farmyard::Testing::TempFolder first("farmyard_hostile");
         FarmRun run(first.Path().string());
         ASSERT_TRUE(run.arrived);
-        actors = static_cast<int>(FindObjectsOfType<Base2DActor>().size());
-        chickAt = FarmRun::Where("Chick");
-        farmerAt = FarmRun::Where("farmer");
-        cow = FarmRun::Find("Cow")->ID();
-        area = FindObjectOfType<PlayArea>()->RootScene().AssetGUID();
+        clean.actors = static_cast<int>(FindObjectsOfType<Base2DActor>().size());
+        clean.chickAt = FarmRun::Where("Chick");
+        clean.farmerAt = FarmRun::Where("farmer");
+        clean.cow = FarmRun::Find("Cow")->ID();
+        clean.area = FindObjectOfType<PlayArea>()->RootScene().AssetGUID();
         ASSERT_EQ(FarmRun::Find("farmer")->ID(), "so:farmer");
         ASSERT_EQ(FarmRun::Find("Table")->ID(), "so:test_area.Table");
         ASSERT_TRUE(run.Leave());
+        clean.saved = Bytes(first.PathOf("slot0.dat"));
+        auto slot = std::make_shared<StorageContainer>();
+        slot->Load(clean.saved);
+        clean.chunks = slot->Chunks().size();
     }
-    const std::vector<std::uint8_t> saved = Bytes(first.PathOf("slot0.dat"));
-    ASSERT_FALSE(saved.empty());
-    std::size_t chunks = 0;
+    static inline CleanVisit clean;
+};
+
+TEST_P(FarmHostileSlotTest, CostsNoActorInTwoRuns) {
+    ASSERT_FALSE(clean.saved.empty());
+    const HostileCase& c = GetParam();
+    Farmyard::Testing::TempFolder data("farmyard_hostile");
+    const std::string path = data.PathOf("slot0.dat");
     {
         auto slot = std::make_shared<StorageContainer>();
-        slot->Load(saved);
-        chunks = slot->Chunks().size();
+        slot->Load(clean.saved);
+        c.damage(*slot, clean);
+        WriteBytes(path, slot->Save());
     }
-    const std::string farmer = "actor:so:farmer", vet = "actor:so:vet", table = "so:test_area.Table",
-                      pear = "so:test_area.Pear", chick = "actor:so:test_area.Chick";
-    const std::string areaChunk = "area:" + area;
-
-    const auto holds = [](StorageContainer& slot, const std::string& holder, const std::string& key, const std::string& held) {
-        std::shared_ptr<StorageChunk> chunk = slot.GetChunk(holder);
-        chunk->SetString(key, held);
-        chunk->SetInt("held_object_count", 1);
-        chunk->SetString("held_object_0", held);
-        chunk->SetString("held_object_factory_key_0", "");
-    };
-    // The index of the entry of the area's scene list that names `id`.
-    const auto sceneEntry = [&](StorageContainer& slot, const std::string& id) {
-        std::shared_ptr<StorageChunk> list = slot.GetChunk(areaChunk);
-        for (int n = 0; n < list->GetInt("scene_actor_count"); ++n)
-            if (list->GetString(Engine::format("scene_actor_{0}", n)) == id) return Engine::format("scene_actor_{0}", n);
-        ADD_FAILURE() << id << " is not listed";
-        return std::string();
-    };
-    const auto addDynamic = [&](StorageContainer& slot, const std::string& id) {
-        std::shared_ptr<StorageChunk> list = slot.GetChunk(areaChunk);
-        const int count = list->GetInt("dynamic_actor_count");
-        list->SetString(Engine::format("actor_{0}", count), id);
-        list->SetInt("dynamic_actor_count", count + 1);
-    };
-    const auto chickPlace = [&](StorageContainer& slot, const char* key, float value) {
-        slot.GetChunk(chick)->GetChunk(area)->GetChunk("position")->SetFloat(key, value);
-    };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-
-    struct Case {
-        const char* name;
-        std::function<void(StorageContainer&)> damage;
-        std::string logged; // in the first run's log
-    };
-    const std::vector<Case> cases = {
-        {"the farmer holds himself", [&](StorageContainer& slot) { holds(slot, farmer, "held_left", "so:farmer"); },
-         "so:farmer does not take so:farmer saved under held_left"},
-        {"two characters hold each other",
-         [&](StorageContainer& slot) {
-             holds(slot, farmer, "held_left", "so:vet");
-             holds(slot, vet, "held_right", "so:farmer");
-         },
-         "saved under held_"},
-        {"the farmer holds the table", [&](StorageContainer& slot) { holds(slot, farmer, "held_right", table); },
-         "so:farmer does not take so:test_area.Table saved under held_right: it cannot be carried"},
-        {"two characters hold the pear",
-         [&](StorageContainer& slot) {
-             holds(slot, farmer, "held_left", pear);
-             holds(slot, vet, "held_left", pear);
-         },
-         "failed to find held actor so:test_area.Pear"},
-        {"the cow rests on itself",
-         [&](StorageContainer& slot) { slot.GetChunk("actor:" + cow)->SetString("parent_draggable", cow); },
-         "saved under parent_draggable"},
-        {"the table's entry is a number",
-         [&](StorageContainer& slot) { slot.GetChunk(areaChunk)->SetInt(sceneEntry(slot, table), 7); },
-         "cannot be read; no scene actor is deleted"},
-        {"counts beyond all there is",
-         [&](StorageContainer& slot) {
-             slot.GetChunk(areaChunk)->SetInt("scene_actor_count", std::numeric_limits<std::int32_t>::max());
-             slot.GetChunk(areaChunk)->SetInt("dynamic_actor_count", std::numeric_limits<std::int32_t>::max());
-             slot.GetChunk(farmer)->SetInt("held_object_count", std::numeric_limits<std::int32_t>::max());
-             slot.GetChunk(farmer)->SetInt("active_part_count", std::numeric_limits<std::int32_t>::max());
-             std::shared_ptr<StorageChunk> achievements = slot.GetChunk("__achievements");
-             achievements->SetInt("__activeAchievementCount", std::numeric_limits<std::int32_t>::max());
-         },
-         ""},
-        {"a factory key of the save manager",
-         [&](StorageContainer& slot) {
-             for (const char* id : {"ghost-1", "ghost-2"}) {
-                 addDynamic(slot, id);
-                 std::shared_ptr<StorageChunk> ghost = slot.GetChunk(std::string("actor:") + id);
-                 ghost->SetString("id", id);
-                 ghost->SetString("factory_key", "templates/save_manager");
-             }
-             holds(slot, vet, "held_left", "ghost-3");
-             slot.GetChunk(vet)->SetString("held_object_factory_key_0", "templates/save_manager");
-         },
-         "'templates/save_manager' does not name an actor template"},
-        {"the chick is not a number away", [&](StorageContainer& slot) { chickPlace(slot, "x", nan); }, "is not in the world"},
-        {"the chick is far above", [&](StorageContainer& slot) { chickPlace(slot, "y", 1e30f); }, "is not in the world"},
-        {"the farmer is infinitely far",
-         [&](StorageContainer& slot) {
-             slot.GetChunk(farmer)->GetChunk(area)->GetChunk("position")->SetFloat("x", std::numeric_limits<float>::infinity());
-         },
-         "[Draggable2DPawn] the saved position (inf"},
-        {"the chick is turned by nothing",
-         [&](StorageContainer& slot) { slot.GetChunk(chick)->GetChunk(area)->GetChunk("rotation")->SetFloat("w", nan); },
-         "is not a rotation"},
-        {"ids the scene does not have",
-         [&](StorageContainer& slot) {
-             addDynamic(slot, "nobody");
-             std::shared_ptr<StorageChunk> list = slot.GetChunk(areaChunk);
-             const int count = list->GetInt("scene_actor_count");
-             list->SetString(Engine::format("scene_actor_{0}", count), "so:nothing");
-             list->SetInt("scene_actor_count", count + 1);
-         },
-         ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Farmyard::Testing::TempFolder data("farmyard_hostile");
-        const std::string path = data.PathOf("slot0.dat");
-        {
-            auto slot = std::make_shared<StorageContainer>();
-            slot->Load(saved);
-            c.damage(*slot);
-            WriteBytes(path, slot->Save());
+    std::size_t written1 = 0;
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        FarmRun run(data.Path().string());
+        ASSERT_TRUE(run.arrived);
+        run.runtime.StepFrames(60);
+        EXPECT_EQ(static_cast<int>(FindObjectsOfType<Base2DActor>().size()), clean.actors) << "the actors of the farm";
+        for (const char* name : {"farmer", "vet", "Cow", "Table", "Pear", "Chick"})
+            EXPECT_NE(GameObject::Find(name), nullptr) << name;
+        EXPECT_EQ(FindObjectsOfType<SaveManager>().size(), 1u);
+        EXPECT_EQ(run.log.Count("Tried to add an actor already present"), 0) << "a restored character registers once";
+        const Vector2 at = FarmRun::Where("Chick");
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+        if (std::string(c.name).starts_with("the chick")) ExpectNear(at, clean.chickAt, "the chick in the scene's place");
+        if (std::string(c.name).starts_with("the farmer is"))
+            ExpectNear(FarmRun::Where("farmer"), clean.farmerAt, "the farmer in the scene's place");
+        if (visit == 1 && !c.logged.empty()) {
+            EXPECT_TRUE(run.log.Contains(c.logged)) << c.logged;
         }
-        std::size_t written1 = 0;
-        for (int visit = 1; visit <= 2; ++visit) {
-            SCOPED_TRACE(visit);
-            FarmRun run(data.Path().string());
-            ASSERT_TRUE(run.arrived);
-            run.runtime.StepFrames(60);
-            EXPECT_EQ(static_cast<int>(FindObjectsOfType<Base2DActor>().size()), actors) << "the actors of the farm";
-            for (const char* name : {"farmer", "vet", "Cow", "Table", "Pear", "Chick"})
-                EXPECT_NE(GameObject::Find(name), nullptr) << name;
-            EXPECT_EQ(FindObjectsOfType<SaveManager>().size(), 1u);
-            EXPECT_EQ(run.log.Count("Tried to add an actor already present"), 0) << "a restored character registers once";
-            const Vector2 at = FarmRun::Where("Chick");
-            ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
-            if (std::string(c.name).starts_with("the chick")) ExpectNear(at, chickAt, "the chick in the scene's place");
-            if (std::string(c.name).starts_with("the farmer is")) ExpectNear(FarmRun::Where("farmer"), farmerAt, "the farmer in the scene's place");
-            if (visit == 1 && !c.logged.empty()) {
-                EXPECT_TRUE(run.log.Contains(c.logged)) << c.logged;
-            }
-            ASSERT_TRUE(run.Leave());
-            auto written = std::make_shared<StorageContainer>();
-            written->Load(Bytes(path));
-            // One more where a character took a scene thing, which is saved under a new id; then
-            // the slot does not grow.
-            EXPECT_LE(written->Chunks().size(), visit == 1 ? chunks + 1 : written1) << "nothing that was not made is written back";
-            written1 = written->Chunks().size();
-            for (const char* id : {"actor:ghost-1", "actor:ghost-2", "actor:ghost-3", "actor:nobody", "actor:so:nothing"})
-                EXPECT_FALSE(written->HasChunk(id)) << id;
-        }
+        ASSERT_TRUE(run.Leave());
+        auto written = std::make_shared<StorageContainer>();
+        written->Load(Bytes(path));
+        // One more where a character took a scene thing, which is saved under a new id; then
+        // the slot does not grow.
+        EXPECT_LE(written->Chunks().size(), visit == 1 ? clean.chunks + 1 : written1) << "nothing that was not made is written back";
+        written1 = written->Chunks().size();
+        for (const char* id : {"actor:ghost-1", "actor:ghost-2", "actor:ghost-3", "actor:nobody", "actor:so:nothing"})
+            EXPECT_FALSE(written->HasChunk(id)) << id;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Damage, FarmHostileSlotTest, ::testing::ValuesIn(kHostileCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char* p = info.param.name; *p; ++p) {
+                                 if (*p == ' ') upper = true;
+                                 else if (std::isalpha(static_cast<unsigned char>(*p))) {
+                                     name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+                                     upper = false;
+                                 }
+                             }
+                             return name;
+                         });
 
 } // namespace

@@ -136,6 +136,22 @@ TEST(MakeCharacterTest, ACharacterMadeInTheCreatorIsInTheFarmTrayNextStart) {
     EXPECT_EQ(next.log.CountLevel(LogLevel::Error), 0);
 }
 
+// Quitting in the creator writes what was dressed there into the slot file.
+TEST(MakeCharacterTest, QuittingInTheCreatorSavesTheCharacter) {
+    TempFolder data("farmyard_make_character_quit");
+    {
+        SessionRun program(SeedSession("make_character.txt"), data);
+        StepTo(program, 820);
+        ASSERT_EQ(Scenes::GetActive().Name(), "MakeCharacter");
+        EXPECT_TRUE(program.QuitAndSave());
+        EXPECT_EQ(program.log.CountLevel(LogLevel::Error), 0) << program.LogText();
+    }
+    const std::unique_ptr<StorageContainer> slot = ReadSlot(data);
+    const std::shared_ptr<StorageChunk> made = slot->GetChunk("actor:custom_1");
+    EXPECT_TRUE(made->GetBool("is_customized"));
+    EXPECT_EQ(made->GetString("active_part_1"), "vet_coat");
+}
+
 // Tabs and parts as the screen's wiring calls them: a part of another type than the open tab
 // replaces the part of its own type with the open tab's sound, a second head replaces the first,
 // and a tab switch lists that tab's parts on new buttons, each showing only its own region.

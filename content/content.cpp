@@ -6,6 +6,7 @@
 #include "content/characters.h"
 #include "content/day_night.h"
 #include "content/costume_area.h"
+#include "content/make_character_area.h"
 #include "content/downloads.h"
 #include "content/drive_scene.h"
 #include "content/picnic_basket.h"
@@ -291,6 +292,7 @@ void RegisterAll() {
     RegisterCharacterSelectArea();
     RegisterDriveScene();
     RegisterCostumeArea();
+    RegisterMakeCharacterArea();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

@@ -27,6 +27,7 @@
 #include "content/farm_tractor.h"
 #include "content/farm_vehicles.h"
 #include "content/hay_bales.h"
+#include "content/inventory_popup.h"
 #include "content/farm_trays.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
@@ -254,6 +255,7 @@ void RegisterScenes() {
                           BuildFarmProduction(farm);
                           BuildBarnHaySensor(farm);
                           AddSwapShopKey(farm);
+                          BuildRewardParticles();
                       }});
 }
 

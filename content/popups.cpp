@@ -1,6 +1,7 @@
 #include "content/popups.h"
 
 #include "content/exit_game_popup.h"
+#include "content/inventory_popup.h"
 #include "content/parental.h"
 #include "content/recording_ui.h"
 #include "content/ui_building.h"
@@ -277,6 +278,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
     Weak<ObjectTemplate> timeLimit = TimeLimitPopup();
     Weak<ObjectTemplate> download = DownloadActivity();
     Weak<ObjectTemplate> driver = DriverChoice();
+    Weak<ObjectTemplate> inventory = InventoryPopup();
     return [=](PopupTemplateUI& popups) {
         popups._exitGamePopup = exitGame;
         popups._exitWhileRecordingPopup = exitWhileRecording;
@@ -292,6 +294,7 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
         popups._timeLimitPopup = timeLimit;
         popups._downloadPopup = download;
         popups._driverPopup = driver;
+        popups._inventoryPopup = inventory;
     };
 }
 

@@ -21,6 +21,7 @@
 #include "content/farm_production.h"
 #include "content/farm_produce.h"
 #include "content/farm_growth.h"
+#include "content/farm_hints.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
@@ -252,6 +253,7 @@ void RegisterScenes() {
                           BuildFarmSceneProps(farm);
                           BuildFarmProduction(farm);
                           BuildBarnHaySensor(farm);
+                          BuildFarmHints(farm);
                           AddSwapShopKey(farm);
                       }});
 }

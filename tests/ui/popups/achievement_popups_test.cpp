@@ -163,6 +163,26 @@ TEST_F(AchievementPopupsTest, TheProgressViewSizesThePictureAndMarksACompletedTa
     EXPECT_TRUE(popup->completedObject->ActiveSelf());
 }
 
+// Authored lists that do not match, and a kind without a picture, are shown as far as they go.
+TEST_F(AchievementPopupsTest, FewerChecksThanItemsAndAKindWithoutAPictureAreShownSafely) {
+    achievement->count = 3;
+    auto* increment = Show<AchievementIncrementPopupUI>(Type::AchievementIncrement);
+    increment->OnCloseClicked();
+    increment->checkImages.resize(1);
+    achievement->count = 2;
+    Show<AchievementIncrementPopupUI>(Type::AchievementIncrement);
+    EXPECT_EQ(Colours(increment->itemImages), "110");
+    EXPECT_EQ(Colours(increment->checkImages), "1");
+
+    // The engine makes no sprite of no width; a kind without a picture leaves the size alone.
+    milk->previewSprite = nullptr;
+    auto* progress = Show<AchievementProgressPopupUI>(Type::AchievementProgress);
+    ASSERT_NE(progress, nullptr);
+    const auto* layout = progress->itemImages[0]->GetGameObject()->GetComponent<LayoutElement>();
+    EXPECT_EQ(layout->PreferredWidth(), -1);
+    EXPECT_EQ(layout->PreferredHeight(), -1);
+}
+
 TEST_F(AchievementPopupsTest, CompletionLeadsToTheRewardWhoseIconClosesIt) {
     auto* reward = Assets::Create<IconReward>("Reward");
     reward->_icon = Sprite::Create(nullptr, Rect(0, 0, 10, 10));

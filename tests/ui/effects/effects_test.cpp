@@ -7,6 +7,7 @@
 #include "ui/effects/image_pulse_on_sprite_change.h"
 #include "ui/effects/one_time_hints.h"
 #include "ui/effects/pulse_scale.h"
+#include "ui/effects/skeleton_button_animations.h"
 #include "ui/effects/sparkle_ui.h"
 
 #include "actors/drag/event_data.h"
@@ -20,8 +21,12 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/skeleton_data_asset.h"
+#include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_data.h"
+#include "tests/engine/skeleton/farmer_skeleton.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +315,38 @@ TEST_F(EffectsTest, ANewSpriteMakesTheElementPulseOnceAMomentLater) {
     EXPECT_NEAR(ScaleOf(pulse), 1.2f, 0.01f) << "up in a quarter of a second";
     runtime.StepSeconds(0.3);
     EXPECT_FLOAT_EQ(ScaleOf(pulse), 1);
+}
+
+TEST_F(EffectsTest, ASkeletonButtonIdlesAndPlaysEachAnimationOnceAtItsInterval) {
+    SkeletonGraphic* graphic = nullptr;
+    SkeletonButtonAnimations* button = nullptr;
+    {
+        BuildScope build;
+        auto* asset = Assets::Create<SkeletonDataAsset>("button");
+        asset->SetText(SkeletonFixture::kFarmerText);
+        graphic = GameObject::Create("Button")->AddComponent<SkeletonGraphic>();
+        graphic->SetSkeletonDataAsset(asset);
+        button = graphic->GetGameObject()->AddComponent<SkeletonButtonAnimations>();
+        button->skeletonGraphic = graphic;
+        button->idleAnimation = "idle";
+        button->animations.push_back({"wave", 1, 1, 0});
+    }
+    runtime.Step();
+    AnimationState* state = graphic->GetAnimationState();
+    ASSERT_NE(state->GetCurrent(0), nullptr);
+    EXPECT_EQ(state->GetCurrent(0)->AnimationName(), "idle");
+    EXPECT_TRUE(state->GetCurrent(0)->GetLoop());
+    EXPECT_EQ(state->GetCurrent(1), nullptr);
+
+    runtime.StepSeconds(1.05);
+    ASSERT_NE(state->GetCurrent(1), nullptr);
+    EXPECT_EQ(state->GetCurrent(1)->AnimationName(), "wave");
+    EXPECT_FALSE(state->GetCurrent(1)->GetLoop());
+    EXPECT_NEAR(button->animations[0].currentInterval, 1, 0.1f) << "drawn again";
+    // The wave over, the idle starts again from its beginning.
+    runtime.StepSeconds(0.5);
+    EXPECT_EQ(state->GetCurrent(0)->AnimationName(), "idle");
+    EXPECT_LT(state->GetCurrent(0)->TrackTime(), 0.2f);
 }
 
 TEST_F(EffectsTest, APictureBreathesBetweenItsAlphasAndAFadeOfNoLengthJumps) {

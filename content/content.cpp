@@ -22,6 +22,7 @@
 #include "content/farm_production.h"
 #include "content/farm_produce.h"
 #include "content/farm_growth.h"
+#include "content/farm_hints.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
@@ -254,6 +255,7 @@ void RegisterScenes() {
                           BuildFarmSceneProps(farm);
                           BuildFarmProduction(farm);
                           BuildBarnHaySensor(farm);
+                          BuildFarmHints(farm);
                           AddSwapShopKey(farm);
                           BuildRewardParticles();
                       }});

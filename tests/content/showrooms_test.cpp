@@ -195,6 +195,29 @@ TEST(ShowroomsTest, CreatingWritesTheNextFreeCharacterAndWithNoneLeftDoesNothing
     EXPECT_EQ(Scenes::GetActive().Name(), "CharactersShowroom");
 }
 
+TEST(ShowroomsTest, WithNoCharacterInTheRowOnlyTheLargeCreateButtonShows) {
+    TempFolder data("farmyard_showroom_empty");
+    auto slot = std::make_shared<Veltra::StorageContainer>();
+    slot->GetChunk("__game_mode")->SetString("version", "1.0.0");
+    // Every preset is out on a farm, none in the row.
+    for (const std::string& id : kPresets) slot->GetChunk("actor:" + id)->SetBool("in_selection", false);
+    ASSERT_TRUE(Veltra::SlotFile::Write(*slot, data.PathOf("slot0.dat")));
+    NextStart program(data.Path().string());
+    ASSERT_TRUE(ArriveIn(program.runtime, "MainMenu"));
+    ASSERT_TRUE(ToTheShowroom(program.runtime));
+    EXPECT_TRUE(Row().empty());
+    EXPECT_TRUE(Shown("MakeACharacter"));
+    for (const char* button : {"AddCharacter", "EditCharacter", "EditCharacterSmall", "DeleteCharacter"})
+        EXPECT_FALSE(Shown(button)) << button;
+    // A release anywhere selects the empty spot's index 0 within the limits -2 .. 2.
+    TapAt(program.runtime, {900, 600});
+    EXPECT_EQ(Menu()->_currentSelection, 0);
+    auto* area = FindObjectOfType<Veltra::PlayArea>();
+    EXPECT_FLOAT_EQ(area->MinCameraPosition().x, -2);
+    EXPECT_FLOAT_EQ(area->MaxCameraPosition().x, 2);
+    EXPECT_EQ(program.log.CountLevel(LogLevel::Error), 0);
+}
+
 TEST(ShowroomsTest, TheOneVehicleIsOutlinedAndASwipeAwayComesBackToIt) {
     TempFolder data("farmyard_showroom_vehicles");
     NextStart program(data.Path().string());

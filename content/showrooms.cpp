@@ -59,6 +59,8 @@ using Veltra::UI::VehiclesMenuUI;
 
 namespace {
 
+// The character maker's scene, as its area registers it.
+const AssetReference kCharacterMakerScene{"e2a7c4d9-5b13-4f6e-8a20-71c9d3b6f58e", "scenes/make_character"};
 constexpr const char* kCharactersSceneName = "CharactersShowroom";
 constexpr const char* kVehiclesSceneName = "VehiclesShowroom";
 constexpr const char* kPartsMaterial = "CharacterPartsMaterial";
@@ -205,7 +207,7 @@ void BuildCharactersShowroom() {
     menu->lastSelectedCharacterKey = std::string(kLastSelectedCharacterKey);
     menu->outlineTemplate = Assets::Find<ObjectTemplate>(kOutlineTemplate);
     auto* toCreator = area->GetGameObject()->AddComponent<LoadArea>();
-    toCreator->areaScene = kMakeCharacterScene;
+    toCreator->areaScene = kCharacterMakerScene;
     menu->CharacterCreationLoadArea = toCreator;
 
     Transform* screen = menu->GetTransform();

@@ -191,6 +191,7 @@ TEST(ShowroomsTest, CreatingWritesTheNextFreeCharacterAndWithNoneLeftDoesNothing
     EXPECT_FALSE(Shown("MakeACharacter"));
     Menu()->GoToCreateCharacter();
     EXPECT_FALSE(Veltra::SaveSlotRef::Active()->Storage()->GetChunk("character_maker_memory")->HasKey("last_selected_character"));
+    EXPECT_EQ(program.log.Count("[CharactersMenuUI] no custom character is left to create"), 1);
     program.runtime.StepFrames(120);
     EXPECT_EQ(Scenes::GetActive().Name(), "CharactersShowroom");
 }

@@ -4,6 +4,7 @@
 #include "content/farm_characters.h"
 #include "content/game_modes.h"
 #include "content/menu_area.h"
+#include "content/scenes.h"
 #include "content/props.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
@@ -45,7 +46,6 @@ using Veltra::UI::MakeCharacterMenuUI;
 
 namespace {
 
-const AssetReference kMakeCharacterScene{"e2a7c4d9-5b13-4f6e-8a20-71c9d3b6f58e", "scenes/make_character"};
 const char* const kSceneName = "MakeCharacter";
 const char* const kVillagerSkeleton = "VillagerSkeleton";
 const char* const kHeadSound = "MakeCharacterHeadSound";

@@ -10,6 +10,7 @@
 #include "content/parental.h"
 #include "content/props.h"
 #include "content/scenes.h"
+#include "content/showrooms.h"
 #include "content/ui_building.h"
 
 #include "engine/assets/addressables.h"
@@ -144,6 +145,7 @@ ObjectTemplate* MainMenuScreen() {
         });
         AddDriveSceneKey(root);
         AddMakeCharacterKey(root);
+        AddShowroomKeys(root);
         // Until the drive screen asks for a driver itself.
         Button* drivers = UIButton("Drivers", root.GetTransform(), "Drivers", {220, 80}, {0, -290}, kPaper);
         auto* showDrivers = drivers->GetGameObject()->AddComponent<Veltra::UI::ShowPopup>();

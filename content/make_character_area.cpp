@@ -4,7 +4,6 @@
 #include "content/farm_characters.h"
 #include "content/game_modes.h"
 #include "content/menu_area.h"
-#include "content/scenes.h"
 #include "content/props.h"
 #include "content/scenes.h"
 #include "content/sounds.h"

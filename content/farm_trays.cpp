@@ -1,13 +1,19 @@
 #include "content/farm_trays.h"
 
 #include "content/actor_building.h"
+#include "content/drive_scene.h"
 #include "content/farm_characters.h"
 #include "content/player_controller.h"
 #include "content/props.h"
 
+#include "actors/actor_template.h"
+#include "actors/base_2d_actor.h"
 #include "actors/characters/character_data_library.h"
 #include "actors/factories/actor_factory_collection.h"
 #include "actors/factories/addressable_actor_factory.h"
+#include "actors/vehicles/vehicle.h"
+#include "actors/vehicles/vehicle_data_library.h"
+#include "core/tags/tag_query.h"
 #include "engine/assets/game_event.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider_2d.h"
@@ -26,6 +32,7 @@ using namespace Veltra;
 using Veltra::UI::CharacterSelection;
 using Veltra::UI::InventorySelection;
 using Veltra::UI::ObjectSelection;
+using Veltra::UI::VehicleSelection;
 
 namespace {
 
@@ -94,8 +101,29 @@ void BuildFarmTrays(PlayArea* farm) {
     stored->_spacing = 0.3f;
     farm->_inventorySelection = stored;
 
-    // The touch controller scrolls the character tray at the screen's edges.
-    if (auto* hud = FindObjectOfType<UI::LocationHUDUI>(true)) hud->_characterSelection = characters;
+    // Between the two: the library's vehicles and the farm's own, side by side with a gap. The
+    // farm's attachments are its scene's, so the tray makes none of its own.
+    auto* vehicles = Tray<VehicleSelection>(camera, "VehicleSelection", 0, "VehicleParent", {-1.2f, -0.85f});
+    vehicles->_dynamicSpacing = true;
+    vehicles->_spacing = 0.3f;
+    vehicles->_vehicleLibrary = Assets::Find<VehicleDataLibrary>(kVehicleLibrary);
+    vehicles->_addressableActorFactory = characters->_addressableActorFactory;
+    vehicles->AttachmentQuery = Accepting("VehicleTrayTakes", {"Thing.Vehicle.Attachment"});
+    farm->_vehicleSelection = vehicles;
+    // Out of the area's list while in the tray, the farm's vehicles and attachments keep their
+    // scene place at the next load instead of being deleted for lack of save data.
+    for (Base2DActor* actor : FindObjectsOfType<Base2DActor>(true)) {
+        // By its kind's tags: its own are made only when first asked for.
+        const ActorTemplate* kind = actor->Template();
+        const bool attachment = kind && kind->tags && vehicles->AttachmentQuery->Match(kind->tags.Get());
+        if (attachment || dynamic_cast<Vehicle*>(actor)) actor->_dontDestroyFromLackOfSaveData = true;
+    }
+
+    // The touch controller scrolls the vehicle and character trays at the screen's edges.
+    if (auto* hud = FindObjectOfType<UI::LocationHUDUI>(true)) {
+        hud->_characterSelection = characters;
+        hud->_vehicleSelection = vehicles;
+    }
 }
 
 } // namespace Farmyard::Content

@@ -6,8 +6,9 @@ class PlayArea;
 
 namespace Farmyard::Content {
 
-// The farm's character tray (bottom left) and stored-actor tray (bottom right), riding with the
-// camera in front of the farm; shown from the start, as there are no HUD buttons for them yet.
+// The farm's character tray (bottom left), vehicle tray (bottom middle) and stored-actor tray
+// (bottom right), riding with the camera in front of the farm; shown from the start, as there
+// are no HUD buttons for them yet.
 // Run after the farm's camera and HUD are built.
 void BuildFarmTrays(Veltra::PlayArea* farm);
 

@@ -28,7 +28,6 @@
 #include "ui/layers/layered_ui_controller.h"
 #include "ui/layers/main_menu_ui.h"
 #include "ui/layers/map_menu_ui.h"
-#include "ui/popups/show_popup.h"
 #include "ui/root/root_ui.h"
 
 namespace Farmyard::Content {
@@ -132,13 +131,6 @@ ObjectTemplate* MainMenuScreen() {
             if (leave) leave->Load();
         });
         AddDriveSceneKey(root);
-        // Until the drive screen asks for a driver itself.
-        Button* drivers = UIButton("Drivers", root.GetTransform(), "Drivers", {220, 80}, {0, -290}, kPaper);
-        auto* showDrivers = drivers->GetGameObject()->AddComponent<Veltra::UI::ShowPopup>();
-        showDrivers->popupType = Veltra::UI::PopupTemplateUI::TemplateType::Driver;
-        drivers->onClick.Add([show = Weak<Veltra::UI::ShowPopup>(showDrivers)] {
-            if (show) show->Show();
-        });
     });
 }
 

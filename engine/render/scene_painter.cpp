@@ -15,7 +15,6 @@
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
-#include "engine/render/texture_offset.h"
 
 #include <SDL.h>
 
@@ -428,7 +427,13 @@ struct ScenePainter::Impl {
                 PaintDoor(view, sprite, *material, min, size, color);
                 continue;
             }
-            const Vector2 offset = material ? GetTextureOffset(*material, "_MainTex") : Vector2(0, 0);
+            // The main texture's "_ST" vector (texture_offset.h): z and w the offset.
+            static const int mainTexScaleAndOffset = Shader::PropertyToID("_MainTex_ST");
+            Vector2 offset(0, 0);
+            if (material && material->HasProperty(mainTexScaleAndOffset)) {
+                const Vector4 st = material->GetVector(mainTexScaleAndOffset);
+                offset = {st.z, st.w};
+            }
             if (offset == Vector2(0, 0))
                 PaintPicture(sdlTexture, shown, shownRect, screen, color);
             else

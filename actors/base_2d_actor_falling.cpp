@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -228,25 +229,41 @@ GroundwardsPoint Base2DActor::GetNearestSurfaceBelow(bool forceOnlyGround, bool 
     Engine::Transform* ownTransform = GetTransform();
     const float ownY = ownTransform->Position().y;
     const bool interceptorFirst = !forceOnlyGround && allowedShadowIntercepter;
-    auto goesBefore = [&](const Engine::RaycastHit2D& a, const Engine::RaycastHit2D& b) {
-        if (interceptorFirst) {
-            const bool aIs = a.rigidbody && a.rigidbody->GetGameObject() == allowedShadowIntercepter->GetGameObject();
-            const bool bIs = b.rigidbody && b.rigidbody->GetGameObject() == allowedShadowIntercepter->GetGameObject();
-            if (aIs != bIs) return aIs;
-        }
-        const float heightA = std::max(0.0f, ownY - a.point.y);
-        const float heightB = std::max(0.0f, ownY - b.point.y);
-        if (!Approximately(heightA, heightB)) return heightA < heightB;
-        const bool aGround = Engine::LayerMask::Contains(groundMask, a.collider->GetGameObject()->GetLayer());
-        const bool bGround = Engine::LayerMask::Contains(groundMask, b.collider->GetGameObject()->GetLayer());
-        if (aGround != bGround) return !aGround;
-        const float zA = (a.rigidbody ? a.rigidbody->GetTransform() : a.transform)->Position().z;
-        const float zB = (b.rigidbody ? b.rigidbody->GetTransform() : b.transform)->Position().z;
-        return !Approximately(zA, zB) && zA < zB;
+    // What the order reads of each hit, read once: a crowd of actors gives a hundred hits, and
+    // the sort compares each with many.
+    struct Order {
+        float height;
+        float z;
+        bool interceptor;
+        bool ground;
+        std::uint32_t index;
+    };
+    static std::vector<Order> order;
+    order.clear();
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const Engine::RaycastHit2D& hit = hits[i];
+        Order key;
+        key.height = std::max(0.0f, ownY - hit.point.y);
+        key.z = (hit.rigidbody ? hit.rigidbody->GetTransform() : hit.transform)->Position().z;
+        key.interceptor = interceptorFirst && hit.rigidbody &&
+                          hit.rigidbody->GetGameObject() == allowedShadowIntercepter->GetGameObject();
+        key.ground = Engine::LayerMask::Contains(groundMask, hit.collider->GetGameObject()->GetLayer());
+        key.index = static_cast<std::uint32_t>(i);
+        order.push_back(key);
+    }
+    auto goesBefore = [](const Order& a, const Order& b) {
+        if (a.interceptor != b.interceptor) return a.interceptor;
+        if (!Approximately(a.height, b.height)) return a.height < b.height;
+        if (a.ground != b.ground) return !a.ground;
+        return !Approximately(a.z, b.z) && a.z < b.z;
     };
     // An insertion sort that stays in bounds whatever the approximate comparison says.
-    for (std::size_t i = 1; i < hits.size(); ++i)
-        for (std::size_t j = i; j > 0 && goesBefore(hits[j], hits[j - 1]); --j) std::swap(hits[j], hits[j - 1]);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && goesBefore(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+    static std::vector<Engine::RaycastHit2D> sorted;
+    sorted.clear();
+    for (const Order& key : order) sorted.push_back(hits[key.index]);
+    hits.swap(sorted);
 
     for (const Engine::RaycastHit2D& hit : hits) {
         Engine::Rigidbody2D* body = hit.rigidbody;

@@ -18,6 +18,7 @@
 #include "flow/sound/sound_manager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +30,13 @@ using Data::HoistelConfig;
 using namespace Data::Events;
 
 namespace {
+
+// Equal to the bit, so that a value set again is the value that was there (-0 is not 0).
+bool SameBits(const Engine::Vector3& a, const Engine::Vector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 
 // This frame's touch of `fingerId`, if that finger is on the screen.
 std::optional<Engine::Touch> TouchOf(std::int32_t fingerId) {
@@ -172,7 +180,12 @@ void Hoistel::SetParent(Engine::Transform* parent) {
 Engine::Vector3 Hoistel::WorldPosition() const { return GetTransform()->Position(); }
 
 void Hoistel::SetWorldPosition(const Engine::Vector3& position) {
-    CachedTransform()->SetPosition(position);
+    // Set every frame, resting or not: the same place marks nothing below as moved, which in a
+    // crowd of actors is most of a frame.
+    Engine::Transform* transform = CachedTransform();
+    const Engine::Transform* parent = transform->Parent();
+    const Engine::Vector3 local = parent ? parent->InverseTransformPoint(position) : position;
+    if (!SameBits(local, transform->LocalPosition())) transform->SetLocalPosition(local);
     _onPositionChanged.Invoke();
 }
 

@@ -9,7 +9,7 @@
 namespace Engine {
 
 void Transform::MarkDirty() {
-    ++_changes;
+    CountChange();
     if (_dirty && _hasChanged) return; // descendants are dirty already
     _dirty = true;
     _hasChanged = true;

@@ -69,17 +69,30 @@ public:
     // Set when the world pose changes; whoever reads it clears it (physics sync).
     bool HasChanged() const { return _hasChanged; }
     void SetHasChanged(bool changed) {
-        if (changed) ++_changes;
+        if (changed) CountChange();
         _hasChanged = changed;
     }
     // Counts pose changes of any transform: one who saw the same count last has nothing new to look at.
     static std::uint64_t Changes() { return _changes; }
+    // The same for the transforms physics follows (those of bodies and colliders, moved themselves
+    // or by one above them): shadows and pictures moving under an actor are not looked at again.
+    static std::uint64_t PhysicsChanges() { return _physicsChanges; }
+    // A body or collider follows this transform from now on (counted on after it goes: a few
+    // more looks, and nothing to do while the transform may already be gone).
+    void FollowByPhysics() {
+        _followedByPhysics = true;
+        ++_physicsChanges;
+    }
 
 private:
     friend class GameObject;
     friend class Runtime;
 
     void MarkDirty();
+    void CountChange() {
+        ++_changes;
+        if (_followedByPhysics) ++_physicsChanges;
+    }
     std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
     // Takes this object's ownership out of its parent's or scene's list; none when not found.
     std::unique_ptr<GameObject> TakeFromSiblings();
@@ -93,7 +106,9 @@ private:
     mutable Matrix4x4 _localToWorld = Matrix4x4::Identity();
     mutable bool _dirty = true;
     bool _hasChanged = true;
+    bool _followedByPhysics = false;
     static inline std::uint64_t _changes = 0;
+    static inline std::uint64_t _physicsChanges = 0;
 };
 
 } // namespace Engine

@@ -150,6 +150,7 @@ void World2D::AddBody(Rigidbody2D& body) {
     if (def.type == b2_kinematicBody) ++_kinematicBodies;
     body._world = this;
     body._transform = body.GetTransform();
+    body._transform->FollowByPhysics();
     body._syncedPosition = position;
     body._syncedAngle = angle;
     body._writeBack = false;
@@ -194,6 +195,7 @@ void World2D::AddCollider(Collider2D& collider) {
     ++_version;
     collider._world = this;
     collider._transform = collider.GetTransform();
+    collider._transform->FollowByPhysics();
     collider._deafAsOfComponents = ContactPair2D::kNotYet; // worked out in another world, if any
     auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider, CreatedBefore);
     _colliders.insert(at, &collider);
@@ -370,7 +372,7 @@ void World2D::DestroyFixtures(Collider2D& collider) {
 
 void World2D::SyncTransforms() {
     // Nothing moved and no layer changed since the last look: every body and collider is in sync.
-    if (_transformChangesSeen == Transform::Changes() && _layerChangesSeen == GameObject::LayerChanges()) return;
+    if (_transformChangesSeen == Transform::PhysicsChanges() && _layerChangesSeen == GameObject::LayerChanges()) return;
     _changed.clear();
     for (Rigidbody2D* body : _bodies) {
         Transform* transform = body->_transform;
@@ -424,7 +426,7 @@ void World2D::SyncTransforms() {
     }
     // Cleared only now: a body and its colliders may share one transform.
     for (Transform* transform : _changed) transform->SetHasChanged(false);
-    _transformChangesSeen = Transform::Changes();
+    _transformChangesSeen = Transform::PhysicsChanges();
 }
 
 bool World2D::Simulate(float dt) {

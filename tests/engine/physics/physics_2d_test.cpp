@@ -104,6 +104,19 @@ TEST_F(Queries2DTest, TheSameRayAskedAgainSeesEveryChange) {
          },
          "ground"},
         {"its body moved", [](Collider2D& near) { near.AttachedRigidbody()->SetPosition({2, 5}); }, "ground", true},
+        // Moves of transforms nothing physical follows are not looked at; one above a collider is.
+        {"its holder moved after a picture beside it did",
+         [](Collider2D& near) {
+             Transform* holder = GameObject::Create("holder")->GetTransform();
+             Transform* picture = GameObject::Create("picture", holder)->GetTransform();
+             near.GetTransform()->SetParent(holder);
+             Physics2D::SyncTransforms();
+             picture->SetLocalPosition({0, 1, 0});
+             Physics2D::SyncTransforms();
+             holder->SetPosition({0, 5, 0});
+             Physics2D::SyncTransforms();
+         },
+         "ground"},
         {"its shape moved off the ray", [](Collider2D& near) { static_cast<BoxCollider2D&>(near).SetOffset({0, 5}); },
          "ground"},
     };

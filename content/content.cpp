@@ -27,6 +27,7 @@
 #include "content/farm_vehicles.h"
 #include "content/hay_bales.h"
 #include "content/farm_trays.h"
+#include "content/farm_ui.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
@@ -277,6 +278,7 @@ void RegisterAll() {
     RegisterFarmRevealAssets();
     RegisterFarmDucklingAssets();
     RegisterFarmPropAssets();
+    RegisterFarmUIAssets();
     RegisterFarmScenePropAssets();
     RegisterFarmProduceAssets();
     RegisterDayNightAssets();

@@ -13,9 +13,11 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/svg_pictures.h"
+#include "engine/ui/rect_transform.h"
 #include "flow/areas/area_collection.h"
 #include "flow/areas/play_area.h"
 #include "flow/camera/main_camera_collection.h"
+#include "ui/easing/movement_transition.h"
 #include "ui/selection/location_hud_ui.h"
 #include "ui/selection/object_selection.h"
 
@@ -37,6 +39,9 @@ constexpr float kTrayFromMiddle = 5.9f;
 constexpr float kTrayDepth = 10;
 // Drawn behind the items, which take the selection's sorting layer.
 constexpr int kPanelOrder = 30;
+// A closed tray waits this far below its open place, out of view.
+constexpr float kClosedDrop = 4.5f;
+constexpr float kSlideSeconds = 0.35f;
 
 // A tray of type T on the camera at `x`: its panel, its drag collider on the trays' layer, and
 // its content `contentName`, whose scrolled x is 0 when the row's first slot is at `firstSlot`
@@ -69,6 +74,24 @@ template <typename T> T* Tray(Transform* camera, const char* name, float x, cons
 
 } // namespace
 
+namespace {
+
+// The character tray slides up from below the screen when shown and back down when hidden.
+void Slide(CharacterSelection* tray) {
+    Transform* at = tray->GetTransform();
+    // The camera has no rectangle: the anchored place is the camera-local one.
+    RectTransform::Ensure(tray->GetGameObject());
+    auto* slide = tray->GetGameObject()->AddComponent<UI::MovementTransition>();
+    const Vector3 open = at->LocalPosition();
+    slide->openPosition = open;
+    slide->closedPosition = {open.x, open.y - kClosedDrop, open.z};
+    slide->Duration = kSlideSeconds;
+    slide->InterpelationType = UI::InterpelationType::Cubic;
+    tray->Transition = slide;
+}
+
+} // namespace
+
 void BuildFarmTrays(PlayArea* farm) {
     GameObject* cameraObject = GameObject::Find("Main Camera");
     if (!cameraObject) return;
@@ -94,8 +117,15 @@ void BuildFarmTrays(PlayArea* farm) {
     stored->_spacing = 0.3f;
     farm->_inventorySelection = stored;
 
-    // The touch controller scrolls the character tray at the screen's edges.
-    if (auto* hud = FindObjectOfType<UI::LocationHUDUI>(true)) hud->_characterSelection = characters;
+    Slide(characters);
+
+    // Closed until their HUD buttons open them.
+    characters->GetGameObject()->SetActive(false);
+    stored->GetGameObject()->SetActive(false);
+    if (auto* hud = FindObjectOfType<UI::LocationHUDUI>(true)) {
+        hud->_characterSelection = characters;
+        hud->_inventorySelection = stored;
+    }
 }
 
 } // namespace Farmyard::Content

@@ -218,7 +218,10 @@ private:
 };
 
 // The tray of the vehicles and their attachments.
-class VehicleSelection : public ObjectSelection {};
+class VehicleSelection : public ObjectSelection {
+public:
+    Engine::Weak<UIBaseTransition> Transition;
+};
 
 // A tray on which the child leaves any actor for later; the whole tray is one chunk of the slot,
 // the same for every play area:

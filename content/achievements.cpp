@@ -70,6 +70,8 @@ AchievementPool* RegisterAchievementAssets() {
     return pool;
 }
 
+AchievementCollection* ActiveAchievements() { return Assets::Find<AchievementCollection>(kActiveAchievements); }
+
 void BuildAchievementStars(Transform* hud, UI::LocationHUDUI* hudLayer) {
     GameObject* button = UIRect("Achievement", hud, {0, 1}, {0, 1}, {200, 70}, {180, -145});
     auto* backing = button->AddComponent<Image>();
@@ -86,7 +88,7 @@ void BuildAchievementStars(Transform* hud, UI::LocationHUDUI* hudLayer) {
         *field = picture;
     }
     hudLayer->_achievementButton = button;
-    hudLayer->_activeAchievements = Assets::Find<AchievementCollection>(kActiveAchievements);
+    hudLayer->_activeAchievements = ActiveAchievements();
     hudLayer->_achievementIncremented = Assets::Find<IntGameEvent>(kAchievementIncremented);
     hudLayer->_achievementCompleted = Assets::Find<VoidGameEvent>(kAchievementCompleted);
 }

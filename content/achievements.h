@@ -7,6 +7,7 @@ class Transform;
 }
 
 namespace Veltra {
+class AchievementCollection;
 class AchievementPool;
 namespace UI {
 class LocationHUDUI;
@@ -18,6 +19,9 @@ namespace Farmyard::Content {
 // The pool, with a template of three steps for each task, its active collection and the
 // events every task raises.
 Veltra::AchievementPool* RegisterAchievementAssets();
+
+// The collection of the achievements active now; none before the pool is registered.
+Veltra::AchievementCollection* ActiveAchievements();
 
 // The achievement button with its three stars at the HUD's top left, below the home button.
 void BuildAchievementStars(Engine::Transform* hud, Veltra::UI::LocationHUDUI* hudLayer);

@@ -6,6 +6,7 @@
 #include "content/characters.h"
 #include "content/day_night.h"
 #include "content/costume_area.h"
+#include "content/make_character_area.h"
 #include "content/downloads.h"
 #include "content/drive_scene.h"
 #include "content/picnic_basket.h"
@@ -21,11 +22,13 @@
 #include "content/farm_production.h"
 #include "content/farm_produce.h"
 #include "content/farm_growth.h"
+#include "content/farm_hints.h"
 #include "content/farm_signpost.h"
 #include "content/food_machine.h"
 #include "content/farm_tractor.h"
 #include "content/farm_vehicles.h"
 #include "content/hay_bales.h"
+#include "content/inventory_popup.h"
 #include "content/farm_trays.h"
 #include "content/farm_ui.h"
 #include "content/game_modes.h"
@@ -253,7 +256,9 @@ void RegisterScenes() {
                           BuildFarmSceneProps(farm);
                           BuildFarmProduction(farm);
                           BuildBarnHaySensor(farm);
+                          BuildFarmHints(farm);
                           AddSwapShopKey(farm);
+                          BuildRewardParticles();
                       }});
 }
 
@@ -293,6 +298,7 @@ void RegisterAll() {
     RegisterCharacterSelectArea();
     RegisterDriveScene();
     RegisterCostumeArea();
+    RegisterMakeCharacterArea();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

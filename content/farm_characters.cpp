@@ -48,8 +48,9 @@ const char* const kCowNeeds = "CowNeeds";
 const char* const kCowHappy = "cow.happy";
 const char* const kNeedsBubble = "NeedsBubble";
 
-// One skeleton for every villager: the character library's skins, each in its own slots. The
-// origin is between the feet; the hands hang at 0.6, the face is centred at 1.25.
+// One skeleton for every villager: the character library's skins, each in its own slots, named
+// as the character creator shows each region. The origin is between the feet; the hands hang
+// at 0.6, the face is centred at 1.25.
 constexpr const char* kVillagerText = R"(
 skeleton villager
 bone root
@@ -58,8 +59,8 @@ bone chest parent=root y=0.72
 bone head parent=root y=1.25
 bone hand_left parent=chest x=-0.38 y=-0.12
 bone hand_right parent=chest x=0.38 y=-0.12
-slot legs bone=hips attachment=legs
-slot body bone=chest attachment=body
+slot pants bone=hips attachment=legs
+slot shirt bone=chest attachment=body
 slot hand_left bone=hand_left attachment=hand
 slot hand_right bone=hand_right attachment=hand
 slot head bone=head attachment=head
@@ -88,16 +89,16 @@ attachment hat hat picture=villager/hat_cap y=0.27
 skin accessories/crown
 attachment hat hat picture=villager/hat_crown y=0.33
 skin clothes/checked
-attachment body body picture=villager/shirt_checked
+attachment shirt body picture=villager/shirt_checked
 skin clothes/white_coat
-attachment body body picture=villager/coat_white
+attachment shirt body picture=villager/coat_white
 skin legs/dungarees
-attachment legs legs picture=villager/dungarees
+attachment pants legs picture=villager/dungarees
 skin legs/wellies
-attachment legs legs picture=villager/wellies
+attachment pants legs picture=villager/wellies
 skin full/scarecrow
-attachment body body picture=villager/scarecrow_body
-attachment legs legs picture=villager/scarecrow_legs
+attachment shirt body picture=villager/scarecrow_body
+attachment pants legs picture=villager/scarecrow_legs
 attachment hat hat picture=villager/hat_straw y=0.3
 )";
 
@@ -142,7 +143,7 @@ Draggable2DCharacter* Villager(GameObject& object, const std::string& id, bool l
     character->_headSkeleton = SkeletonOn(root, "HeadSkeleton", kVillagerSkeleton);
     character->_torsoSkeleton = SkeletonOn(root, "TorsoSkeleton", kVillagerSkeleton);
     character->_headSkeletonSlots = {"head", "eyes", "hair", "hat"};
-    character->_torsoSkeletonSlots = {"body", "hand_left", "hand_right"};
+    character->_torsoSkeletonSlots = {"shirt", "hand_left", "hand_right"};
     character->_leftHeldObjectTransform = Anchor(root, "LeftHand", {-0.38f, 0.6f, 0});
     character->_rightHeldObjectTransform = Anchor(root, "RightHand", {0.38f, 0.6f, 0});
     character->_headHeldObjectTransform = Anchor(root, "HeadTop", {0, 1.5f, 0});
@@ -272,11 +273,13 @@ void RegisterFarmCharacterAssets() {
     for (const char* id : {"farmer", "vet"})
         RegisterKind(id, id, [id = std::string(id)](GameObject& root) { Villager(root, id); });
     // The body of every character the character tray makes.
-    RegisterKind(kVillagerBody, kVillagerBody, [](GameObject& root) { Villager(root, kVillagerBody, false); });
+    RegisterKind(kVillagerBody, kVillagerBody, [](GameObject& root) { VillagerBody(root); });
     RegisterKind("Cow", "farm.cow", Cow);
     RegisterKind("FruitCrate", "farm.fruit_crate", Crate);
     RegisterKind("StrawHat", "farm.straw_hat", StrawHat);
 }
+
+Draggable2DCharacter* VillagerBody(GameObject& object) { return Villager(object, kVillagerBody, false); }
 
 void BuildFarmCharacters(PlayArea* area) {
     for (auto [id, x] : {std::pair{"farmer", 5.0f}, std::pair{"vet", 6.6f}})

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "ui/effects/pulse_scale.h"
 #include "ui/effects/sparkle_ui.h"
+#include "ui/popups/show_popup.h"
 #include "ui/selection/button_color_states.h"
 #include "ui/selection/location_hud_ui.h"
 
@@ -51,6 +52,12 @@ void BuildInventoryButton(Transform* parent, LocationHUDUI* hud) {
     colors->colorStates = {Tint(kInventoryButtonNormalState, Color(1, 1, 1, 1)),
                            Tint(kInventoryButtonDraggingState, Color(0.7f, 1, 0.6f, 1))};
     colors->ApplyState(button, kInventoryButtonNormalState);
+    // A tap opens the inventory popup; a thing dropped on the button is no tap.
+    auto* open = button->GetGameObject()->AddComponent<ShowPopup>();
+    open->popupType = PopupTemplateUI::TemplateType::Inventory;
+    button->onClick.Add([open = Weak<ShowPopup>(open)] {
+        if (open) open->Show();
+    });
     auto* pulse = button->GetGameObject()->AddComponent<PulseScale>();
     pulse->targetScale = {1.15f, 1.15f, 1.15f};
     pulse->duration = 0.35f;

@@ -5,6 +5,7 @@
 #include "content/costume_area.h"
 #include "content/downloads.h"
 #include "content/drive_scene.h"
+#include "content/make_character_area.h"
 #include "content/game_modes.h"
 #include "content/parental.h"
 #include "content/props.h"
@@ -142,6 +143,7 @@ ObjectTemplate* MainMenuScreen() {
             if (leave) leave->Load();
         });
         AddDriveSceneKey(root);
+        AddMakeCharacterKey(root);
         // Until the drive screen asks for a driver itself.
         Button* drivers = UIButton("Drivers", root.GetTransform(), "Drivers", {220, 80}, {0, -290}, kPaper);
         auto* showDrivers = drivers->GetGameObject()->AddComponent<Veltra::UI::ShowPopup>();

@@ -1,6 +1,8 @@
 #include "content/popups.h"
 
+#include "content/achievements.h"
 #include "content/exit_game_popup.h"
+#include "content/inventory_popup.h"
 #include "content/parental.h"
 #include "content/recording_ui.h"
 #include "content/ui_building.h"
@@ -11,16 +13,24 @@
 #include "engine/assets/asset.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/svg_pictures.h"
 #include "engine/skeleton/skeleton_data_asset.h"
 #include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "items/achievements/achievement_collection.h"
 #include "media/parental/download_popup_ui.h"
 #include "media/parental/parental_gate_popup_ui.h"
 #include "ui/layers/driver_popup_ui.h"
+#include "ui/popups/achievement_complete_popup_ui.h"
+#include "ui/popups/achievement_increment_popup_ui.h"
+#include "ui/popups/achievement_progress_popup_ui.h"
+#include "ui/popups/achievement_reward_popup_ui.h"
 #include "ui/popups/actor_click_blocker.h"
 #include "ui/popups/delete_confirm_ui.h"
 #include "ui/popups/exit_while_recording_ui.h"
@@ -259,6 +269,94 @@ ObjectTemplate* DriverChoice() {
     });
 }
 
+// The achievements' popups show the task's three steps, one picture of the item each.
+constexpr int kAchievementSteps = 3;
+
+// Greys what is still to do: the UI tints by the material's colour.
+Material* GreyMaterial() {
+    auto* grey = Assets::Create<Material>("UIGrayMaterial");
+    grey->SetColor("_Color", Color(0.45f, 0.45f, 0.45f, 1));
+    return grey;
+}
+
+// A row of the item's pictures, a check under each, and a star at the right that lights up
+// when the task is done.
+ObjectTemplate* AchievementIncrement(Weak<Material> grey) {
+    return ObjectTemplate::Create("AchievementIncrementPopup", [grey](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* popup = Frame<AchievementIncrementPopupUI>(root, "One more!", panel);
+        for (int i = 0; i < kAchievementSteps; ++i) {
+            const float x = static_cast<float>(i - 1) * 140 - 50;
+            GameObject* item = UIRect("Item", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {x, -20});
+            auto* picture = item->AddComponent<Image>();
+            picture->SetPreserveAspect(true);
+            picture->SetRaycastTarget(false);
+            popup->itemImages.emplace_back(picture);
+            GameObject* check = UIRect("Check", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {48, 48}, {x, -110});
+            auto* mark = check->AddComponent<Image>();
+            mark->SetSprite(SvgPictures::Load("ui/check"));
+            mark->SetRaycastTarget(false);
+            popup->checkImages.emplace_back(mark);
+        }
+        GameObject* star = UIRect("Star", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {90, 90}, {230, -20});
+        popup->star = star->AddComponent<Image>();
+        popup->star->SetSprite(SvgPictures::Load("ui/star"));
+        popup->star->SetColor(Color(1, 0.85f, 0.2f, 1));
+        popup->star->SetMaterial(grey.Get());
+        popup->UIGrayMaterial = grey;
+        popup->activeAchievements = ActiveAchievements();
+        root.SetActive(false);
+    });
+}
+
+// The task's item in a row, with "Done!" once it is complete.
+ObjectTemplate* AchievementProgress() {
+    return ObjectTemplate::Create("AchievementProgressPopup", [](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* popup = Frame<AchievementProgressPopupUI>(root, "Your task", panel);
+        GameObject* item = UIRect("Item", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 120}, {0, -30});
+        auto* picture = item->AddComponent<Image>();
+        picture->SetPreserveAspect(true);
+        item->AddComponent<LayoutElement>();
+        popup->itemImages.emplace_back(picture);
+        GameObject* done = UIRect("Completed", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 60}, {200, -120});
+        UILabel(done, "Done!", 40, kInk);
+        popup->completedObject = done;
+        popup->activeAchievements = ActiveAchievements();
+        root.SetActive(false);
+    });
+}
+
+// "Well done!" with one button that leads on to the reward.
+ObjectTemplate* AchievementComplete() {
+    return ObjectTemplate::Create("AchievementCompletePopup", [](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* popup = Frame<AchievementCompletePopupUI>(root, "Well done!", panel);
+        Button* next = UIButton("Reward", panel->GetTransform(), "OK", {200, 96}, {0, -90}, kYes);
+        next->onClick.Add([popup = Weak<AchievementCompletePopupUI>(popup)] {
+            if (popup) popup->OnDefaultButtonClicked();
+        });
+        popup->_defaultSelectedObject = next->GetGameObject();
+        root.SetActive(false);
+    });
+}
+
+// The reward's icon, large; a tap on it closes the popup.
+ObjectTemplate* AchievementReward() {
+    return ObjectTemplate::Create("AchievementRewardPopup", [](GameObject& root) {
+        GameObject* panel = nullptr;
+        auto* popup = Frame<AchievementRewardPopupUI>(root, "For you!", panel);
+        GameObject* icon = UIRect("RewardIcon", panel->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 160}, {0, -50});
+        popup->_rewardIconImage = icon->AddComponent<Image>();
+        popup->_rewardIconImage->SetPreserveAspect(true);
+        popup->iconButton = icon->AddComponent<Button>();
+        popup->iconButton->SetTargetGraphic(popup->_rewardIconImage.Get());
+        popup->_activeAchievements = ActiveAchievements();
+        popup->_defaultSelectedObject = icon;
+        root.SetActive(false);
+    });
+}
+
 } // namespace
 
 std::function<void(PopupTemplateUI&)> PopupTemplates() {
@@ -277,6 +375,11 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
     Weak<ObjectTemplate> timeLimit = TimeLimitPopup();
     Weak<ObjectTemplate> download = DownloadActivity();
     Weak<ObjectTemplate> driver = DriverChoice();
+    Weak<ObjectTemplate> inventory = InventoryPopup();
+    Weak<ObjectTemplate> achievementIncrement = AchievementIncrement(GreyMaterial());
+    Weak<ObjectTemplate> achievementProgress = AchievementProgress();
+    Weak<ObjectTemplate> achievementComplete = AchievementComplete();
+    Weak<ObjectTemplate> achievementReward = AchievementReward();
     return [=](PopupTemplateUI& popups) {
         popups._exitGamePopup = exitGame;
         popups._exitWhileRecordingPopup = exitWhileRecording;
@@ -292,6 +395,11 @@ std::function<void(PopupTemplateUI&)> PopupTemplates() {
         popups._timeLimitPopup = timeLimit;
         popups._downloadPopup = download;
         popups._driverPopup = driver;
+        popups._inventoryPopup = inventory;
+        popups._achievementIncrementPopup = achievementIncrement;
+        popups._achievementProgressPopup = achievementProgress;
+        popups._achievementCompletePopup = achievementComplete;
+        popups._achievementRewardPopup = achievementReward;
     };
 }
 

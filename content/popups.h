@@ -10,7 +10,7 @@ namespace Farmyard::Content {
 
 // Makes the popup templates once; the function returned gives them to the popup service's
 // fields: the questions (exit game, exit while recording, delete, reset, swap), the result
-// picture, the waiting spinner and the touch-to-play notice. Every popup is modal, leaves the
+// picture, the waiting spinner, the touch-to-play notice and the achievements' four popups. Every popup is modal, leaves the
 // layer below it on show and blocks taps on actors.
 std::function<void(Veltra::UI::PopupTemplateUI&)> PopupTemplates();
 

@@ -13,6 +13,9 @@ inline const Engine::AssetReference kParentAreaScene{"c81e4a27-6f3d-49b5-a0e2-7b
 // Dotted path of the play-disabled flag in the active slot, which the time limits write and
 // the menus read.
 inline constexpr const char* kPlayDisabledKey = "TimeLimits.playDisabled";
+// Dotted path of the id of the character the character creator edits: the characters menu's
+// remembered selection, which the costume screen reads too.
+inline constexpr const char* kLastSelectedCharacterKey = "character_maker_memory.last_selected_character";
 // The movies scene is loaded by its name, straight from the main menu.
 inline constexpr const char* kMoviesSceneName = "Movies";
 inline const Engine::AssetReference kMoviesScene{"5d2b8f64-c1e7-4a39-b8d0-7f3a6e91c2b5", "scenes/movies"};

@@ -77,10 +77,10 @@ public:
 
     std::unique_ptr<Asset> CloneAsset() const override { return std::make_unique<LiveCollection<T>>(*this); }
 
-    // Returns the member found last time while it stays active and enabled, else the first
-    // one in list order that is.
+    // Returns the member found last time while it stays an active and enabled member, else the
+    // first one in list order that is.
     T* FirstActiveAndEnabled() {
-        if (T* last = _lastFound.Get(); last && last->IsActiveAndEnabled()) return last;
+        if (T* last = _lastFound.Get(); last && last->IsActiveAndEnabled() && this->Contains(last)) return last;
         for (T* item : this->Items())
             if (item->IsActiveAndEnabled()) {
                 _lastFound = item;

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "flow/areas/area_collection.h"
 #include "flow/areas/area_switch.h"
+#include "flow/areas/make_character_area.h"
 #include "flow/areas/play_area.h"
 #include "flow/save/save_game.h"
 
@@ -30,11 +31,12 @@ void SaveOnQuit::OnApplicationQuit() {
         return;
     }
     AreaCollection* areas = saveGame->_areas.Get();
+    Area* area = areas ? areas->FirstActiveAndEnabled() : nullptr;
+    // What the character maker dressed is in the slot's memory only until a save writes it.
+    const bool keepsPlay = dynamic_cast<PlayArea*>(area) || dynamic_cast<MakeCharacterArea*>(area);
     // A play area still restoring would write its half-restored actors over the save; a save
     // already running (leaving the area) writes the same state.
-    if (!dynamic_cast<PlayArea*>(areas ? areas->FirstActiveAndEnabled() : nullptr) || internal::LoadInProgress() ||
-        SaveGame::AnySaveInProgress())
-        return;
+    if (!keepsPlay || internal::LoadInProgress() || SaveGame::AnySaveInProgress()) return;
     Engine::Debug::Log("[SaveOnQuit] saving the play area before the program ends");
     saveGame->Save();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Keeps a child's play when the program ends: on quit (the window closed, or a headless run
-// reached its frame limit) the SaveGame beside this component saves, while a play area is the
-// current area and no load runs. Pausing saves nothing.
+// reached its frame limit) the SaveGame beside this component saves, while a play area or the
+// character maker is the current area and no load runs. Pausing saves nothing.
 //
 //     const bool saved = SaveOnQuit::QuitAndFinishSaving(runtime);   // instead of runtime.Quit() at the end of main
 

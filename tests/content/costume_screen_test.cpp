@@ -117,7 +117,7 @@ TEST(CostumeScreenTest, WithoutACharacterNothingIsSavedAndAMissingSkinIsLeftOut)
     auto* mixer = FindObjectOfType<Veltra::CharMixer>();
     ASSERT_NE(mixer, nullptr);
     EXPECT_EQ(Shown(*mixer, "hat"), "none");
-    EXPECT_EQ(Shown(*mixer, "body"), "body@villager/shirt_checked");
+    EXPECT_EQ(Shown(*mixer, "shirt"), "body@villager/shirt_checked");
     EXPECT_TRUE(program.log.Contains("[CharMixer] no skin named 'accessories/lost' to add: left out", LogLevel::Warning));
 
     StepTo(program, 1100);

@@ -31,7 +31,7 @@ TEST_F(FarmCharactersTest, TheVillagersTheCowAndTheCrateTakePartInPlay) {
     auto* farmer = Find<Draggable2DCharacter>("farmer");
     auto* vet = Find<Draggable2DCharacter>("vet");
     EXPECT_EQ(Picture(farmer, "hat"), "villager/hat_straw");
-    EXPECT_EQ(Picture(farmer, "body"), "villager/shirt_checked");
+    EXPECT_EQ(Picture(farmer, "shirt"), "villager/shirt_checked");
     EXPECT_EQ(Picture(vet, "hat"), "villager/hat_cap");
     EXPECT_EQ(Picture(vet, "head"), "villager/face_dark");
 

@@ -1,12 +1,15 @@
 #pragma once
 
-// The reward sparkle: a particle effect made from its template on demand, moved to where a
-// reward appears and played for a while.
+// The reward sparkle: one particle system made from its template (at creation, and again on
+// demand after a play destroyed it), moved to where a reward appears and played after a delay.
+// The instance is a scene object of its own, so it stays where it was put whatever this
+// component's object does.
 //
 //     helper->SetPosition(rewardAt);
 //     helper->DelayThenPlayParticles(0, 2);   // now, for two seconds, then gone
+//     helper->DelayThenPlayParticles(0, 0);   // now, for the system's own duration
 //
-// Nothing happens without a template that makes a particle system.
+// Nothing happens without a template whose root carries a particle system.
 
 #include "engine/async/routine.h"
 #include "engine/core/component.h"
@@ -22,22 +25,28 @@ namespace Veltra::UI {
 class InventoryParticleSysHelper : public Engine::Component {
 public:
     // Set in the editor: a template whose root carries a ParticleSystem.
-    Engine::Weak<Engine::ObjectTemplate> particleTemplate;
-    // The instance goes once it has played its length.
+    Engine::Weak<Engine::ObjectTemplate> particleSysTemplate;
+    // The live instance; none before one could be made and after a play destroyed it.
+    Engine::Weak<Engine::ParticleSystem> particleSystemInstance;
+    // The instance goes once a play has finished.
     bool destroyAfterPlaying = true;
+    // The play started last, kept for stopping.
+    Engine::RoutineHandle particlePlayingRoutine;
 
-    Engine::ParticleSystem* ParticleInstance() const { return _instance.Get(); }
-    // Seconds of game time: waits `delay`, plays (for `playLength` when above 0, which also
-    // becomes the cycle's duration).
+    // Seconds of game time: waits `delay`, then plays; a `playLength` above 0 becomes the
+    // cycle's duration and how long the play lasts, else the system's own duration does.
     void DelayThenPlayParticles(float delay, float playLength);
-    // Moves the instance when there is one.
+    // Makes the instance when there is none, then moves it (world position).
     void SetPosition(Engine::Vector3 position);
+    // Stops the play started last and the instance's emission; live particles fade out.
+    void StopPlayingParticles();
+
+protected:
+    void OnCreate() override;
 
 private:
-    static Engine::Routine DelayThenPlay(Engine::Weak<InventoryParticleSysHelper> self, float delay, float playLength);
-    Engine::ParticleSystem* EnsureInstance();
-
-    Engine::Weak<Engine::ParticleSystem> _instance;
+    static Engine::Routine delayThenPlay(Engine::Weak<InventoryParticleSysHelper> self, float delay, float playLength);
+    Engine::ParticleSystem* createParticleSystem();
 };
 
 } // namespace Veltra::UI

@@ -28,7 +28,8 @@ void PulseScale::TriggerStartPulse() {
 void PulseScale::StopPulsing() {
     Engine::StopRoutine(pulseRoutine);
     pulseRoutine = {};
-    GetTransform()->SetLocalScale(originalScale);
+    // Before the start there is no scale to go back to: zero would make the element vanish.
+    if (HasStarted()) GetTransform()->SetLocalScale(originalScale);
 }
 
 Engine::Routine PulseScale::Pulse(Engine::Weak<PulseScale> self) {

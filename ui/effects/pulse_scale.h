@@ -25,7 +25,8 @@ public:
     void StartPulsing();
     // Starts a pulse unless one runs; called every frame by its users.
     void TriggerStartPulse();
-    // Stops the pulse and puts the scale back to `originalScale`.
+    // Stops the pulse and puts the scale back to `originalScale`; before the component has
+    // started, the scale is left as it is.
     void StopPulsing();
     bool IsPulsing() const { return pulseRoutine.IsRunning(); }
 

@@ -166,6 +166,18 @@ TEST_F(AssetsTest, LiveCollectionFirstActiveMemberFollowsEnabling) {
     EXPECT_EQ(areas->Count(), 1);
 }
 
+// The HUD takes a completed achievement off its collection: readers must not find it again.
+TEST_F(AssetsTest, ALiveCollectionNeverAnswersAMemberThatLeft) {
+    auto* areas = Assets::Create<LiveCollection<Barn>>("Areas");
+    auto* a = GameObject::Create("a")->AddComponent<Barn>();
+    auto* b = GameObject::Create("b")->AddComponent<Barn>();
+    areas->Add(a);
+    areas->Add(b);
+    ASSERT_EQ(areas->FirstActiveAndEnabled(), a);
+    areas->Remove(a);
+    EXPECT_EQ(areas->FirstActiveAndEnabled(), b);
+}
+
 TEST_F(AssetsTest, ValueReferencesReadConstantsOrSharedVariables) {
     auto* speed = Assets::Create<FloatVariable>("Speed");
     speed->value = 2.5f;

@@ -42,6 +42,7 @@
 #include "content/popups.h"
 #include "content/props.h"
 #include "content/sandwich_kitchen.h"
+#include "content/showrooms.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/splash_video.h"
@@ -299,6 +300,7 @@ void RegisterAll() {
     RegisterDriveScene();
     RegisterCostumeArea();
     RegisterMakeCharacterArea();
+    RegisterShowrooms();
     // The screen copy for in-world screens is part of the renderer for the whole run.
     Veltra::CopyToRenderTexture::AddToRenderer();
 }

@@ -2,6 +2,7 @@
 
 #include "content/menu_area.h"
 #include "content/actor_building.h"
+#include "content/farm_characters.h"
 #include "content/farm_tractor.h"
 #include "content/game_modes.h"
 #include "content/pictures.h"
@@ -15,24 +16,24 @@
 #include "actors/vehicles/vehicle.h"
 #include "actors/vehicles/vehicle_data_library.h"
 #include "actors/vehicles/vehicle_drive_animator.h"
-#include "core/time/time_utils.h"
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/texture_offset.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/areas/area_collection.h"
 #include "flow/areas/load_area.h"
-#include "ui/layers/layered_ui.h"
+#include "ui/menus/drive_menu_ui.h"
 
 namespace Farmyard::Content {
 
 using namespace Engine;
 using namespace Veltra;
+using Veltra::UI::DriveMenuUI;
 
 namespace {
 
@@ -40,41 +41,10 @@ const Color kSky(0.56f, 0.83f, 1.0f, 1);
 const Color kPaper(0.98f, 0.92f, 0.75f, 1);
 // The hills and trees pictures are 30 units wide: a layer wraps by two of them, which looks the same.
 constexpr float kLayerWidth = 30;
-// The ground texture's widths a second at full speed, and how far each layer moves per width.
-constexpr float kMoveSpeed = 0.3f;
+// How far each layer moves per width of ground texture scrolled.
 constexpr float kHillsPerWidth = 8;
 constexpr float kTreesPerWidth = 16;
-constexpr float kWheelMovement = 4;
 
-// Drives the area's vehicle to the right at full speed, as the drive screen will while its
-// right button is held: steam on, wheels turning, the ground and the layers sliding past.
-class DriveSceneMotor : public Component {
-public:
-    Weak<DriveVehicleArea> area;
-
-protected:
-    void OnUpdate() override {
-        DriveVehicleArea* drive = area.Get();
-        Veltra::Vehicle* vehicle = drive ? drive->Vehicle() : nullptr;
-        if (!vehicle) return;
-        if (!_facing) {
-            vehicle->Orientate(true);
-            _facing = true;
-        }
-        vehicle->TurnSteamOn();
-        vehicle->ManageWheels(kWheelMovement);
-        const float step = kMoveSpeed * TimeUtils::GetDeltaTime(TimeScaleType::World);
-        _offset.x += step;
-        if (Renderer* ground = drive->BackgroundRenderer()) SetTextureOffset(*ground->GetMaterial(), "_MainTex", _offset);
-        drive->ScrollParallaxingBackgrounds(-step);
-    }
-
-private:
-    bool _facing = false;
-    Vector2 _offset{0, 0};
-};
-
-// Loads the drive scene when V is pressed.
 // A layer of three pictures side by side, scrolled by the area.
 ParallaxingBackground Layer(const char* name, const char* picture, float y, float depth, int order, float perWidth) {
     Transform* layer = GameObject::Create(name)->GetTransform();
@@ -87,25 +57,42 @@ ParallaxingBackground Layer(const char* name, const char* picture, float y, floa
     return background;
 }
 
-// Home at the top left, back to the main menu; a menu keeps nothing, so it leaves unsaved.
+// A drive button: the vehicle drives while it is held.
+void HoldButton(DriveMenuUI* menu, Button* button, void (DriveMenuUI::*down)(), void (DriveMenuUI::*up)()) {
+    Weak<DriveMenuUI> weak = menu;
+    OnPointer(button->GetGameObject(), EventTriggerType::PointerDown, [weak, down] {
+        if (weak) (weak.Get()->*down)();
+    });
+    OnPointer(button->GetGameObject(), EventTriggerType::PointerUp, [weak, up] {
+        if (weak) (weak.Get()->*up)();
+    });
+}
+
+// The drive screen: Home at the top left, back to the main menu (a menu keeps nothing, so it
+// leaves unsaved); the driver button at the top right; the two drive buttons at the bottom.
 ObjectTemplate* DriveScreen() {
     return ObjectTemplate::Create("DriveScreen", [](GameObject& root) {
         RectTransform* rect = RectTransform::Ensure(&root);
         rect->SetAnchorMin({0, 0});
         rect->SetAnchorMax({1, 1});
         rect->SetSizeDelta({0, 0});
-        root.AddComponent<UI::LayeredUI>();
+        auto* menu = root.AddComponent<DriveMenuUI>();
+        menu->dragConfig = DragConfig();
+        menu->areas = Assets::Find<AreaCollection>(kAreas);
+        menu->driverTemplate = Assets::Find<ObjectTemplate>(kVillagerBody);
         auto* leave = root.AddComponent<LoadArea>();
         leave->areaScene = kMainMenuScene;
         leave->saveBeforeLoading = false;
-        Button* home = UIButton("Home", root.GetTransform(), "Home", {180, 80}, {0, 0}, kPaper);
-        RectTransform* homeRect = RectTransform::Ensure(home->GetGameObject());
-        homeRect->SetAnchorMin({0, 1});
-        homeRect->SetAnchorMax({0, 1});
-        homeRect->SetAnchoredPosition({90, -60});
-        home->onClick.Add([leave = Weak<LoadArea>(leave)] {
+        CornerButton("Home", root.GetTransform(), "Home", {0, 1}, {90, -60}, kPaper)->onClick.Add([leave = Weak<LoadArea>(leave)] {
             if (leave) leave->Load();
         });
+        CornerButton("Driver", root.GetTransform(), "Driver", {1, 1}, {-110, -60}, kPaper)->onClick.Add([weak = Weak<DriveMenuUI>(menu)] {
+            if (weak) weak->OnPickDriver();
+        });
+        HoldButton(menu, CornerButton("Left", root.GetTransform(), "<", {0, 0}, {110, 90}, kPaper), &DriveMenuUI::LeftDown,
+                   &DriveMenuUI::LeftUp);
+        HoldButton(menu, CornerButton("Right", root.GetTransform(), ">", {1, 0}, {-110, 90}, kPaper), &DriveMenuUI::RightDown,
+                   &DriveMenuUI::RightUp);
     });
 }
 
@@ -125,9 +112,11 @@ void BuildDriveScene(ObjectTemplate* screen) {
     Picture("scenery/sky", nullptr, {0, kFarmCameraY, 40}, -40);
     drive->_parallaxBackgrounds = {Layer("Hills", "scenery/hills", -3.2f, 30, -30, kHillsPerWidth),
                                    Layer("Trees", "scenery/trees", -3.1f, 20, -25, kTreesPerWidth)};
-    // The ground's texture scrolls; the engine does not draw the offset yet, so the picture stays.
-    for (const float x : {-23.98f, 23.98f}) Picture("scenery/ground", nullptr, {x, -3.05f, 0}, 0);
-    drive->_backgroundRenderer = Picture("scenery/ground", nullptr, {0, -3.05f, 0}, 0);
+    // The ground's texture scrolls; the pictures either side share its material, so they scroll with it.
+    SpriteRenderer* ground = Picture("scenery/ground", nullptr, {0, -3.05f, 0}, 0);
+    drive->_backgroundRenderer = ground;
+    for (const float x : {-23.98f, 23.98f})
+        Picture("scenery/ground", nullptr, {x, -3.05f, 0}, 0)->SetSharedMaterial(ground->GetMaterial());
 
     // The vehicle bobs over the landscape's bumps, one a texture width.
     GameObject* spawn = GameObject::Create("VehicleSpawnPoint");
@@ -137,8 +126,6 @@ void BuildDriveScene(ObjectTemplate* screen) {
     bumps->_driveSurface = drive->_backgroundRenderer;
     bumps->_landscapeAnimationCurve =
         AnimationCurve({{0, 0, 0, 0}, {0.3f, 0.05f, 0, 0}, {0.5f, 0, 0, 0}, {0.8f, 0.08f, 0, 0}, {1, 0, 0, 0}});
-
-    drive->GetGameObject()->AddComponent<DriveSceneMotor>()->area = drive;
 }
 
 } // namespace

@@ -1,13 +1,19 @@
 #include "content/farm_trays.h"
 
 #include "content/actor_building.h"
+#include "content/drive_scene.h"
 #include "content/farm_characters.h"
 #include "content/player_controller.h"
 #include "content/props.h"
 
+#include "actors/actor_template.h"
+#include "actors/base_2d_actor.h"
 #include "actors/characters/character_data_library.h"
 #include "actors/factories/actor_factory_collection.h"
 #include "actors/factories/addressable_actor_factory.h"
+#include "actors/vehicles/vehicle.h"
+#include "actors/vehicles/vehicle_data_library.h"
+#include "core/tags/tag_query.h"
 #include "engine/assets/game_event.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider_2d.h"
@@ -21,6 +27,8 @@
 #include "ui/selection/location_hud_ui.h"
 #include "ui/selection/object_selection.h"
 
+#include <initializer_list>
+
 namespace Farmyard::Content {
 
 using namespace Engine;
@@ -28,6 +36,7 @@ using namespace Veltra;
 using Veltra::UI::CharacterSelection;
 using Veltra::UI::InventorySelection;
 using Veltra::UI::ObjectSelection;
+using Veltra::UI::VehicleSelection;
 
 namespace {
 
@@ -76,8 +85,9 @@ template <typename T> T* Tray(Transform* camera, const char* name, float x, cons
 
 namespace {
 
-// The character tray slides up from below the screen when shown and back down when hidden.
-void Slide(CharacterSelection* tray) {
+// The character and vehicle trays slide up from below the screen when shown and back down when
+// hidden.
+UI::MovementTransition* Slide(ObjectSelection* tray) {
     Transform* at = tray->GetTransform();
     // The camera has no rectangle: the anchored place is the camera-local one.
     RectTransform::Ensure(tray->GetGameObject());
@@ -87,7 +97,7 @@ void Slide(CharacterSelection* tray) {
     slide->closedPosition = {open.x, open.y - kClosedDrop, open.z};
     slide->Duration = kSlideSeconds;
     slide->InterpelationType = UI::InterpelationType::Cubic;
-    tray->Transition = slide;
+    return slide;
 }
 
 } // namespace
@@ -117,14 +127,36 @@ void BuildFarmTrays(PlayArea* farm) {
     stored->_spacing = 0.3f;
     farm->_inventorySelection = stored;
 
-    Slide(characters);
+    // Between the two: the library's vehicles and the farm's own, side by side with a gap. The
+    // farm's attachments are its scene's, so the tray makes none of its own.
+    auto* vehicles = Tray<VehicleSelection>(camera, "VehicleSelection", 0, "VehicleParent", {-1.2f, -0.85f});
+    vehicles->_dynamicSpacing = true;
+    vehicles->_spacing = 0.3f;
+    vehicles->_vehicleLibrary = Assets::Find<VehicleDataLibrary>(kVehicleLibrary);
+    vehicles->_addressableActorFactory = characters->_addressableActorFactory;
+    vehicles->AttachmentQuery = Accepting("VehicleTrayTakes", {"Thing.Vehicle.Attachment"});
+    farm->_vehicleSelection = vehicles;
+    // Out of the area's list while in the tray, the farm's vehicles and attachments keep their
+    // scene place at the next load instead of being deleted for lack of save data.
+    for (Base2DActor* actor : FindObjectsOfType<Base2DActor>(true)) {
+        // By its kind's tags: its own are made only when first asked for.
+        const ActorTemplate* kind = actor->Template();
+        const bool attachment = kind && kind->tags && vehicles->AttachmentQuery->Match(kind->tags.Get());
+        if (attachment || dynamic_cast<Vehicle*>(actor)) actor->_dontDestroyFromLackOfSaveData = true;
+    }
+
+    characters->Transition = Slide(characters);
+    vehicles->Transition = Slide(vehicles);
 
     // Closed until their HUD buttons open them.
-    characters->GetGameObject()->SetActive(false);
-    stored->GetGameObject()->SetActive(false);
+    for (ObjectSelection* tray : std::initializer_list<ObjectSelection*>{characters, vehicles, stored})
+        tray->GetGameObject()->SetActive(false);
     if (auto* hud = FindObjectOfType<UI::LocationHUDUI>(true)) {
         hud->_characterSelection = characters;
+        hud->_vehicleSelection = vehicles;
         hud->_inventorySelection = stored;
+        // The vehicle button shows now that there is a vehicle tray.
+        hud->SetButtonVisibility(hud->_vehicleSelectionButtonObject.Get(), vehicles, true);
     }
 }
 

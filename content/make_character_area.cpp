@@ -45,7 +45,6 @@ using Veltra::UI::MakeCharacterMenuUI;
 
 namespace {
 
-const AssetReference kMakeCharacterScene{"e2a7c4d9-5b13-4f6e-8a20-71c9d3b6f58e", "scenes/make_character"};
 const char* const kSceneName = "MakeCharacter";
 const char* const kVillagerSkeleton = "VillagerSkeleton";
 const char* const kHeadSound = "MakeCharacterHeadSound";

@@ -10,6 +10,7 @@
 #include "content/parental.h"
 #include "content/props.h"
 #include "content/scenes.h"
+#include "content/showrooms.h"
 #include "content/ui_building.h"
 
 #include "engine/assets/addressables.h"
@@ -29,7 +30,6 @@
 #include "ui/layers/layered_ui_controller.h"
 #include "ui/layers/main_menu_ui.h"
 #include "ui/layers/map_menu_ui.h"
-#include "ui/popups/show_popup.h"
 #include "ui/root/root_ui.h"
 
 namespace Farmyard::Content {
@@ -51,16 +51,6 @@ void FullScreen(GameObject& root) {
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({1, 1});
     rect->SetSizeDelta({0, 0});
-}
-
-// A button at a corner of the screen: `anchor` (0 or 1 on each axis), its centre `offset` from it.
-Button* CornerButton(const char* name, Transform* parent, const char* text, Vector2 anchor, Vector2 offset) {
-    Button* button = UIButton(name, parent, text, {180, 80}, {0, 0}, kPaper);
-    RectTransform* rect = RectTransform::Ensure(button->GetGameObject());
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetAnchoredPosition(offset);
-    return button;
 }
 
 // A way out of a menu to `scene`; a menu keeps nothing, so it leaves without saving.
@@ -133,7 +123,7 @@ ObjectTemplate* MainMenuScreen() {
             if (menu) menu->OnCreditsClicked();
         });
 
-        Button* parents = CornerButton("Parents", root.GetTransform(), "Parents", {1, 1}, {-110, -60});
+        Button* parents = CornerButton("Parents", root.GetTransform(), "Parents", {1, 1}, {-110, -60}, kPaper);
         parents->onClick.Add([menu = Weak<MainMenuUI>(menu)] {
             if (menu) menu->OnDownloadsClicked();
         });
@@ -144,13 +134,7 @@ ObjectTemplate* MainMenuScreen() {
         });
         AddDriveSceneKey(root);
         AddMakeCharacterKey(root);
-        // Until the drive screen asks for a driver itself.
-        Button* drivers = UIButton("Drivers", root.GetTransform(), "Drivers", {220, 80}, {0, -290}, kPaper);
-        auto* showDrivers = drivers->GetGameObject()->AddComponent<Veltra::UI::ShowPopup>();
-        showDrivers->popupType = Veltra::UI::PopupTemplateUI::TemplateType::Driver;
-        drivers->onClick.Add([show = Weak<Veltra::UI::ShowPopup>(showDrivers)] {
-            if (show) show->Show();
-        });
+        AddShowroomKeys(root);
     });
 }
 
@@ -176,8 +160,8 @@ ObjectTemplate* MapMenuScreen() {
         map->playAreaButtons.emplace_back(farm);
         map->_defaultSelectedObject = farmButton;
 
-        OnClick(CornerButton("Home", root.GetTransform(), "Home", {0, 1}, {90, -60}), Leave(root, kMainMenuScene));
-        Button* parents = CornerButton("Parents", root.GetTransform(), "Parents", {1, 1}, {-110, -60});
+        OnClick(CornerButton("Home", root.GetTransform(), "Home", {0, 1}, {90, -60}, kPaper), Leave(root, kMainMenuScene));
+        Button* parents = CornerButton("Parents", root.GetTransform(), "Parents", {1, 1}, {-110, -60}, kPaper);
         parents->onClick.Add([map = Weak<MapMenuUI>(map)] {
             if (map) map->OnDownloadsClicked();
         });
@@ -191,7 +175,7 @@ ObjectTemplate* ParentAreaScreen() {
         BuildParentMenu(root);
         BuildDownloads(root);
         UILabel(UIRect("Title", root.GetTransform(), {0, 0.72f}, {1, 0.95f}), "For parents", 72, kInk);
-        OnClick(CornerButton("Back", root.GetTransform(), "Back", {0, 1}, {90, -60}), Leave(root, kMainMenuScene));
+        OnClick(CornerButton("Back", root.GetTransform(), "Back", {0, 1}, {90, -60}, kPaper), Leave(root, kMainMenuScene));
     });
 }
 

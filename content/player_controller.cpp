@@ -3,6 +3,7 @@
 #include "content/actor_building.h"
 #include "content/props.h"
 
+#include "abilities/controllers/controller_collection.h"
 #include "abilities/controllers/controller_state_machine.h"
 #include "abilities/controllers/default_touch_player_controller_state.h"
 #include "abilities/controllers/modal_interaction_player_controller_state.h"
@@ -98,10 +99,12 @@ void RegisterPlayerController() {
     Weak<VoidGameEvent> grabbedEvent = grabbed, releasedEvent = released;
     Weak<ObjectGameEvent> placedEvent = placed;
     Weak<ControllerStateMachine> authored = machine;
+    Weak<ControllerCollection> controllers = Assets::Create<ControllerCollection>(kControllers);
     Addressables::RegisterAsset(kPlayerController.runtimeKey,
                                 ObjectTemplate::Create("TouchPlayerController", [=](GameObject& root) {
                                     auto* controller = root.AddComponent<TouchPlayerController>();
                                     controller->_stateMachine = authored;
+                                    controller->_collection = controllers;
                                     controller->_defaultStateID = std::string(kDefaultTouchStateID);
                                     controller->_downInteractionTag = down;
                                     controller->_pressedInteractionTag = pressed;

@@ -12,6 +12,8 @@ namespace Farmyard::Content {
 inline constexpr const char* kHoistelGrabbed = "HoistelGrabbed";
 inline constexpr const char* kHoistelReleased = "HoistelReleased";
 inline constexpr const char* kHoistelPlaced = "HoistelPlaced";
+// The live player controllers, which the showrooms read the touch state from.
+inline constexpr const char* kControllers = "Controllers";
 // The state the controller starts in.
 inline constexpr const char* kDefaultTouchStateID = "touch.default";
 // The state a touch hands a modal interaction to.

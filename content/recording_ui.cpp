@@ -46,13 +46,6 @@ template <typename F> void OnClick(Button* button, Weak<SceneRecording> recorder
     });
 }
 
-void OnPointer(GameObject* object, EventTriggerType type, std::function<void()> action) {
-    auto* trigger = object->GetComponent<EventTrigger>();
-    if (!trigger) trigger = object->AddComponent<EventTrigger>();
-    trigger->triggers.push_back({type, {}});
-    trigger->triggers.back().callback.Add([action](PointerEventData&) { action(); });
-}
-
 ObjectTemplate* Notice(const char* name, const char* message) {
     return ObjectTemplate::Create(name, [message](GameObject& root) {
         auto* popup = ModalLayer<Veltra::UI::PopupUI>(root, Color(0, 0, 0, 0.35f));

@@ -9,6 +9,7 @@ inline const Engine::AssetReference kFarmScene{"3f6c2a8e-91d4-4b7a-a5c0-6e2d8b1f
 inline const Engine::AssetReference kMainMenuScene{"a7c3e9f1-4b2d-4e86-9f05-2c8d1b6e3a47", "scenes/main_menu"};
 inline const Engine::AssetReference kMapMenuScene{"5d2b8f64-0c1e-4a93-b7d5-9e3f6a2c18b0", "scenes/map_menu"};
 inline const Engine::AssetReference kParentAreaScene{"c81e4a27-6f3d-49b5-a0e2-7b5d9c3f1a64", "scenes/parent_area"};
+inline const Engine::AssetReference kMakeCharacterScene{"e2a7c4d9-5b13-4f6e-8a20-71c9d3b6f58e", "scenes/make_character"};
 
 // Dotted path of the play-disabled flag in the active slot, which the time limits write and
 // the menus read.

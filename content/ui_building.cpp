@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -66,6 +67,22 @@ Button* UIButton(const char* name, Transform* parent, const char* text, Vector2 
     button->SetTargetGraphic(face);
     UILabel(object, text, 36, Color(0.25f, 0.18f, 0.1f, 1));
     return button;
+}
+
+Button* CornerButton(const char* name, Transform* parent, const char* text, Vector2 anchor, Vector2 offset, Color color) {
+    Button* button = UIButton(name, parent, text, {180, 80}, {0, 0}, color);
+    RectTransform* rect = RectTransform::Ensure(button->GetGameObject());
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetAnchoredPosition(offset);
+    return button;
+}
+
+void OnPointer(GameObject* object, EventTriggerType type, std::function<void()> action) {
+    auto* trigger = object->GetComponent<EventTrigger>();
+    if (!trigger) trigger = object->AddComponent<EventTrigger>();
+    trigger->triggers.push_back({type, {}});
+    trigger->triggers.back().callback.Add([action](PointerEventData&) { action(); });
 }
 
 void FullScreenBackdrop(GameObject& root, Color color) {

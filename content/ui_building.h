@@ -6,9 +6,12 @@
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 
+#include <functional>
+
 namespace Engine {
 class Button;
 class Canvas;
+enum class EventTriggerType;
 class GameObject;
 class Text;
 class Transform;
@@ -33,6 +36,13 @@ Engine::Text* UILabel(Engine::GameObject* parent, const char* text, int size, En
 // A coloured button of `size` at `position` from the centre of its parent, with a label.
 Engine::Button* UIButton(const char* name, Engine::Transform* parent, const char* text, Engine::Vector2 size,
                          Engine::Vector2 position, Engine::Color color);
+
+// A button of 180 x 80 at a corner of its parent: `anchor` (0 or 1 on each axis), its centre
+// `offset` from it.
+Engine::Button* CornerButton(const char* name, Engine::Transform* parent, const char* text, Engine::Vector2 anchor,
+                             Engine::Vector2 offset, Engine::Color color);
+// Runs `action` at each pointer event of `type` on `object` (a press held down, let go ...).
+void OnPointer(Engine::GameObject* object, Engine::EventTriggerType type, std::function<void()> action);
 
 // Makes `root` cover the whole screen with a backdrop of `color` that takes every press, so no
 // actor behind it is picked up.

@@ -427,9 +427,56 @@ struct ScenePainter::Impl {
                 PaintDoor(view, sprite, *material, min, size, color);
                 continue;
             }
-            PaintPicture(sdlTexture, shown, shownRect, screen, color);
+            // The main texture's "_ST" vector (texture_offset.h): z and w the offset.
+            static const int mainTexScaleAndOffset = Shader::PropertyToID("_MainTex_ST");
+            Vector2 offset(0, 0);
+            if (material && material->HasProperty(mainTexScaleAndOffset)) {
+                const Vector4 st = material->GetVector(mainTexScaleAndOffset);
+                offset = {st.z, st.w};
+            }
+            if (offset == Vector2(0, 0))
+                PaintPicture(sdlTexture, shown, shownRect, screen, color);
+            else
+                PaintScrolled(sdlTexture, shown, shownRect, screen, color, offset);
         }
         if (clipped) SDL_RenderSetClipRect(renderer, &view.clip);
+    }
+
+    // The picture with its texture offset (in widths of the picture) wrapped round inside its
+    // own rectangle: up to two pieces a side, each a plain copy. The tiling is not drawn.
+    void PaintScrolled(SDL_Texture* sdlTexture, const Texture* texture, const Rect& rect, const SDL_FPoint (&screen)[4],
+                       SDL_Color color, Vector2 offset) {
+        struct Piece {
+            float from, to, texel; // along the picture 0..1, and where its texels start
+        };
+        const auto pieces = [](float shift, Piece (&out)[2]) {
+            const float start = shift - std::floor(shift);
+            if (!(start > 0 && start < 1)) { // whole, or not a number
+                out[0] = {0, 1, 0};
+                return 1;
+            }
+            out[0] = {0, 1 - start, start};
+            out[1] = {1 - start, 1, 0};
+            return 2;
+        };
+        // A point of the quad at (s, t) across and up it.
+        const auto at = [&screen](float s, float t) {
+            const SDL_FPoint bottom{screen[0].x + (screen[1].x - screen[0].x) * s, screen[0].y + (screen[1].y - screen[0].y) * s};
+            const SDL_FPoint top{screen[3].x + (screen[2].x - screen[3].x) * s, screen[3].y + (screen[2].y - screen[3].y) * s};
+            return SDL_FPoint{bottom.x + (top.x - bottom.x) * t, bottom.y + (top.y - bottom.y) * t};
+        };
+        Piece across[2], up[2];
+        const int acrossCount = pieces(offset.x, across), upCount = pieces(offset.y, up);
+        for (int i = 0; i < acrossCount; ++i) {
+            for (int j = 0; j < upCount; ++j) {
+                const Piece& a = across[i];
+                const Piece& b = up[j];
+                const Rect part(rect.x + a.texel * rect.width, rect.y + b.texel * rect.height, (a.to - a.from) * rect.width,
+                                (b.to - b.from) * rect.height);
+                const SDL_FPoint corners[4] = {at(a.from, b.from), at(a.to, b.from), at(a.to, b.to), at(a.from, b.to)};
+                PaintPicture(sdlTexture, texture, part, corners, color);
+            }
+        }
     }
 
     // Bottom-left, bottom-right, top-right, top-left.

@@ -5,7 +5,8 @@
 //
 //     SetTextureOffset(*ground->GetMaterial(), "_MainTex", {0.25f, 0});
 //
-// The renderer does not draw the offset yet; what reads it (a scrolling landscape) does.
+// A sprite draws its main texture's offset wrapped round inside its own picture; the tiling is
+// kept but not drawn.
 
 #include "engine/math/vector2.h"
 

@@ -101,8 +101,8 @@ TEST_F(FarmArtTest, TheFarmIsDrawnFromItsPicturesAndNoneIsMissing) {
     const Vector3 apple3 = Find("Apple")->GetTransform()->Position();
     const Vector2 apple(apple3.x, apple3.y);
     EXPECT_EQ(at(apple + Vector2(0.1f, 0.2f)), Color32(0xf0, 0x30, 0x2a));
-    // Grass below everything, down to the lower quarter of the screen.
-    EXPECT_EQ(at({2, -4.5f}), Color32(0x6f, 0xc2, 0x3c));
+    // Grass below everything, down to the lower quarter of the screen (here between the trays).
+    EXPECT_EQ(at({2.95f, -4.5f}), Color32(0x6f, 0xc2, 0x3c));
     EXPECT_LT(Farmyard::Testing::FarmScreen({0, -3}).y, 720 * 0.4f);
 
     std::vector<Color32> pixels;

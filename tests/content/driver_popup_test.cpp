@@ -1,4 +1,4 @@
-// The driver popup, opened from the main menu's Drivers button and played as `--input` plays
+// The driver popup, opened from the drive screen's Driver button and played as `--input` plays
 // its session, on a slot the test writes: which characters are created and what they wear.
 #include "actors/characters/character_data.h"
 #include "actors/characters/character_data_library.h"
@@ -46,6 +46,11 @@ void SeedSlot(const TempFolder& data) {
     ASSERT_TRUE(Veltra::SlotFile::Write(*slot, data.PathOf("slot0.dat")));
 }
 
+// Frames of the session: the popup is up, then swiped on by one, then Go! is pressed.
+constexpr int kPopupUp = 619;
+constexpr int kSwiped = 679;
+constexpr int kChosen = 690;
+
 void StepTo(SessionRun& program, int frame) {
     while (static_cast<int>(Time::FrameCount()) < frame) program.runtime.Step();
 }
@@ -73,8 +78,8 @@ TEST(DriverPopupTest, ASwipeAndGoChooseTheNextCreatedCharacter) {
     TempFolder data("farmyard_driver_popup");
     SeedSlot(data);
     SessionRun program(SeedSession("driver_popup.txt"), data);
-    StepTo(program, 399);
-    ASSERT_EQ(Scenes::GetActive().Name(), "MainMenu");
+    StepTo(program, kPopupUp);
+    ASSERT_EQ(Scenes::GetActive().Name(), "DriveScene");
     auto* popup = FindObjectOfType<DriverPopupUI>();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(Veltra::UI::PopupUI::IsShown(popup));
@@ -83,12 +88,12 @@ TEST(DriverPopupTest, ASwipeAndGoChooseTheNextCreatedCharacter) {
                                                          "shepherd", "custom_2"}));
     EXPECT_EQ(ItemAt(*popup, 0)->RepresentedData()->id.Value(), "farmer");
 
-    StepTo(program, 459);
+    StepTo(program, kSwiped);
     EXPECT_EQ(popup->UIHandler()->Wheel(0)->currentIndex, 1);
     EXPECT_EQ(ItemAt(*popup, 0)->RepresentedData()->id.Value(), "vet");
     EXPECT_EQ(popup->SelectedCharacter(), nullptr);
 
-    StepTo(program, 470);
+    StepTo(program, kChosen);
     EXPECT_FALSE(Veltra::UI::PopupUI::IsShown(popup));
     ASSERT_NE(popup->SelectedCharacter(), nullptr);
     EXPECT_EQ(popup->SelectedCharacter()->id.Value(), "vet");
@@ -98,7 +103,7 @@ TEST(DriverPopupTest, AnItemShowsOnlyAKnownHatAndReusedForAnotherCharacterDropsT
     TempFolder data("farmyard_driver_hats");
     SeedSlot(data);
     SessionRun program(SeedSession("driver_popup.txt"), data);
-    StepTo(program, 399);
+    StepTo(program, kPopupUp);
     auto* popup = FindObjectOfType<DriverPopupUI>();
     ASSERT_TRUE(popup && popup->UIHandler());
     DriverMenuCharacterItem* farmer = ItemAt(*popup, 0);
@@ -125,11 +130,11 @@ TEST(DriverPopupTest, GoOnAnEmptyWheelClosesWithoutAChoice) {
         character->isLocked = true;
         character->unlockKey = TextReference::Fixed("unlocks.never");
     }
-    StepTo(program, 459);
+    StepTo(program, kSwiped);
     auto* popup = FindObjectOfType<DriverPopupUI>();
     ASSERT_TRUE(popup && popup->UIHandler());
     EXPECT_EQ(popup->UIHandler()->Wheel(0)->Count(), 0);
-    StepTo(program, 470);
+    StepTo(program, kChosen);
     EXPECT_FALSE(Veltra::UI::PopupUI::IsShown(popup));
     EXPECT_EQ(popup->SelectedCharacter(), nullptr);
 }

@@ -144,12 +144,20 @@ TEST_F(FarmProductionTest, TheSandwichTurnedOnTheWheelsLandsBeforeTheCounterWith
     EXPECT_TRUE(screen->UIHandler()->AnimationHandler->AnimationIsPlaying()) << "the opening spin";
     runtime.StepSeconds(2);
     EXPECT_FALSE(screen->UIHandler()->AnimationHandler->AnimationIsPlaying());
-    // The child swipes the bread on and taps the first filling's right neighbour.
+    // The child swipes the bread on and taps a neighbour of the first filling (the right one, or
+    // the left where the right shows the empty filling, which is hidden and cannot be tapped).
     screen->CompleteSlideToTheRight(0);
     runtime.StepSeconds(1);
-    UI::WheeledUIPile* right = screen->UIHandler()->GetPile(1);
-    Transform* neighbour = right->GetTransformsForSlotId(1).front();
-    screen->SlideToSelectSpecificItem(1, *neighbour->GetChild(neighbour->ChildCount() - 1)->GetGameObject()->GetComponent<SandwichMakerIngredient>());
+    SandwichMakerIngredient* neighbour = nullptr;
+    for (int side : {1, -1}) {
+        Transform* place = screen->UIHandler()->GetPile(side)->GetTransformsForSlotId(1).front();
+        for (int i = 0; i < place->ChildCount() && !neighbour; ++i)
+            if (GameObject* item = place->GetChild(i)->GetGameObject(); item->ActiveSelf())
+                neighbour = item->GetComponent<SandwichMakerIngredient>();
+        if (neighbour) break;
+    }
+    ASSERT_NE(neighbour, nullptr) << "a filling shows beside the middle one";
+    screen->SlideToSelectSpecificItem(1, *neighbour);
     runtime.StepSeconds(1);
     const std::vector<SandwichMakerData*> shown = Shown(*screen);
     ASSERT_NE(shown[0], nullptr);

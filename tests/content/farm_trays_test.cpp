@@ -111,9 +111,9 @@ TEST(FarmTraysTest, WhatTheChildMovesBetweenTraysAndFarmIsThereNextRun) {
     });
 }
 
-// The HUD's buttons as the child presses them: the character tray slides up and down, the
-// stored-actor tray opens and closes at once with its button's face, and the vehicle button stays
-// hidden while the farm has no vehicle tray.
+// The HUD's buttons as the child presses them: the character tray slides up and down, hiding the
+// vehicle button while it is up, and the stored-actor tray opens and closes at once with its
+// button's face.
 TEST(FarmTraysTest, TheHUDsButtonsOpenAndCloseTheTrays) {
     TempFolder data("farmyard_hud_trays");
     SessionRun run(SeedSession("hud_trays.txt"), data);
@@ -134,7 +134,7 @@ TEST(FarmTraysTest, TheHUDsButtonsOpenAndCloseTheTrays) {
         EXPECT_EQ(Tray<CharacterSelection>()->GetGameObject()->ActiveSelf(), expected.characters);
         EXPECT_EQ(Tray<InventorySelection>()->GetGameObject()->ActiveSelf(), expected.stored);
         EXPECT_EQ(hud->HiddenWhileInventoryOpen->ActiveSelf(), !expected.stored);
-        EXPECT_FALSE(hud->_vehicleSelectionButtonObject->ActiveSelf());
+        EXPECT_EQ(hud->_vehicleSelectionButtonObject->ActiveSelf(), !expected.characters);
     }
     EXPECT_FLOAT_EQ(Tray<CharacterSelection>()->Transition->Value(), 1) << "slid all the way up";
     run.QuitAndSave();

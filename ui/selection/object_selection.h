@@ -24,6 +24,7 @@
 #include "engine/math/vector3.h"
 #include "engine/physics/physics_2d_types.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -40,6 +41,7 @@ class Hoistel;
 namespace Veltra {
 class Area;
 class AreaCollection;
+class ActorTemplate;
 class AddressableActorFactory;
 class Base2DActor;
 class CharacterData;
@@ -48,6 +50,12 @@ class Draggable2DCharacter;
 class MainCameraCollection;
 class SaveSlot;
 class StorageChunk;
+class StorageContainer;
+class VehicleData;
+class VehicleDataLibrary;
+namespace Tags {
+class TagQuery;
+}
 } // namespace Veltra
 
 namespace Veltra::UI {
@@ -217,10 +225,45 @@ private:
     void PlaceFound(std::vector<Engine::Weak<Draggable2DCharacter>>& found);
 };
 
-// The tray of the vehicles and their attachments.
+// The tray of the vehicles and their attachments. Its fill offers every unlocked vehicle of the
+// library and every attachment kind that is not out in the area, made by the factory under the
+// ids of the library and the kinds; those are never saved by the tray, as the fill makes them
+// again. A scene vehicle is saved by the tray into its "actor:" + id chunk, whose "in_selection"
+// brings it back into the tray at the next fill. Every vehicle put in faces right.
 class VehicleSelection : public ObjectSelection {
 public:
+    // What the fill looks for in the area, and makes when it is not there.
+    struct ThingToLoad {
+        std::string ID;
+        std::string AddressableLocation;
+
+        static ThingToLoad From(const VehicleData& vehicle);
+        static ThingToLoad From(const ActorTemplate& attachment);
+    };
+
     Engine::Weak<UIBaseTransition> Transition;
+    Engine::Weak<VehicleDataLibrary> _vehicleLibrary;
+    std::vector<Engine::Weak<ActorTemplate>> _attachmentTemplates;
+    Engine::Weak<AddressableActorFactory> _addressableActorFactory;
+    // Tells an attachment by its actor's tags.
+    Engine::Weak<Tags::TagQuery> AttachmentQuery;
+
+    Engine::Routine Initialize(SaveSlot* saveSlot, Engine::Component* caller) override;
+    Engine::Routine SaveRoutine(SaveSlot* saveSlot, Engine::Component* caller) override;
+    // Only vehicles and attachments are taken in.
+    void OnReleased(Engine::Object* released) override;
+    // A vehicle appended is marked as in the tray and turned to face right; a hay-bale
+    // attachment still on a vehicle is taken off it.
+    void AddActorIntoTray(Base2DActor* actor) override;
+    void HandleNewActorInTray(Base2DActor* actor) override;
+    void RemoveActorFromTray(int index) override;
+
+private:
+    // The fill makes it again: a library vehicle's or an attachment kind's id.
+    bool IsMadeByFill(const std::string& id) const;
+    std::vector<ThingToLoad> ThingsToLoad() const;
+    static Engine::Routine MoveSceneVehiclesIn(Engine::Weak<VehicleSelection> self, std::shared_ptr<StorageContainer> storage,
+                                               Engine::Weak<Engine::Component> caller);
 };
 
 // A tray on which the child leaves any actor for later; the whole tray is one chunk of the slot,

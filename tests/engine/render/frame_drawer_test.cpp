@@ -16,6 +16,7 @@
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
+#include "engine/render/texture_offset.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,33 @@ TEST_F(FrameDrawerTest, FlipMirrorsThePictureAboutThePivot) {
     EXPECT_EQ(drawer.GetPixel(70, 60), kYellow);
     EXPECT_EQ(drawer.GetPixel(90, 80), kWhite);
     EXPECT_EQ(drawer.GetPixel(110, 60), kBlue);
+}
+
+// The main texture's offset scrolls the picture round inside its own rectangle, in widths of
+// the picture; whole widths and negative offsets come out as the same picture shifted.
+TEST_F(FrameDrawerTest, TheTextureOffsetWrapsThePictureRoundInsideItsRectangle) {
+    struct Case {
+        Vector2 offset;
+        Color32 bottomLeft, bottomRight, topLeft;
+    };
+    const Case cases[] = {
+        {{0, 0}, kGreen, kYellow, kWhite},        {{0.5f, 0}, kYellow, kGreen, kMagenta},
+        {{-0.5f, 0}, kYellow, kGreen, kMagenta},  {{3, 0}, kGreen, kYellow, kWhite},
+        {{0.5f, 0.5f}, kMagenta, kWhite, kYellow}, {{0, 1.5f}, kWhite, kMagenta, kGreen},
+    };
+    // 4 x 4 units about the middle: pixels 80..120 across, 30..70 up.
+    SpriteRenderer* picture = Place("picture", Sprite::Create(Checker(), {0, 0, 2, 2}, {0.5f, 0.5f}, 0.5f), {0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y);
+        SetTextureOffset(*picture->GetMaterial(), "_MainTex", c.offset);
+        FrameDrawer drawer(200, 100);
+        drawer.Draw();
+        EXPECT_EQ(drawer.GetPixel(90, 40), c.bottomLeft);
+        EXPECT_EQ(drawer.GetPixel(110, 40), c.bottomRight);
+        EXPECT_EQ(drawer.GetPixel(90, 60), c.topLeft);
+        EXPECT_EQ(drawer.GetPixel(78, 40), kBlue) << "nothing outside the rectangle";
+        EXPECT_EQ(drawer.GetPixel(122, 60), kBlue);
+    }
 }
 
 // The door shader draws its texture as a panel from the renderer's origin along its direction,

@@ -78,16 +78,17 @@ void BuildAchievementStars(Transform* hud, UI::LocationHUDUI* hudLayer) {
     backing->SetColor(Color(0.98f, 0.92f, 0.75f, 0.9f));
     backing->SetRaycastTarget(false);
     Sprite* star = SvgPictures::Load("ui/star");
-    for (int i = 0; i < 3; ++i) {
+    int i = 0;
+    for (Weak<Image>* field : {&hudLayer->_achievementStar1, &hudLayer->_achievementStar2, &hudLayer->_achievementStar3}) {
         GameObject* slot = UIRect("Star", button->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {56, 56},
-                                  {static_cast<float>(i - 1) * 62, 0});
+                                  {static_cast<float>(i++ - 1) * 62, 0});
         auto* picture = slot->AddComponent<Image>();
         picture->SetSprite(star);
         picture->SetRaycastTarget(false);
-        hudLayer->_achievementStars.emplace_back(picture);
+        *field = picture;
     }
     hudLayer->_achievementButton = button;
-    hudLayer->_achievements = ActiveAchievements();
+    hudLayer->_activeAchievements = ActiveAchievements();
     hudLayer->_achievementIncremented = Assets::Find<IntGameEvent>(kAchievementIncremented);
     hudLayer->_achievementCompleted = Assets::Find<VoidGameEvent>(kAchievementCompleted);
 }

@@ -30,6 +30,7 @@
 #include "content/hay_bales.h"
 #include "content/inventory_popup.h"
 #include "content/farm_trays.h"
+#include "content/farm_ui.h"
 #include "content/game_modes.h"
 #include "content/loading_screen.h"
 #include "content/menu_area.h"
@@ -283,6 +284,7 @@ void RegisterAll() {
     RegisterFarmRevealAssets();
     RegisterFarmDucklingAssets();
     RegisterFarmPropAssets();
+    RegisterFarmUIAssets();
     RegisterFarmScenePropAssets();
     RegisterFarmProduceAssets();
     RegisterDayNightAssets();

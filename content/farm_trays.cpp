@@ -19,11 +19,15 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/svg_pictures.h"
+#include "engine/ui/rect_transform.h"
 #include "flow/areas/area_collection.h"
 #include "flow/areas/play_area.h"
 #include "flow/camera/main_camera_collection.h"
+#include "ui/easing/movement_transition.h"
 #include "ui/selection/location_hud_ui.h"
 #include "ui/selection/object_selection.h"
+
+#include <initializer_list>
 
 namespace Farmyard::Content {
 
@@ -44,6 +48,9 @@ constexpr float kTrayFromMiddle = 5.9f;
 constexpr float kTrayDepth = 10;
 // Drawn behind the items, which take the selection's sorting layer.
 constexpr int kPanelOrder = 30;
+// A closed tray waits this far below its open place, out of view.
+constexpr float kClosedDrop = 4.5f;
+constexpr float kSlideSeconds = 0.35f;
 
 // A tray of type T on the camera at `x`: its panel, its drag collider on the trays' layer, and
 // its content `contentName`, whose scrolled x is 0 when the row's first slot is at `firstSlot`
@@ -72,6 +79,25 @@ template <typename T> T* Tray(Transform* camera, const char* name, float x, cons
     // The ground lies behind the trays and was made before them: a touch there still scrolls.
     tray->_alwaysDragOverCollider = true;
     return tray;
+}
+
+} // namespace
+
+namespace {
+
+// The character and vehicle trays slide up from below the screen when shown and back down when
+// hidden.
+UI::MovementTransition* Slide(ObjectSelection* tray) {
+    Transform* at = tray->GetTransform();
+    // The camera has no rectangle: the anchored place is the camera-local one.
+    RectTransform::Ensure(tray->GetGameObject());
+    auto* slide = tray->GetGameObject()->AddComponent<UI::MovementTransition>();
+    const Vector3 open = at->LocalPosition();
+    slide->openPosition = open;
+    slide->closedPosition = {open.x, open.y - kClosedDrop, open.z};
+    slide->Duration = kSlideSeconds;
+    slide->InterpelationType = UI::InterpelationType::Cubic;
+    return slide;
 }
 
 } // namespace
@@ -119,10 +145,18 @@ void BuildFarmTrays(PlayArea* farm) {
         if (attachment || dynamic_cast<Vehicle*>(actor)) actor->_dontDestroyFromLackOfSaveData = true;
     }
 
-    // The touch controller scrolls the vehicle and character trays at the screen's edges.
+    characters->Transition = Slide(characters);
+    vehicles->Transition = Slide(vehicles);
+
+    // Closed until their HUD buttons open them.
+    for (ObjectSelection* tray : std::initializer_list<ObjectSelection*>{characters, vehicles, stored})
+        tray->GetGameObject()->SetActive(false);
     if (auto* hud = FindObjectOfType<UI::LocationHUDUI>(true)) {
         hud->_characterSelection = characters;
         hud->_vehicleSelection = vehicles;
+        hud->_inventorySelection = stored;
+        // The vehicle button shows now that there is a vehicle tray.
+        hud->SetButtonVisibility(hud->_vehicleSelectionButtonObject.Get(), vehicles, true);
     }
 }
 

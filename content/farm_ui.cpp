@@ -6,8 +6,10 @@
 #include "content/minigames.h"
 #include "content/picnic_basket.h"
 #include "content/recording_ui.h"
+#include "content/sounds.h"
 #include "content/ui_building.h"
 
+#include "engine/assets/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -15,10 +17,16 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/areas/load_area.h"
+#include "flow/sound/sound_set.h"
 #include "ui/layers/layered_ui_controller.h"
 #include "ui/root/root_ui.h"
 #include "tools/debug/fps_counter.h"
 #include "ui/selection/location_hud_ui.h"
+#include "ui/selection/object_selection.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
 
 namespace Farmyard::Content {
 
@@ -29,6 +37,62 @@ namespace {
 
 // The developers' frame-rate counter; off in the shipped game.
 constexpr bool kShowFrameRate = false;
+
+const Color kTrayButton(0.98f, 0.92f, 0.75f, 1);
+constexpr float kTau = 6.2831853f;
+const char* const kShowCharactersSound = "HUDShowCharactersSound";
+const char* const kShowVehiclesSound = "HUDShowVehiclesSound";
+const char* const kHideTraySound = "HUDHideTraySound";
+
+// A short whistle gliding from `from` to `to` Hz.
+AudioClip* Glide(const std::string& name, float from, float to) {
+    constexpr float kSeconds = 0.18f;
+    return SynthesizedClip(name, kSeconds, [from, to](float t) {
+        const float pitch = from + (to - from) * t / kSeconds;
+        return 0.3f * (1 - t / kSeconds) * std::sin(kTau * pitch * t);
+    });
+}
+
+// A tray button in a bottom corner (`anchor` x 0 or 1), clear below the trays.
+Button* TrayButton(Transform* hud, const char* name, const char* text, float anchor, float x,
+                   const std::function<void()>& press) {
+    Button* button = UIButton(name, hud, text, {130, 90}, {0, 0}, kTrayButton);
+    RectTransform* rect = RectTransform::Ensure(button->GetGameObject());
+    rect->SetAnchorMin({anchor, 0});
+    rect->SetAnchorMax({anchor, 0});
+    rect->SetAnchoredPosition({x, 52});
+    button->onClick.Add(press);
+    return button;
+}
+
+// The three buttons that open and close the trays. The stored-actor button shows "Shelf" on a
+// face that hides while its tray is open, uncovering the "Close" under it.
+void BuildTrayButtons(Transform* hud, LocationHUDUI* hudLayer) {
+    Weak<LocationHUDUI> layer = hudLayer;
+    Button* characters = TrayButton(hud, "CharactersButton", "People", 0, 80, [layer] {
+        if (layer) layer->OnShowCharacterSelection();
+    });
+    Button* vehicles = TrayButton(hud, "VehiclesButton", "Cars", 0, 225, [layer] {
+        if (layer) layer->OnShowVehicleSelection();
+    });
+    Button* stored = TrayButton(hud, "StoredButton", "Close", 1, -190, [layer] {
+        if (layer) layer->OnShowInventorySelection();
+    });
+    GameObject* face = UIRect("ShelfFace", stored->GetTransform(), {0, 0}, {1, 1});
+    auto* cover = face->AddComponent<Image>();
+    cover->SetColor(kTrayButton);
+    // Seen, never pressed: the press reaches the button under it.
+    cover->SetRaycastTarget(false);
+    UILabel(face, "Shelf", 36, Color(0.25f, 0.18f, 0.1f, 1));
+    hudLayer->_characterSelectionButtonObject = characters->GetGameObject();
+    hudLayer->_vehicleSelectionButtonObject = vehicles->GetGameObject();
+    hudLayer->HiddenWhileInventoryOpen = face;
+    // Without a vehicle tray on the farm its button stays hidden.
+    hudLayer->SetButtonVisibility(vehicles->GetGameObject(), hudLayer->VehicleSelection(), true);
+    hudLayer->showCharactersSoundSet = Assets::Find<Veltra::SoundSet>(kShowCharactersSound);
+    hudLayer->showVehiclesSoundSet = Assets::Find<Veltra::SoundSet>(kShowVehiclesSound);
+    hudLayer->hideTraySoundSet = Assets::Find<Veltra::SoundSet>(kHideTraySound);
+}
 
 // At the top right: the current and lowest rate, and below them the camera's place at the
 // lowest, on a panel that starts hidden.
@@ -46,6 +110,12 @@ GameObject* BuildFrameRateCounter(Transform* parent) {
 }
 
 } // namespace
+
+void RegisterFarmUIAssets() {
+    SoundSetOf(kShowCharactersSound, {Glide("hud_show_characters", 520, 780)}, false);
+    SoundSetOf(kShowVehiclesSound, {Glide("hud_show_vehicles", 440, 660)}, false);
+    SoundSetOf(kHideTraySound, {Glide("hud_hide_tray", 700, 420)}, false);
+}
 
 void BuildFarmUI(Veltra::LoadArea* toMenu) {
     GameObject* ui = GameObject::Create("RootUI");
@@ -78,6 +148,7 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     BuildMiniGameControls(hud->GetTransform());
     BuildPicnicBasket(hud->GetTransform(), canvas);
     BuildInventoryButton(hud->GetTransform(), hudLayer);
+    BuildTrayButtons(hud->GetTransform(), hudLayer);
     BuildAchievementStars(hud->GetTransform(), hudLayer);
 
     auto* layers = ui->AddComponent<LayeredUIController>();

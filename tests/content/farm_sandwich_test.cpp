@@ -77,17 +77,23 @@ TEST_F(FarmSandwiches, ATapOnABubbleShowsTheRequestLarge) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
-// The HUD's three stars, "x" lit and "-" not, while the last is unlit.
+// The HUD's three stars, "x" white (reached) and "-" black.
 std::string Stars(const UI::LocationHUDUI& hud) {
     std::string shown;
-    const Color unlit = hud._achievementStars.back()->GetColor();
-    for (const auto& star : hud._achievementStars) shown += star->GetColor() == unlit ? "-" : "x";
+    for (const Weak<Image>* star : {&hud._achievementStar1, &hud._achievementStar2, &hud._achievementStar3})
+        shown += (*star)->GetColor() == Color(1, 1, 1, 1) ? "x" : "-";
     return shown;
+}
+
+Achievement* Shown(const UI::LocationHUDUI& hud) {
+    for (Achievement* achievement : hud._activeAchievements->Items())
+        if (achievement->IsActiveAndEnabled()) return achievement;
+    return nullptr;
 }
 
 TEST_F(FarmSandwiches, TheStarsShowTheFirstTasksStepsAndTheNextTaskOnceItIsComplete) {
     auto* hud = FindObjectOfType<UI::LocationHUDUI>();
-    Achievement* first = hud->ShownAchievement();
+    Achievement* first = Shown(*hud);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(hud->_achievementButton->ActiveInHierarchy());
     EXPECT_EQ(Stars(*hud), "---");
@@ -96,12 +102,12 @@ TEST_F(FarmSandwiches, TheStarsShowTheFirstTasksStepsAndTheNextTaskOnceItIsCompl
     EXPECT_TRUE(log.Contains("[LocationHUDUI] achievement " + first->GetGameObject()->GetName() + " is now 1/3"));
     first->IncrementCount();
     first->IncrementCount();
-    EXPECT_FALSE(hud->_achievements->Contains(first)) << "a completed task leaves the active ones";
-    Achievement* next = hud->ShownAchievement();
+    EXPECT_FALSE(hud->_activeAchievements->Contains(first)) << "a completed task leaves the active ones";
+    Achievement* next = Shown(*hud);
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, first);
     EXPECT_EQ(Stars(*hud), "---");
-    EXPECT_EQ(hud->_achievements->Count(), 4);
+    EXPECT_EQ(hud->_activeAchievements->Count(), 4);
 }
 
 TEST(FarmAchievements, TheDaysFiveComeBackTheSameDayAndAreRenewedTheNext) {

@@ -264,7 +264,7 @@ TEST_F(FarmTouchTest, TheViewStaysOverTheGroundWhateverTheAspect) {
 TEST_F(FarmTouchTest, AChickHeldAtTheRightEdgePansTheCamera) {
     Veltra::UI::RootUI* root = Veltra::UI::RootUI::Instance();
     auto* panning = root->GetGameObject()->AddComponent<Veltra::UI::EdgePanningController>();
-    panning->_right = RectTransform::Ensure(
+    panning->rightRect = RectTransform::Ensure(
         Farmyard::Content::UIRect("RightEdge", root->GetTransform(), {1, 0}, {1, 1}, {200, 0}, {-100, 0}));
     // Found on entry.
     auto* elsewhere = Assets::Create<Veltra::ControllerState>("Elsewhere");

@@ -13,6 +13,8 @@
 #include "tests/content/farm_world.h"
 #include "tests/support/session_run.h"
 #include "tests/support/temp_folder.h"
+#include "ui/easing/ui_base_transition.h"
+#include "ui/selection/location_hud_ui.h"
 #include "ui/selection/object_selection.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +50,8 @@ void Play(const TempFolder& dataDir, const std::string& session, int frames, con
     EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0);
 }
 
-template <typename T> T* Tray() { return FindObjectOfType<T>(); }
+// Open or closed.
+template <typename T> T* Tray() { return FindObjectOfType<T>(true); }
 
 std::vector<std::string> Row(UI::ObjectSelection* tray) {
     std::vector<std::string> ids;
@@ -58,12 +61,15 @@ std::vector<std::string> Row(UI::ObjectSelection* tray) {
 
 PlayArea* Farm() { return FindObjectOfType<PlayArea>(); }
 
-// Fling the row, take the miller out and back between the second and third, leave the shepherd
-// on the farm and the apple on the stored-actor tray; the next run finds all of it so.
+// Open the character tray, fling the row, take the miller out and back between the second and
+// third, leave the shepherd on the farm; open the stored-actor tray and leave the apple on it; the
+// next run finds all of it so, with both trays closed.
 TEST(FarmTraysTest, WhatTheChildMovesBetweenTraysAndFarmIsThereNextRun) {
     TempFolder data("farmyard_trays");
     Vector3 shepherdLeft;
-    Play(data, SeedSession("trays.txt"), 1250, [&] {
+    Play(data, SeedSession("trays.txt"), 1280, [&] {
+        EXPECT_FALSE(Tray<CharacterSelection>()->GetGameObject()->ActiveSelf()) << "closed by the other tray's button";
+        EXPECT_TRUE(Tray<InventorySelection>()->GetGameObject()->ActiveSelf());
         EXPECT_EQ(Row(Tray<CharacterSelection>()), (std::vector<std::string>{"baker", "gardener", "miller", "fisher"}));
         EXPECT_EQ(Row(Tray<InventorySelection>()), std::vector<std::string>{"so:test_area.Apple"});
         Base2DActor* shepherd = Farm()->FindActor("shepherd", true);
@@ -86,6 +92,8 @@ TEST(FarmTraysTest, WhatTheChildMovesBetweenTraysAndFarmIsThereNextRun) {
     EXPECT_EQ(stored->GetChunk("inventory_item:0")->GetString("id"), "so:test_area.Apple");
 
     Play(data, kToTheFarm, 850, [&] {
+        EXPECT_FALSE(Tray<CharacterSelection>()->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(Tray<InventorySelection>()->GetGameObject()->ActiveSelf());
         EXPECT_EQ(Row(Tray<CharacterSelection>()), (std::vector<std::string>{"baker", "gardener", "miller", "fisher"}));
         EXPECT_EQ(Row(Tray<InventorySelection>()), std::vector<std::string>{"so:test_area.Apple"});
         Base2DActor* shepherd = Farm()->FindActor("shepherd", true);
@@ -94,11 +102,43 @@ TEST(FarmTraysTest, WhatTheChildMovesBetweenTraysAndFarmIsThereNextRun) {
         EXPECT_NEAR(shepherd->GetTransform()->Position().y, shepherdLeft.y, 0.05f);
         // One of each: the apple is on the tray only, the shepherd on the farm only.
         int apples = 0;
-        for (Base2DActor* actor : FindObjectsOfType<Base2DActor>())
+        for (Base2DActor* actor : FindObjectsOfType<Base2DActor>(true))
             if (actor->ID() == "so:test_area.Apple") ++apples;
         EXPECT_EQ(apples, 1);
+        // Find sees only what is awake: the tray's characters while it is open.
+        FindObjectOfType<UI::LocationHUDUI>(true)->OnShowCharacterSelection();
         EXPECT_EQ(GameObject::Find("character_shepherd"), nullptr);
     });
+}
+
+// The HUD's buttons as the child presses them: the character tray slides up and down, hiding the
+// vehicle button while it is up, and the stored-actor tray opens and closes at once with its
+// button's face.
+TEST(FarmTraysTest, TheHUDsButtonsOpenAndCloseTheTrays) {
+    TempFolder data("farmyard_hud_trays");
+    SessionRun run(SeedSession("hud_trays.txt"), data);
+    struct Seen {
+        int frame;
+        bool characters;
+        bool stored;
+    };
+    const Seen seen[] = {{745, false, false}, {800, true, false}, {860, false, false},
+                         {900, false, true},  {960, false, false}, {1060, true, false}};
+    int at = 0;
+    for (const Seen& expected : seen) {
+        SCOPED_TRACE(expected.frame);
+        run.runtime.StepFrames(expected.frame - at);
+        at = expected.frame;
+        ASSERT_EQ(Scenes::GetActive().Name(), "Farm");
+        auto* hud = FindObjectOfType<UI::LocationHUDUI>(true);
+        EXPECT_EQ(Tray<CharacterSelection>()->GetGameObject()->ActiveSelf(), expected.characters);
+        EXPECT_EQ(Tray<InventorySelection>()->GetGameObject()->ActiveSelf(), expected.stored);
+        EXPECT_EQ(hud->HiddenWhileInventoryOpen->ActiveSelf(), !expected.stored);
+        EXPECT_EQ(hud->_vehicleSelectionButtonObject->ActiveSelf(), !expected.characters);
+    }
+    EXPECT_FLOAT_EQ(Tray<CharacterSelection>()->Transition->Value(), 1) << "slid all the way up";
+    run.QuitAndSave();
+    EXPECT_EQ(run.log.CountLevel(LogLevel::Error), 0);
 }
 
 // The program quits while the child holds a character taken from the tray over the farm: it is
@@ -107,10 +147,12 @@ TEST(FarmTraysTest, QuittingMidDragKeepsTheCharacterInTheTray) {
     TempFolder data("farmyard_trays_quit");
     const Vector2 baker = FarmScreen({-8.0f, -4.05f});
     std::string session = kToTheFarm;
-    session += "750 touch 0 began " + std::to_string(baker.x) + " " + std::to_string(baker.y) + "\n";
-    session += "751 touch 0 moved " + std::to_string(baker.x) + " " + std::to_string(baker.y + 4) + "\n";
-    session += "752 touch 0 moved " + std::to_string(baker.x) + " " + std::to_string(baker.y + 14) + "\n";
-    session += "780 touch 0 moved 640 420\n";
+    // The character tray's button, then the baker once the tray has slid up.
+    session += "750 touch 0 began 80 52\n752 touch 0 ended 80 52\n";
+    session += "780 touch 0 began " + std::to_string(baker.x) + " " + std::to_string(baker.y) + "\n";
+    session += "781 touch 0 moved " + std::to_string(baker.x) + " " + std::to_string(baker.y + 4) + "\n";
+    session += "782 touch 0 moved " + std::to_string(baker.x) + " " + std::to_string(baker.y + 14) + "\n";
+    session += "810 touch 0 moved 640 420\n";
     Play(data, session, 850, [] {
         Base2DActor* held = Tray<CharacterSelection>()->TrayItems().front().Get();
         EXPECT_EQ(held->ID(), "baker");
@@ -134,6 +176,10 @@ class FarmTraysWorld : public Farmyard::Testing::FarmWorld {};
 TEST_F(FarmTraysWorld, ACharacterOutOnTheFarmStaysThereAfterLeaving) {
     ASSERT_TRUE(InFarm());
     auto* characters = Tray<CharacterSelection>();
+    EXPECT_FALSE(characters->GetGameObject()->ActiveSelf()) << "closed until its button opens it";
+    Farmyard::Testing::TapAt(runtime, Farmyard::Testing::kCharactersButton);
+    runtime.StepFrames(30);
+    ASSERT_TRUE(characters->GetGameObject()->ActiveSelf());
     ASSERT_EQ(Row(characters), (std::vector<std::string>{"baker", "gardener", "fisher", "miller", "shepherd"}));
     Base2DActor* gardener = characters->TrayItems()[1].Get();
     Carry(gardener, {1.5f, -2});

@@ -36,7 +36,15 @@ using Veltra::UI::VehicleSelection;
 
 constexpr const char* kTractor = "so:farm.tractor";
 
-VehicleSelection* Tray() { return FindObjectOfType<VehicleSelection>(); }
+// Open or closed.
+VehicleSelection* Tray() { return FindObjectOfType<VehicleSelection>(true); }
+
+// The vehicle tray's HUD button, and the time the tray takes to slide up.
+void OpenTheTray(Runtime& runtime) {
+    Farmyard::Testing::TapAt(runtime, Farmyard::Testing::kVehiclesButton);
+    runtime.StepFrames(30);
+}
+
 PlayArea* Farm() { return FindObjectOfType<PlayArea>(); }
 
 Vehicle* InTray(const std::string& id) {
@@ -45,9 +53,10 @@ Vehicle* InTray(const std::string& id) {
     return nullptr;
 }
 
+// Out on the farm or in a tray, open or closed.
 int CountOf(const std::string& id) {
     int count = 0;
-    for (Base2DActor* actor : FindObjectsOfType<Base2DActor>())
+    for (Base2DActor* actor : FindObjectsOfType<Base2DActor>(true))
         if (actor->ID() == id) ++count;
     return count;
 }
@@ -101,6 +110,7 @@ TEST(FarmVehicleTrayTest, TheTractorLeftInTheTrayIsThereNextStart) {
         EXPECT_EQ(tractor->Direction(), 1);
         EXPECT_EQ(Farm()->FindActor(kTractor, true), nullptr);
         EXPECT_EQ(CountOf(kTractor), 1);
+        OpenTheTray(runtime);
         Carry(runtime, tractor, {2.2f, -2});
         EXPECT_EQ(InTray(kTractor), nullptr);
         EXPECT_EQ(Farm()->FindActor(kTractor, true), tractor);
@@ -130,6 +140,7 @@ TEST(FarmVehicleTrayTest, AnUnlockedLibraryVehicleComesBackWhereItWasLeft) {
         Vehicle* made = InTray(twin);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->Direction(), 1);
+        OpenTheTray(runtime);
         Carry(runtime, made, {4, -2});
         EXPECT_EQ(Farm()->FindActor(twin, true), made);
         made->Orientate(false);
@@ -141,6 +152,7 @@ TEST(FarmVehicleTrayTest, AnUnlockedLibraryVehicleComesBackWhereItWasLeft) {
         ASSERT_NE(out, nullptr);
         EXPECT_NEAR(out->GetTransform()->Position().x, 4, 0.5f);
         EXPECT_EQ(out->Direction(), -1);
+        OpenTheTray(runtime);
         Carry(runtime, out, {2, -3.4f});
         EXPECT_EQ(InTray(twin), out);
     });

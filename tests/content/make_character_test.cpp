@@ -126,6 +126,9 @@ TEST(MakeCharacterTest, ACharacterMadeInTheCreatorIsInTheFarmTrayNextStart) {
     Farmyard::Testing::NextStart next(data.Path().string());
     ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(next.runtime));
     next.runtime.StepSeconds(1);
+    // The character tray is closed until its HUD button opens it.
+    Farmyard::Testing::TapAt(next.runtime, Farmyard::Testing::kCharactersButton);
+    next.runtime.StepFrames(30);
     Draggable2DCharacter* inTray = nullptr;
     for (const auto& item : FindObjectOfType<UI::CharacterSelection>()->TrayItems())
         if (item && item->ID() == "custom_1") inTray = dynamic_cast<Draggable2DCharacter*>(item.Get());

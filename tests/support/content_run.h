@@ -32,6 +32,11 @@ inline constexpr Engine::Vector2 kGateClose{920, 500};
 inline constexpr Engine::Vector2 kFarmHome{90, 660};
 inline constexpr Engine::Vector2 kFarmYes{510, 270};
 inline constexpr Engine::Vector2 kFarmNo{770, 270};
+// The farm HUD's tray buttons at the bottom corners: the character tray, the vehicle tray, the
+// stored-actor tray.
+inline constexpr Engine::Vector2 kCharactersButton{80, 52};
+inline constexpr Engine::Vector2 kVehiclesButton{225, 52};
+inline constexpr Engine::Vector2 kStoredButton{1090, 52};
 
 // The lines of an `--input` session from the start to the farm: play on the main menu (up by
 // frame 370), then the farm on the map (up by frame 480). The farm takes touches from frame

@@ -5,17 +5,22 @@
 namespace Veltra::UI {
 
 namespace {
-bool Holds(const Engine::Weak<Engine::RectTransform>& rect, Engine::Vector2 point) {
-    return rect && Engine::RectTransformUtility::RectangleContainsScreenPoint(rect.Get(), point);
+bool Holds(const Engine::Weak<Engine::RectTransform>& rect, Engine::Vector2 point, const Engine::Camera* camera) {
+    return rect && Engine::RectTransformUtility::RectangleContainsScreenPoint(rect.Get(), point, camera);
 }
 } // namespace
 
 int EdgePanningController::GetPanningState(Engine::Vector2 screenPoint, bool movingRight) const {
+    return GetPanningState(nullptr, screenPoint, movingRight);
+}
+
+int EdgePanningController::GetPanningState(const Engine::Camera* camera, Engine::Vector2 screenPoint,
+                                           bool movingRight) const {
     int state = None;
-    if (!movingRight && Holds(_left, screenPoint)) state |= Left;
-    if (Holds(_top, screenPoint)) state |= Top;
-    if (movingRight && Holds(_right, screenPoint)) state |= Right;
-    if (Holds(_bottom, screenPoint)) state |= Bottom;
+    if (!movingRight && Holds(leftRect, screenPoint, camera)) state |= Left;
+    if (Holds(topRect, screenPoint, camera)) state |= Top;
+    if (movingRight && Holds(rightRect, screenPoint, camera)) state |= Right;
+    if (Holds(bottomRect, screenPoint, camera)) state |= Bottom;
     return state;
 }
 

@@ -4,8 +4,9 @@
 #include "engine/math/vector2.h"
 
 namespace Engine {
+class Camera;
 class RectTransform;
-}
+} // namespace Engine
 
 namespace Veltra::UI {
 
@@ -15,14 +16,16 @@ public:
     enum PanningState : int { None = 0, Left = 1, Top = 2, Right = 4, Bottom = 8 };
 
     // Set in the editor; a missing rectangle never counts.
-    Engine::Weak<Engine::RectTransform> _left;
-    Engine::Weak<Engine::RectTransform> _top;
-    Engine::Weak<Engine::RectTransform> _right;
-    Engine::Weak<Engine::RectTransform> _bottom;
+    Engine::Weak<Engine::RectTransform> leftRect;
+    Engine::Weak<Engine::RectTransform> topRect;
+    Engine::Weak<Engine::RectTransform> rightRect;
+    Engine::Weak<Engine::RectTransform> bottomRect;
 
-    // The flags of the rectangles that hold the screen point; the left one counts only when not
-    // moving right, the right one only when moving right.
+    // The flags of the rectangles that hold the screen point (pixels); the left one counts only
+    // when not moving right, the right one only when moving right.
     int GetPanningState(Engine::Vector2 screenPoint, bool movingRight) const;
+    // The same, with the rectangles as `camera` sees them (a canvas drawn through a camera).
+    int GetPanningState(const Engine::Camera* camera, Engine::Vector2 screenPoint, bool movingRight) const;
 };
 
 } // namespace Veltra::UI

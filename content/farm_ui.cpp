@@ -21,6 +21,7 @@
 #include "ui/layers/layered_ui_controller.h"
 #include "ui/root/root_ui.h"
 #include "tools/debug/fps_counter.h"
+#include "ui/selection/edge_panning_controller.h"
 #include "ui/selection/location_hud_ui.h"
 #include "ui/selection/object_selection.h"
 
@@ -144,6 +145,12 @@ void BuildFarmUI(Veltra::LoadArea* toMenu) {
     // Seen, never pressed: touches go through it to the world.
     shade->SetRaycastTarget(false);
     hudLayer->_blockPlacementRects.emplace_back(RectTransform::Ensure(noDrop));
+
+    // A thing held against the left or the right edge pans the view (or scrolls a tray under
+    // it); the strips stop short of the corners' buttons.
+    auto* panning = hud->AddComponent<EdgePanningController>();
+    panning->leftRect = RectTransform::Ensure(UIRect("PanLeft", hud->GetTransform(), {0, 0}, {0, 1}, {60, -240}, {30, 0}));
+    panning->rightRect = RectTransform::Ensure(UIRect("PanRight", hud->GetTransform(), {1, 0}, {1, 1}, {60, -240}, {-30, 0}));
 
     BuildMiniGameControls(hud->GetTransform());
     BuildPicnicBasket(hud->GetTransform(), canvas);

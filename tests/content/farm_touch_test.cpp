@@ -287,4 +287,15 @@ TEST_F(FarmTouchTest, AChickHeldAtTheRightEdgePansTheCamera) {
     Release({640, start.y + 100});
 }
 
+// The farm's HUD has its own edge strips: a chick held against the right edge pans the view.
+TEST_F(FarmTouchTest, TheFarmsRightEdgePansTheViewWhileAThingIsHeldThere) {
+    const Vector2 start = OnChick();
+    Press(start);
+    InputInjector::MouseMove({1260, start.y + 100});
+    runtime.StepSeconds(1);
+    ASSERT_TRUE(ChickGrabbed());
+    EXPECT_GT(CameraX(), 0.5f);
+    Release({1260, start.y + 100});
+}
+
 } // namespace

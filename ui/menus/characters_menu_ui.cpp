@@ -54,28 +54,11 @@ std::string CharactersMenuUI::GetIDOfElement(int elementIndex) {
     return character ? character->CharacterID() : std::string();
 }
 
-float CharactersMenuUI::GetXPositionOfElement(int elementIndex) {
-    CharacterSelection* tray = Tray();
-    return tray ? tray->GetLocalXForElement(elementIndex) : 0;
-}
+float CharactersMenuUI::GetXPositionOfElement(int elementIndex) { return TrayXPosition(Tray(), elementIndex); }
 
-int CharactersMenuUI::GetElementCount() {
-    CharacterSelection* tray = Tray();
-    return tray ? static_cast<int>(tray->TrayItems().size()) : 0;
-}
+int CharactersMenuUI::GetElementCount() { return TrayCount(Tray()); }
 
-bool CharactersMenuUI::IsInSelection(Draggable2DPawn* pawn, int& index) {
-    index = -1;
-    CharacterSelection* tray = Tray();
-    if (!tray || !pawn) return false;
-    const auto& items = tray->TrayItems();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].Get() == pawn) {
-            index = static_cast<int>(i);
-            return true;
-        }
-    return false;
-}
+bool CharactersMenuUI::IsInSelection(Draggable2DPawn* pawn, int& index) { return TrayHolds(Tray(), pawn, index); }
 
 // What shows
 

@@ -25,6 +25,7 @@
 #include "flow/save/save_slot_ref.h"
 #include "flow/save/storage_chunk.h"
 #include "flow/save/storage_container.h"
+#include "ui/selection/object_selection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,6 +270,26 @@ void ObjectSelectionMenuUI::RestoreRememberedPosition() {
             _currentSelection = i;
             return;
         }
+}
+
+float ObjectSelectionMenuUI::TrayXPosition(ObjectSelection* tray, int elementIndex) {
+    return tray ? tray->GetLocalXForElement(elementIndex) : 0;
+}
+
+int ObjectSelectionMenuUI::TrayCount(ObjectSelection* tray) {
+    return tray ? static_cast<int>(tray->TrayItems().size()) : 0;
+}
+
+bool ObjectSelectionMenuUI::TrayHolds(ObjectSelection* tray, Draggable2DPawn* pawn, int& index) {
+    index = -1;
+    if (!tray || !pawn) return false;
+    const auto& items = tray->TrayItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].Get() == pawn) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    return false;
 }
 
 } // namespace Veltra::UI

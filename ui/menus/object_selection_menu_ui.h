@@ -39,6 +39,8 @@ class PlayArea;
 
 namespace Veltra::UI {
 
+class ObjectSelection;
+
 class ObjectSelectionMenuUI : public LayeredUI {
 public:
     // Set in the editor.
@@ -100,6 +102,11 @@ protected:
 
     // The string stored under MemoryKey in the active slot; empty when there is none.
     std::string ReadRemembered() const;
+
+    // What both showrooms answer of their tray (none: nothing there).
+    static float TrayXPosition(ObjectSelection* tray, int elementIndex);
+    static int TrayCount(ObjectSelection* tray);
+    static bool TrayHolds(ObjectSelection* tray, Draggable2DPawn* pawn, int& index);
 
 private:
     // The controller state when every prerequisite holds, else none (with its message).

@@ -24,28 +24,11 @@ std::string VehiclesMenuUI::GetIDOfElement(int elementIndex) {
     return items[elementIndex]->ID();
 }
 
-float VehiclesMenuUI::GetXPositionOfElement(int elementIndex) {
-    VehicleSelection* tray = Tray();
-    return tray ? tray->GetLocalXForElement(elementIndex) : 0;
-}
+float VehiclesMenuUI::GetXPositionOfElement(int elementIndex) { return TrayXPosition(Tray(), elementIndex); }
 
-int VehiclesMenuUI::GetElementCount() {
-    VehicleSelection* tray = Tray();
-    return tray ? static_cast<int>(tray->TrayItems().size()) : 0;
-}
+int VehiclesMenuUI::GetElementCount() { return TrayCount(Tray()); }
 
-bool VehiclesMenuUI::IsInSelection(Draggable2DPawn* pawn, int& index) {
-    index = -1;
-    VehicleSelection* tray = Tray();
-    if (!tray || !pawn) return false;
-    const auto& items = tray->TrayItems();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].Get() == pawn) {
-            index = static_cast<int>(i);
-            return true;
-        }
-    return false;
-}
+bool VehiclesMenuUI::IsInSelection(Draggable2DPawn* pawn, int& index) { return TrayHolds(Tray(), pawn, index); }
 
 void VehiclesMenuUI::UpdateButtons(bool currentlyDragging) {
     ObjectSelectionMenuUI::UpdateButtons(currentlyDragging);

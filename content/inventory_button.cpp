@@ -72,7 +72,9 @@ void BuildInventoryButton(Transform* parent, LocationHUDUI* hud) {
     auto* sparkle = sparkleObject->AddComponent<SparkleUI>();
     for (Vector2 at : {Vector2{-40, 35}, Vector2{40, 28}, Vector2{0, -42}}) {
         GameObject* star = UIRect("Star", sparkleObject->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 24}, at);
-        Seen(star)->SetColor(kStar);
+        Image* twinkle = Seen(star);
+        twinkle->SetSprite(SvgPictures::Load("ui/star"));
+        twinkle->SetColor(kStar);
         star->GetTransform()->SetLocalScale({0, 0, 0});
     }
 

@@ -9,12 +9,14 @@
 #include "engine/assets/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/render/svg_pictures.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "items/achievements/achievement.h"
 #include "items/achievements/achievement_collection.h"
 #include "items/achievements/achievement_pool.h"
 #include "items/achievements/inventory_increment_achievement.h"
+#include "ui/popups/show_popup.h"
 #include "ui/selection/location_hud_ui.h"
 
 #include <string>
@@ -76,7 +78,12 @@ void BuildAchievementStars(Transform* hud, UI::LocationHUDUI* hudLayer) {
     GameObject* button = UIRect("Achievement", hud, {0, 1}, {0, 1}, {200, 70}, {180, -145});
     auto* backing = button->AddComponent<Image>();
     backing->SetColor(Color(0.98f, 0.92f, 0.75f, 0.9f));
-    backing->SetRaycastTarget(false);
+    // A tap on the stars shows how far the task has come.
+    auto* progress = button->AddComponent<UI::ShowPopup>();
+    progress->popupType = UI::PopupTemplateUI::TemplateType::AchievementProgress;
+    button->AddComponent<Button>()->onClick.Add([show = Weak<UI::ShowPopup>(progress)] {
+        if (show) show->Show();
+    });
     Sprite* star = SvgPictures::Load("ui/star");
     int i = 0;
     for (Weak<Image>* field : {&hudLayer->_achievementStar1, &hudLayer->_achievementStar2, &hudLayer->_achievementStar3}) {

@@ -1,5 +1,5 @@
-// The achievement popups as the farm has them: each type shows its popup, and the completion
-// popup's button leads to the reward popup in its place.
+// The achievement popups as the farm has them: each type shows its popup, the completion
+// popup's button leads to the reward popup in its place, and the HUD's stars open the progress.
 
 #include "tests/content/farm_world.h"
 
@@ -47,6 +47,13 @@ TEST_F(FarmAchievementPopupsTest, EveryAchievementPopupShowsAndCompletionLeadsTo
     Tap({640, 310});
     EXPECT_EQ(layers->LayerCount(), below) << "a tap on the icon closes it";
     EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0);
+}
+
+// The HUD's stars are the way to the progress popup.
+TEST_F(FarmAchievementPopupsTest, ATapOnTheStarsShowsTheProgress) {
+    ASSERT_TRUE(InFarm());
+    Tap({180, 575});
+    EXPECT_NE(dynamic_cast<AchievementProgressPopupUI*>(RootUI::Instance()->LayeredController()->ActiveLayer()), nullptr);
 }
 
 } // namespace

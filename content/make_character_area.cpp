@@ -52,7 +52,6 @@ const char* const kBodySound = "MakeCharacterBodySound";
 const char* const kLegsSound = "MakeCharacterLegsSound";
 
 const Color kBackground(0.8f, 0.9f, 0.75f, 1);
-const Color kInk(0.25f, 0.18f, 0.1f, 1);
 const Color kPaper(0.98f, 0.92f, 0.75f, 1);
 const Color kSoft(0.85f, 0.8f, 0.65f, 1);
 

@@ -148,9 +148,7 @@ Engine::Routine Draggable2DObject::SaveRoutine(std::shared_ptr<StorageChunk> chu
                                     "\" missing UniqueID component; cannot be saved");
         } else {
             parentId = parent->ID();
-            Engine::Transform* transform = self->GetTransform();
-            WriteVector(*chunk->GetChunk("parent_local_position"), transform->LocalPosition());
-            WriteRotation(*chunk->GetChunk("parent_local_rotation"), transform->LocalRotation());
+            WriteParentPlace(*chunk, *self->GetTransform(), *parent->GetTransform());
         }
     }
     chunk->SetString("parent_draggable", parentId);

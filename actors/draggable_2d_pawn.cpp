@@ -151,8 +151,7 @@ Engine::Routine Draggable2DPawn::SaveRoutine(std::shared_ptr<StorageChunk> chunk
         if (parent && !dynamic_cast<Vehicle*>(parent)) {
             if (parent->GetComponent<ID::UniqueID>()) {
                 parentId = parent->ID();
-                WriteVector(*chunk->GetChunk("parent_local_position"), transform->LocalPosition());
-                WriteRotation(*chunk->GetChunk("parent_local_rotation"), transform->LocalRotation());
+                WriteParentPlace(*chunk, *transform, *parent->GetTransform());
             } else {
                 Engine::Debug::LogError("[Draggable2DObject] parent draggable \"" + parent->GetGameObject()->GetName() +
                                         "\" missing UniqueID component; cannot be saved");

@@ -67,6 +67,11 @@ SavedPose ReadPose(StorageChunk& actorChunk, StorageChunk* inArea) {
     return pose;
 }
 
+void WriteParentPlace(StorageChunk& chunk, const Engine::Transform& self, const Engine::Transform& parent) {
+    WriteVector(*chunk.GetChunk("parent_local_position"), parent.InverseTransformPoint(self.Position()));
+    WriteRotation(*chunk.GetChunk("parent_local_rotation"), Engine::Quaternion::Inverse(parent.Rotation()) * self.Rotation());
+}
+
 Engine::Routine StoreStates(bool saving, Engine::Weak<ActorStateMachine> machine, std::shared_ptr<StorageChunk> chunk,
                             Engine::Weak<Engine::Component> caller, OvistatContext context, Engine::Promise<void> promise,
                             float base, float scale) {

@@ -14,6 +14,7 @@
 
 namespace Engine {
 class Component;
+class Transform;
 }
 
 namespace Veltra {
@@ -29,6 +30,10 @@ void WriteVector(StorageChunk& chunk, Engine::Vector3 v);
 void WriteRotation(StorageChunk& chunk, Engine::Quaternion q);
 // A missing or damaged value reads as 0 (w as 1), after the logged warning for damage.
 Engine::Vector3 ReadVector(StorageChunk& chunk);
+// The place of `self` on the actor `parent` as the loads read it ("parent_local_position" and
+// "parent_local_rotation"): in the parent actor's own frame, whatever holder inside it carries
+// `self`.
+void WriteParentPlace(StorageChunk& chunk, const Engine::Transform& self, const Engine::Transform& parent);
 Engine::Quaternion ReadRotation(StorageChunk& chunk);
 
 // Saves or loads the machine's storable states one at a time into "state:" + id of `chunk`,

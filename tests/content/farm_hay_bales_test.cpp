@@ -92,6 +92,26 @@ TEST(FarmHayBalesSessionTest, TheBalesAreLiftedAndLoweredByTapsAndTheNextRunFind
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
+// The bales ride in a holder inside the fork: each visit finds them where the last one left them,
+// not a holder's height lower.
+TEST(FarmHayBalesSessionTest, TheBalesStayOnTheForkAtTheirHeightVisitAfterVisit) {
+    Farmyard::Testing::TempFolder played("farm_hay_bales_visits");
+    std::vector<float> heights;
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        Farmyard::Testing::NextStart start(played.Path().string());
+        ASSERT_TRUE(Farmyard::Testing::StartAndGoToTheFarm(start.runtime));
+        start.runtime.StepSeconds(1.5);
+        for (std::size_t i = 0; i < std::size(kBales); ++i) {
+            const float y = GameObject::Find(kBales[i])->GetTransform()->Position().y;
+            if (visit == 0) heights.push_back(y);
+            else EXPECT_NEAR(y, heights[i], 0.01f) << kBales[i];
+        }
+        EXPECT_EQ(Carriers(), kAllDown);
+        ASSERT_TRUE(Farmyard::Testing::FromTheFarmToTheMap(start.runtime));
+    }
+}
+
 class FarmBarnHaySensorTest : public Farmyard::Testing::FarmWorld {};
 
 TEST_F(FarmBarnHaySensorTest, TheSignLightsWhileHayIsByTheBarnDoor) {

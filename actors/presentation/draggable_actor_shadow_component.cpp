@@ -65,12 +65,16 @@ bool DraggableActorShadowComponent::PositionerMoved() {
     if (!initialized || couldNotInitialize) return false;
     Engine::Transform* positioner = thisCachedTransform.Get();
     if (!positioner) return false;
+    // Asked twice a frame for every actor, resting or not.
+    if (_poseSeen && positioner->PoseVersion() == _seenPoseVersion) return false;
     const Engine::Quaternion rotation = positioner->Rotation();
     const Engine::Vector3 position = positioner->Position();
     const Engine::Vector3 scale = positioner->LossyScale();
     const bool turned = std::abs(Engine::Quaternion::Dot(rotation, previousRotation)) <= 0.999999f;
     const bool moved = (position - previousPosition).SqrMagnitude() >= 1e-10f;
     const bool resized = (scale - _previousScale).SqrMagnitude() >= 1e-10f;
+    _seenPoseVersion = positioner->PoseVersion();
+    _poseSeen = true;
     if (!turned && !moved && !resized) return false;
     previousRotation = rotation;
     previousPosition = position;

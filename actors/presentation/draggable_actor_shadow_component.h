@@ -89,6 +89,9 @@ private:
     Engine::Quaternion previousRotation = Engine::Quaternion::Identity();
     Engine::Vector3 previousPosition{0, 0, 0};
     Engine::Vector3 _previousScale{0, 0, 0};
+    // The positioner's pose count when it was last looked at (see PositionerMoved).
+    std::uint32_t _seenPoseVersion = 0;
+    bool _poseSeen = false;
     // Where the subscriptions went, to take them back when the shadow goes first.
     Engine::Weak<Hoistel> _subscribedTo;
     std::uint64_t _positionChangedToken = 0, _grabbedToken = 0, _draggedToken = 0, _resetToken = 0,

@@ -230,15 +230,19 @@ std::optional<Engine::Promise<Base2DActor*>> FindOrCreate(Area* area, BaseActorF
 }
 
 // Restores of many actors go a share per frame, so that the loading screen keeps turning: each
-// frame makes at most kMakesPerFrame actors and starts the restore of at most kRestoresPerFrame
-// made ones. A made actor's restore waits while some asked for are still to be made in a later
-// frame, so that whatever a restore looks for (a holder listed after what it holds) is there as
-// it is when all are made at once. Counts, not time: headless runs stay the same on any machine.
+// frame makes at most a share of actors and starts the restore of at most a share of made ones.
+// A frame that follows no restore frame takes kFirstShare of each, as an area's own actors come;
+// the frames right after it take kLaterShare, as each of those costs more than the last (a
+// restored actor's shadow looks through all that stand around it). A made actor's restore waits
+// while some asked for are still to be made in a later frame, so that whatever a restore looks
+// for (a holder listed after what it holds) is there as it is when all are made at once. Counts,
+// not time: headless runs stay the same on any machine.
 struct RestorePacing final : Engine::RuntimeService {
-    static constexpr int kMakesPerFrame = 100;
-    static constexpr int kRestoresPerFrame = 100;
+    static constexpr int kFirstShare = 100;
+    static constexpr int kLaterShare = 40;
 
     std::int64_t frame = -1;
+    int share = kFirstShare;
     int made = 0;
     int restored = 0;
     // Restores asked for whose actor is not made yet.
@@ -247,19 +251,20 @@ struct RestorePacing final : Engine::RuntimeService {
     void Tick() {
         const std::int64_t now = Engine::Time::FrameCount();
         if (now == frame) return;
+        share = frame == now - 1 ? kLaterShare : kFirstShare;
         frame = now;
         made = restored = 0;
     }
     bool TakeMake() {
         Tick();
-        if (made >= kMakesPerFrame) return false;
+        if (made >= share) return false;
         ++made;
         return true;
     }
     bool TakeRestore() {
         Tick();
         // The rest are made later in this frame, before anything of theirs is looked for.
-        if (toMake > kMakesPerFrame - made || restored >= kRestoresPerFrame) return false;
+        if (toMake > share - made || restored >= share) return false;
         ++restored;
         return true;
     }

@@ -308,6 +308,29 @@ TEST_F(StorageChunkHelperTest, ActorsMadeForChunksStartAtTheirSavedPlaces) {
     EXPECT_FLOAT_EQ(world.area->FindActor("calf7")->GetTransform()->Position().x, 7);
 }
 
+// An area's own share comes in one frame; the frames right after it, costlier as the crowd
+// grows, take a smaller one each, until all are there.
+TEST_F(StorageChunkHelperTest, ARestoreTakesItsFirstShareInOneFrameAndSmallerOnesAfter) {
+    constexpr int kCount = 200;
+    std::vector<Promise<Base2DActor*>> loads;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string id = "calf" + std::to_string(i);
+        auto chunk = storage->GetChunk("actor:" + id);
+        chunk->SetString("id", id);
+        chunk->SetString("factory_key", "actors/cow");
+        chunk->GetChunk("position")->SetFloat("x", static_cast<float>(i));
+        loads.push_back(world.area->LoadActor(chunk, false));
+    }
+    std::vector<std::size_t> made;
+    for (int frame = 0; frame < 30 && !AllSettled(loads); ++frame) {
+        runtime.Step(1.0f / 60.0f);
+        const std::size_t now = FindObjectsOfType<Base2DActor>().size();
+        if (now > 0 && (made.empty() || now != made.back())) made.push_back(now);
+    }
+    EXPECT_TRUE(AllSettled(loads));
+    EXPECT_EQ(made, (std::vector<std::size_t>{100, 140, 180, 200}));
+}
+
 TEST_F(StorageChunkHelperTest, ActorWithoutIdIsNotSaved) {
     Base2DActor* nameless = Farmyard::Testing::MakeActor(cows.kind, "nameless");
     Object::DestroyImmediate(nameless->UniqueID());

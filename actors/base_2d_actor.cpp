@@ -237,7 +237,7 @@ bool Base2DActor::IsOwnEvent(Hoistel* component) {
 }
 
 void Base2DActor::UpdateShadow() {
-    if (DraggableActorShadowComponent* shadow = _shadow.Get()) shadow->ManageShadow();
+    if (DraggableActorShadowComponent* shadow = _shadow.Get()) shadow->QueueManageShadow();
 }
 
 void Base2DActor::OnTouched() {

@@ -184,7 +184,16 @@ void Hoistel::SetWorldPosition(const Engine::Vector3& position) {
     // crowd of actors is most of a frame.
     Engine::Transform* transform = CachedTransform();
     const Engine::Transform* parent = transform->Parent();
-    const Engine::Vector3 local = parent ? parent->InverseTransformPoint(position) : position;
+    Engine::Vector3 local = position;
+    if (parent) {
+        // The same place under the same parent pose gives the same local one: no inverse then.
+        PlaceUnderParent& last = _lastPlaceUnderParent;
+        if (last.parent != parent->GetInstanceID() || last.parentPose != parent->PoseVersion() ||
+            !SameBits(last.world, position)) {
+            last = {parent->GetInstanceID(), parent->PoseVersion(), position, parent->InverseTransformPoint(position)};
+        }
+        local = last.local;
+    }
     if (!SameBits(local, transform->LocalPosition())) transform->SetLocalPosition(local);
     _onPositionChanged.Invoke();
 }
@@ -508,7 +517,7 @@ float Hoistel::GetTargetLocalZValue(Hoistel* draggable, std::optional<Engine::Ve
     } else {
         z = GetZPosition(where);
     }
-    if (auto* modifier = draggable->GetComponent<Veltra::PreferredZModifier>()) {
+    if (auto* modifier = draggable->_zModifierCache.GetComponent(draggable->GetGameObject())) {
         z = modifier->SetToValue ? modifier->ZModifier : z + modifier->ZModifier;
         if (useUpTemporaryModifier && dynamic_cast<Veltra::TemporaryZModifier*>(modifier))
             Engine::Object::DestroyImmediate(modifier);

@@ -22,6 +22,7 @@
 #include "actors/drag/hoistel_config.h"
 #include "actors/drag/hoistel_events.h"
 #include "actors/drag/transform_data.h"
+#include "actors/presentation/preferred_z_modifier.h"
 #include "core/caches/qfn_self_component_cache.h"
 #include "engine/assets/game_event.h"
 #include "engine/core/component.h"
@@ -298,6 +299,16 @@ private:
     bool _isInSelection = false;
     std::int32_t _personalCacheNumber = -1;
     QFNSelfComponentCache<Engine::Transform> _transformCache;
+    // The last world place set under a parent and the local place it gave (see SetWorldPosition).
+    struct PlaceUnderParent {
+        std::int64_t parent = 0;
+        std::uint32_t parentPose = 0;
+        Engine::Vector3 world{0, 0, 0};
+        Engine::Vector3 local{0, 0, 0};
+    };
+    PlaceUnderParent _lastPlaceUnderParent;
+    // Asked every frame for the depth; most actors have none.
+    QFNSelfComponentCache<Veltra::PreferredZModifier> _zModifierCache;
     std::optional<HoistelList> _myHoistelComponents;
     std::optional<HoistelList> _myChildHoistelComponents;
     std::optional<HoistelList> _mySiblingHoistelComponents;

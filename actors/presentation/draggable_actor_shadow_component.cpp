@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
+#include "engine/render/particle_system_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_group.h"
 #include "engine/render/sorting_layer.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Veltra {
 
@@ -37,10 +39,13 @@ void PutOnLayer(Engine::SortingGroup* group, const char* layer) {
     if (group && id >= 0) group->SetSortingLayerID(id);
 }
 
-// Whether any of the actor's own renderers draws now.
+// Whether any of the actor's own renderers draws a body now: dust or sparkles alone, as around
+// a ripe plant that shows nothing else, cast no shadow (and give the actor no width).
 bool ShowsAnything(Base2DActor& actor) {
     for (const auto& renderer : actor.Renderers())
-        if (renderer && renderer->IsEnabled() && renderer->GetGameObject()->ActiveInHierarchy()) return true;
+        if (renderer && renderer->IsEnabled() && renderer->GetGameObject()->ActiveInHierarchy() &&
+            !dynamic_cast<const Engine::ParticleSystemRenderer*>(renderer.Get()))
+            return true;
     return false;
 }
 
@@ -53,24 +58,33 @@ float DividedByScale(float value, float by) {
 
 // Lifecycle
 
-void DraggableActorShadowComponent::OnEnable() { ManageShadow(); }
+// A restored actor asks for its shadow five or six times in its first frame, each a cast
+// down through whatever lies below: it is laid once, in the late calls, after every move of
+// the frame.
+void DraggableActorShadowComponent::OnEnable() { QueueManageShadow(); }
 
-void DraggableActorShadowComponent::OnStart() { ManageShadow(); }
+void DraggableActorShadowComponent::OnStart() { QueueManageShadow(); }
 
-void DraggableActorShadowComponent::OnUpdate() {
-    if (PositionerMoved()) ManageShadow();
+void DraggableActorShadowComponent::OnLateUpdate() {
+    const Hoistel* carried = _attachedHoistel.Get();
+    const bool moved = PositionerMoved();
+    if (std::exchange(_managePending, false) || moved || (carried && carried->Grabbed())) ManageShadow();
 }
 
 bool DraggableActorShadowComponent::PositionerMoved() {
     if (!initialized || couldNotInitialize) return false;
     Engine::Transform* positioner = thisCachedTransform.Get();
     if (!positioner) return false;
+    // Asked twice a frame for every actor, resting or not.
+    if (_poseSeen && positioner->PoseVersion() == _seenPoseVersion) return false;
     const Engine::Quaternion rotation = positioner->Rotation();
     const Engine::Vector3 position = positioner->Position();
     const Engine::Vector3 scale = positioner->LossyScale();
     const bool turned = std::abs(Engine::Quaternion::Dot(rotation, previousRotation)) <= 0.999999f;
     const bool moved = (position - previousPosition).SqrMagnitude() >= 1e-10f;
     const bool resized = (scale - _previousScale).SqrMagnitude() >= 1e-10f;
+    _seenPoseVersion = positioner->PoseVersion();
+    _poseSeen = true;
     if (!turned && !moved && !resized) return false;
     previousRotation = rotation;
     previousPosition = position;
@@ -81,7 +95,6 @@ bool DraggableActorShadowComponent::PositionerMoved() {
 void DraggableActorShadowComponent::OnDestroy() {
     Hoistel* draggable = _subscribedTo.Get();
     if (!draggable) return;
-    draggable->e_PositionChanged().Remove(_positionChangedToken);
     draggable->e_Grabbed().Remove(_grabbedToken);
     draggable->e_Dragged().Remove(_draggedToken);
     draggable->e_Reset().Remove(_resetToken);
@@ -159,14 +172,6 @@ void DraggableActorShadowComponent::ManageShadow() {
     positioner->SetRotation(Engine::Quaternion::Identity());
     const Engine::Vector3 offset = positioner->LocalPosition();
 
-    float left = 0, right = 0;
-    actor->GetLeftAndRightBounds(left, right);
-    // Without a renderer of any width the actor's own place stands for its middle.
-    const bool hasBounds = left <= right;
-    const float centreX = hasBounds ? (left + right) / 2 : actor->GetTransform()->Position().x;
-    Base2DActor* groundActor = actor;
-    if (Draggable2DCharacter* character = actor->HoldingCharacter()) groundActor = character;
-
     if (draggable->IsInSelection()) {
         renderer->GetGameObject()->SetActive(true);
         shadow->SetLocalScale({1, 1, 1});
@@ -181,6 +186,14 @@ void DraggableActorShadowComponent::ManageShadow() {
         Hide();
         return;
     }
+
+    float left = 0, right = 0;
+    actor->GetLeftAndRightBounds(left, right);
+    // Without a renderer of any width the actor's own place stands for its middle.
+    const bool hasBounds = left <= right;
+    const float centreX = hasBounds ? (left + right) / 2 : actor->GetTransform()->Position().x;
+    Base2DActor* groundActor = actor;
+    if (Draggable2DCharacter* character = actor->HoldingCharacter()) groundActor = character;
 
     PutOnLayer(_sortingGroup.Get(), kDefaultLayer);
     const bool onlyGround = draggable->Grabbed() || draggable->MyParentHoistelComponent() != nullptr;
@@ -293,18 +306,21 @@ void DraggableActorShadowComponent::Hide() {
 
 void DraggableActorShadowComponent::Subscribe(Hoistel* draggable) {
     const Engine::Weak<DraggableActorShadowComponent> self = this;
-    // The drag component sets its position every frame, moving or not: only a move is followed.
+    // The drag component's own steps lay it at once; its moves, and every frame while carried,
+    // are seen in the late calls.
     auto follow = [self] {
         if (!self) return;
         const Hoistel* carried = self->_attachedHoistel.Get();
         if ((carried && carried->Grabbed()) || self->PositionerMoved()) self->ManageShadow();
     };
     _subscribedTo = draggable;
-    _positionChangedToken = draggable->e_PositionChanged().Add(follow);
     _grabbedToken = draggable->e_Grabbed().Add([follow](const auto&) { follow(); });
     _draggedToken = draggable->e_Dragged().Add([follow](const auto&) { follow(); });
     _resetToken = draggable->e_Reset().Add([follow](const auto&) { follow(); });
-    _selectionChangedToken = draggable->e_SelectionChanged().Add(follow);
+    // Into or out of the tray its shadow changes kind, moved or not.
+    _selectionChangedToken = draggable->e_SelectionChanged().Add([self] {
+        if (self) self->ManageShadow();
+    });
 }
 
 } // namespace Veltra

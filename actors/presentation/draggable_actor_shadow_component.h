@@ -63,6 +63,8 @@ public:
 
     // Re-places the shadow for the actor's situation now; nothing while its object is inactive.
     virtual void ManageShadow();
+    // The same, once, in this frame's late calls.
+    void QueueManageShadow() { _managePending = true; }
     // Binds to the actor and its drag component once both are found; until then every call
     // tries again, with a warning.
     void Initialize();
@@ -72,7 +74,7 @@ public:
 protected:
     void OnEnable() override;
     void OnStart() override;
-    void OnUpdate() override;
+    void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -91,9 +93,13 @@ private:
     Engine::Quaternion previousRotation = Engine::Quaternion::Identity();
     Engine::Vector3 previousPosition{0, 0, 0};
     Engine::Vector3 _previousScale{0, 0, 0};
+    // The positioner's pose count when it was last looked at (see PositionerMoved).
+    std::uint32_t _seenPoseVersion = 0;
+    bool _poseSeen = false;
+    bool _managePending = false;
     // Where the subscriptions went, to take them back when the shadow goes first.
     Engine::Weak<Hoistel> _subscribedTo;
-    std::uint64_t _positionChangedToken = 0, _grabbedToken = 0, _draggedToken = 0, _resetToken = 0,
+    std::uint64_t _grabbedToken = 0, _draggedToken = 0, _resetToken = 0,
                   _selectionChangedToken = 0;
 };
 

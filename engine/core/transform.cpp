@@ -10,7 +10,9 @@ namespace Engine {
 
 void Transform::MarkDirty() {
     CountChange();
-    if (_dirty && _hasChanged) return; // descendants are dirty already
+    // Dirty and unread since, so its count and its descendants' moved on already.
+    if (_dirty && _hasChanged) return;
+    ++_poseVersion;
     _dirty = true;
     _hasChanged = true;
     for (auto& child : _children) child->GetTransform()->MarkDirty();

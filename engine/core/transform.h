@@ -77,6 +77,9 @@ public:
     // The same for the transforms physics follows (those of bodies and colliders, moved themselves
     // or by one above them): shadows and pictures moving under an actor are not looked at again.
     static std::uint64_t PhysicsChanges() { return _physicsChanges; }
+    // Counts this transform's pose changes, its parents' included: one who read the pose when it
+    // stood at the same count has nothing new to read.
+    std::uint32_t PoseVersion() const { return _poseVersion; }
     // A body or collider follows this transform from now on (counted on after it goes: a few
     // more looks, and nothing to do while the transform may already be gone).
     void FollowByPhysics() {
@@ -107,6 +110,7 @@ private:
     mutable bool _dirty = true;
     bool _hasChanged = true;
     bool _followedByPhysics = false;
+    std::uint32_t _poseVersion = 0;
     static inline std::uint64_t _changes = 0;
     static inline std::uint64_t _physicsChanges = 0;
 };

@@ -1,6 +1,7 @@
 #include "actors/presentation/draggable_actor_shadow_component.h"
 
 #include "engine/core/log.h"
+#include "engine/render/particle_system_renderer.h"
 #include "engine/render/sorting_layer.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -112,6 +113,27 @@ TEST_F(ShadowTest, WhatHoldsTheActorDecidesWhereItsShadowLies) {
     EXPECT_EQ(Scale(shadow), Vector3(1, 1, 1));
     EXPECT_EQ(Picture(shadow)->SortingLayerID(), selection);
     EXPECT_EQ(Picture(shadow)->GetTransform()->Position(), before);
+}
+
+// A move is followed within its frame; an actor that shows nothing but its dust casts none,
+// quietly (as a ripe plant whose sprouts are gone).
+TEST_F(ShadowTest, ItFollowsAMoveInItsFrameAndDustAloneCastsNone) {
+    auto* apple = Actor("apple", {0, -3, 0});
+    DraggableActorShadowComponent* shadow = Shadowed(apple);
+    GameObject* dust = GameObject::Create("Dust", apple->GetTransform());
+    dust->AddComponent<ParticleSystemRenderer>();
+    runtime.StepFrames(2);
+    apple->GetTransform()->SetPosition({0, -1, 0});
+    apple->Draggable()->SetDesiredPosition({0, -1});
+    runtime.StepFrames(1);
+    EXPECT_NEAR(Scale(shadow).x, 0.5f, 1e-4f);
+
+    LogCapture log;
+    apple->GetComponent<SpriteRenderer>()->SetEnabled(false);
+    apple->SetRenderers();
+    shadow->ManageShadow();
+    EXPECT_FALSE(Shown(shadow));
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
 }
 
 // Neither a default width of 0 nor a clipping sprite of no size gives an endless shadow.

@@ -70,6 +70,17 @@ TEST_F(ComponentCacheTest, SelfCacheKeepsWhatItFoundFirst) {
     Hoof* ponyHoof = pony->AddComponent<Hoof>();
     EXPECT_EQ(cache.GetComponent(pony), ponyHoof);
     EXPECT_EQ(cache.GetComponent(mule), ponyHoof);
+
+    // A miss is remembered for its object until a component is added somewhere.
+    QFNSelfComponentCache<Hoof> other;
+    GameObject* donkey = Make("donkey");
+    EXPECT_EQ(other.GetComponent(donkey), nullptr);
+    EXPECT_EQ(other.GetComponent(mule), mule->GetComponent<Hoof>());
+    QFNSelfComponentCache<Hoof> late;
+    EXPECT_EQ(late.GetComponent(donkey), nullptr);
+    EXPECT_EQ(late.GetComponent(donkey), nullptr);
+    Hoof* donkeyHoof = donkey->AddComponent<Hoof>();
+    EXPECT_EQ(late.GetComponent(donkey), donkeyHoof);
 }
 
 TEST_F(ComponentCacheTest, BoundedCacheDropsTheOldestAndTheDestroyed) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 using namespace Engine;
 
 namespace {
@@ -31,6 +35,41 @@ TEST(TransformTest, WorldPoseComposesThroughParents) {
     parent->SetLocalPosition({0, 0, 0});
     EXPECT_TRUE(child->HasChanged());
     ExpectNear(child->Position(), {-10, 0, 0});
+}
+
+// Readers that skip work while the count stays put rely on it moving at every change above
+// them since their last read, however many changes went unread.
+TEST(TransformTest, PoseVersionMovesWithEveryChangeSinceTheLastRead) {
+    Runtime runtime;
+    auto* root = GameObject::Create("root")->GetTransform();
+    auto* mid = GameObject::Create("mid", root)->GetTransform();
+    auto* leaf = GameObject::Create("leaf", mid)->GetTransform();
+    auto* sibling = GameObject::Create("sibling", root)->GetTransform();
+    const auto readLeaf = [&] {
+        leaf->Position();
+        return leaf->PoseVersion();
+    };
+    std::uint32_t seen = readLeaf();
+    leaf->Rotation();
+    sibling->SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(readLeaf(), seen) << "a read or a sibling's move is no change";
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { root->SetLocalPosition({1, 0, 0}); },
+             [&] { mid->SetLocalRotation(Quaternion::Euler(0, 0, 30)); },
+             [&] { root->SetLocalScale({2, 2, 2}); },
+             // Unread changes above, then one more after only the root was read.
+             [&] {
+                 mid->SetLocalPosition({0, 1, 0});
+                 root->SetLocalPosition({2, 0, 0});
+                 root->Position();
+                 root->SetLocalPosition({4, 0, 0});
+             },
+             [&] { leaf->SetParent(sibling); },
+         }) {
+        seen = readLeaf();
+        change();
+        EXPECT_NE(leaf->PoseVersion(), seen);
+    }
 }
 
 TEST(TransformTest, ReparentingKeepsWorldPoseOrLocalValues) {

@@ -257,9 +257,10 @@ GroundwardsPoint Base2DActor::GetNearestSurfaceBelow(bool forceOnlyGround, bool 
         if (a.ground != b.ground) return !a.ground;
         return !Approximately(a.z, b.z) && a.z < b.z;
     };
-    // An insertion sort that stays in bounds whatever the approximate comparison says.
-    for (std::size_t i = 1; i < order.size(); ++i)
-        for (std::size_t j = i; j > 0 && goesBefore(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+    // A stable sort: a crowd gives a few hundred hits. The approximate comparison is no strict
+    // order where values chain within its tolerance, so nothing may rely on one: a merge only
+    // ever compares within its ranges, whatever the comparison says.
+    std::stable_sort(order.begin(), order.end(), goesBefore);
     static std::vector<Engine::RaycastHit2D> sorted;
     sorted.clear();
     for (const Order& key : order) sorted.push_back(hits[key.index]);

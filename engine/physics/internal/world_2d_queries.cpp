@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Engine::internal {
 
@@ -68,14 +69,20 @@ void AddUnique(std::vector<Collider2D*>& results, Collider2D* collider) {
     if (std::find(results.begin(), results.end(), collider) == results.end()) results.push_back(collider);
 }
 
-// Keeps one hit per collider, the nearest.
-void AddHit(std::vector<RaycastHit2D>& results, const RaycastHit2D& hit) {
-    for (RaycastHit2D& existing : results)
-        if (existing.collider == hit.collider) {
-            if (hit.distance < existing.distance) existing = hit;
-            return;
-        }
-    results.push_back(hit);
+// Keeps one hit per collider, the nearest (of equally near ones the first found), and puts
+// them nearest first. Done once at the end: a crowd gives hundreds of hits, and looking for
+// each one's collider among those found before made a query quadratic.
+void FinishHits(std::vector<RaycastHit2D>& results) {
+    if (results.size() > 1) {
+        std::stable_sort(results.begin(), results.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+            const std::int64_t ia = a.collider->GetInstanceID(), ib = b.collider->GetInstanceID();
+            return ia != ib ? ia < ib : a.distance < b.distance;
+        });
+        results.erase(std::unique(results.begin(), results.end(),
+                                  [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.collider == b.collider; }),
+                      results.end());
+    }
+    std::sort(results.begin(), results.end(), HitBefore);
 }
 
 RaycastHit2D MakeHit(Collider2D* collider) {
@@ -127,7 +134,7 @@ public:
         hit.normal = FromB2(normal);
         hit.fraction = fraction;
         hit.distance = fraction * _length;
-        AddHit(_results, hit);
+        _results.push_back(hit);
         return 1.0f;
     }
 
@@ -159,13 +166,13 @@ int World2D::Raycast(Vector2 origin, Vector2 direction, float distance, const Co
         RaycastHit2D hit = MakeHit(collider);
         hit.point = hit.centroid = origin;
         hit.normal = normal;
-        AddHit(results, hit);
+        results.push_back(hit);
     });
     if (unit.SqrMagnitude() > 0.0f && length > 0.0f) {
         RayCallback callback(*this, filter, ignore, length, results);
         _world->RayCast(&callback, ToB2(origin), ToB2(origin + unit * length));
     }
-    std::sort(results.begin(), results.end(), HitBefore);
+    FinishHits(results);
     return static_cast<int>(results.size());
 }
 
@@ -227,9 +234,9 @@ int World2D::CastProxy(const b2DistanceProxy& proxy, float radius, const b2Trans
         result.centroid = FromB2(start.p) + unit * (t * length);
         result.fraction = t;
         result.distance = t * length;
-        AddHit(results, result);
+        results.push_back(result);
     });
-    std::sort(results.begin(), results.end(), HitBefore);
+    FinishHits(results);
     return static_cast<int>(results.size());
 }
 
@@ -277,7 +284,7 @@ int World2D::BodyCast(const Rigidbody2D& body, Vector2 direction, float distance
             CoreProxy(fixture->GetShape(), proxy);
             CastProxy(proxy, SurfaceRadius(fixture->GetShape()), xf, direction, distance, filter, results, &body, true);
         }
-    std::sort(results.begin(), results.end(), HitBefore);
+    FinishHits(results);
     return static_cast<int>(results.size());
 }
 

@@ -271,6 +271,14 @@ TEST_F(PhysicsTest, ConcavePolygonKeepsItsNotch) {
     EXPECT_FALSE(shape->OverlapPoint({2.0f, 2.0f}));
     EXPECT_EQ(Physics2D::OverlapPoint({2, 2}), nullptr);
     EXPECT_TRUE(Vector3::Approximately(shape->Bounds().Max(), {3, 3, 0}, 1e-4f));
+    // A ray down the upright arm meets the collider's two pieces: one hit, the nearer, nearest first.
+    Place("post", {0.5f, -2})->AddComponent<BoxCollider2D>();
+    std::vector<RaycastHit2D> hits;
+    Physics2D::RaycastAll({0.5f, 4}, {0, -1}, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider, shape);
+    EXPECT_NEAR(hits[0].distance, 1, 1e-4f);
+    EXPECT_EQ(hits[1].collider->GetGameObject()->GetName(), "post");
 
     // A circle of many points is split into pieces Box2D accepts.
     std::vector<Vector2> round;

@@ -72,6 +72,12 @@ void WriteParentPlace(StorageChunk& chunk, const Engine::Transform& self, const 
     WriteRotation(*chunk.GetChunk("parent_local_rotation"), Engine::Quaternion::Inverse(parent.Rotation()) * self.Rotation());
 }
 
+std::shared_ptr<StorageChunk> StateChunk(StorageChunk& actorChunk, std::string_view stateId, bool saving) {
+    std::string id = "state:" + std::string(stateId);
+    if (saving || actorChunk.HasChunk(id)) return actorChunk.GetChunk(id);
+    return std::make_shared<StorageChunk>(actorChunk.Parent(), std::move(id));
+}
+
 Engine::Routine StoreStates(bool saving, Engine::Weak<ActorStateMachine> machine, std::shared_ptr<StorageChunk> chunk,
                             Engine::Weak<Engine::Component> caller, OvistatContext context, Engine::Promise<void> promise,
                             float base, float scale) {
@@ -83,7 +89,7 @@ Engine::Routine StoreStates(bool saving, Engine::Weak<ActorStateMachine> machine
         auto* state = dynamic_cast<IStorageObject*>(slot.Get());
         if (!state) continue;
         const float share = scale * static_cast<float>(++number) / count;
-        auto child = chunk->GetChunk("state:" + slot->ID());
+        auto child = StateChunk(*chunk, slot->ID(), saving);
         Engine::Promise<void> stored = saving ? state->Save(child, caller.Get(), context) : state->Load(child, caller.Get(), context);
         stored.Progress([promise, base, share](float p) { promise.ReportProgress(base + share * p); });
         co_await stored;

@@ -11,6 +11,7 @@
 #include "engine/math/vector3.h"
 
 #include <memory>
+#include <string_view>
 
 namespace Engine {
 class Component;
@@ -35,6 +36,11 @@ Engine::Vector3 ReadVector(StorageChunk& chunk);
 // `self`.
 void WriteParentPlace(StorageChunk& chunk, const Engine::Transform& self, const Engine::Transform& parent);
 Engine::Quaternion ReadRotation(StorageChunk& chunk);
+
+// The chunk "state:" + `stateId` of `actorChunk` a state saves into or loads from. A load that
+// finds none gets a loose empty one, so that loading adds nothing to the tree: most restored
+// actors' states save nothing, and the save writes their empty chunks all the same.
+std::shared_ptr<StorageChunk> StateChunk(StorageChunk& actorChunk, std::string_view stateId, bool saving);
 
 // Saves or loads the machine's storable states one at a time into "state:" + id of `chunk`,
 // passing their progress on to `promise` as base + scale × k × p / n.

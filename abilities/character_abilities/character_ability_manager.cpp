@@ -90,9 +90,11 @@ void CharacterAbilityManager::GiveAbility(const CharacterAbilityData& abilityDat
 
     switch (authored->InstanceType()) {
     case CharacterAbilityInstanceType::InstancedPerObject: {
+        // The copy is made at the first run: most actors on a farm are never asked for theirs.
+        // One that was made and is gone is made again now, as a grant always did.
         auto pooled = _abilityInstancePool.find(id);
-        if (pooled == _abilityInstancePool.end() || !pooled->second)
-            if (CharacterAbility* copy = MakeIdleCopy(abilityTemplate)) _abilityInstancePool[id] = copy;
+        if (pooled != _abilityInstancePool.end() && !pooled->second)
+            if (CharacterAbility* copy = MakeIdleCopy(abilityTemplate)) pooled->second = copy;
         break;
     }
     case CharacterAbilityInstanceType::NonInstanced: {
@@ -179,7 +181,11 @@ CharacterAbilityRunResult CharacterAbilityManager::TryActivateAbility(std::strin
         break;
     case CharacterAbilityInstanceType::InstancedPerObject: {
         auto pooled = _abilityInstancePool.find(id);
-        instance = pooled != _abilityInstancePool.end() ? pooled->second.Get() : nullptr;
+        if (pooled == _abilityInstancePool.end()) {
+            CharacterAbility* copy = abilityTemplate ? MakeIdleCopy(abilityTemplate) : nullptr;
+            pooled = _abilityInstancePool.emplace(std::string(id), copy).first;
+        }
+        instance = pooled->second.Get();
         if (instance && instance->IsRunning()) {
             result.returnCode = CharacterAbilityReturnCode::AlreadyRunning;
             result.ability = instance;

@@ -108,8 +108,6 @@ DraggableActorShadowComponent* DraggableActorShadowComponent::Build(Engine::Tran
     Engine::GameObject* positioner = Engine::GameObject::Create("Shadow", actor);
     Engine::GameObject* mask = Engine::GameObject::Create("ShadowMask", positioner->GetTransform());
     mask->SetTag(Base2DActor::ActorIgnoresRendererTagString);
-    auto* spriteMask = mask->AddComponent<Engine::SpriteMask>();
-    spriteMask->SetEnabled(false);
     Engine::GameObject* drawn = Engine::GameObject::Create("ShadowPicture", mask->GetTransform());
     drawn->SetTag(ShadowTag);
     auto* renderer = drawn->AddComponent<Engine::SpriteRenderer>();
@@ -118,7 +116,6 @@ DraggableActorShadowComponent* DraggableActorShadowComponent::Build(Engine::Tran
     auto* shadow = positioner->AddComponent<DraggableActorShadowComponent>();
     shadow->_shadowRenderer = renderer;
     shadow->_maskTransform = mask->GetTransform();
-    shadow->_spriteMask = spriteMask;
     shadow->_defaultOrientationWidth = authoredWidth / 2;
     return shadow;
 }
@@ -273,7 +270,12 @@ void DraggableActorShadowComponent::HandleSpriteMasking() {
     // Moving the mask leaves the shadow where it lies (in the tray it stays there).
     Engine::Transform* shadow = _shadowRendererTransform.Get();
     const Engine::Vector3 lying = shadow ? shadow->Position() : Engine::Vector3(0, 0, 0);
-    if (surfaceSprite && mask && spriteMask) {
+    if (surfaceSprite && mask) {
+        // Most shadows never lie on another actor: the mask is made the first time one does.
+        if (!spriteMask) {
+            spriteMask = mask->GetGameObject()->AddComponent<Engine::SpriteMask>();
+            _spriteMask = spriteMask;
+        }
         Engine::Transform* clip = surfaceSprite->GetTransform();
         mask->SetPositionAndRotation(clip->Position(), clip->Rotation());
         const Engine::Transform* carrier = GetTransform()->Parent();

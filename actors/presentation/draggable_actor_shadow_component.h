@@ -6,7 +6,8 @@
 // actor it is clipped to that actor's sprite; in the selection tray it is a plain full-size one.
 //
 //     Shadow (DraggableActorShadowComponent)
-//       ShadowMask (SpriteMask, tagged "ActorIgnoresRenderer": not one of the actor's renderers)
+//       ShadowMask (tagged "ActorIgnoresRenderer": not one of the actor's renderers; its SpriteMask
+//                   is added when the shadow is first clipped)
 //         ShadowPicture (SpriteRenderer, tagged "Shadow": the actor finds its shadow by it)
 //
 // The renderer sits under the mask: its scale is divided by the mask's, which takes the size of
@@ -42,6 +43,7 @@ public:
     // Set in the editor.
     Engine::Weak<Engine::SpriteRenderer> _shadowRenderer;
     Engine::Weak<Engine::Transform> _maskTransform;
+    // Made on the mask object when the shadow is first clipped; none until then.
     Engine::Weak<Engine::SpriteMask> _spriteMask;
     // World units above the surface at which the shadow is hidden.
     float _maximumDistanceForShadowDisappearing = 4;

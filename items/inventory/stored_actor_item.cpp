@@ -1,6 +1,7 @@
 #include "items/inventory/stored_actor_item.h"
 
 #include "actors/base_2d_actor.h"
+#include "actors/draggable_2d_storage.h"
 #include "actors/factories/actor_factory_collection.h"
 #include "actors/factories/base_actor_factory.h"
 #include "actors/states/actor_state_machine.h"
@@ -60,7 +61,7 @@ Engine::Routine StoreStates(bool saving, Engine::Weak<ActorStateMachine> machine
     for (const auto& slot : states) {
         auto* state = dynamic_cast<IStorageObject*>(slot.Get());
         if (!state) continue;
-        auto child = chunk->GetChunk("state:" + slot->ID());
+        auto child = Draggable2DStorage::StateChunk(*chunk, slot->ID(), saving);
         Engine::Promise<void> stored = saving ? state->Save(child, caller.Get(), context) : state->Load(child, caller.Get(), context);
         co_await stored;
         if (stored.IsRejected()) Engine::Debug::Log(stored.Error());

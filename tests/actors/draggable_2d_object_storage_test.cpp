@@ -126,6 +126,37 @@ TEST_F(ObjectStorageTest, SavedAndLoadedItComesBackWithPoseStateParentAndAnimati
     EXPECT_EQ(apple->PreviousSceneId, "so:apple");
 }
 
+// A chunk that never saw a save (written by hand, or before the object had states) gains no
+// state chunks from a load; the save that follows writes them all, a plain state's empty.
+TEST_F(ObjectStorageTest, ALoadAddsNoStateChunksAndTheSaveWritesThem) {
+    auto* idle = Assets::Create<Veltra::ActorState>("idle");
+    idle->SetID("idle");
+    auto* eating = Assets::Create<EatingState>("eating");
+    eating->SetID("eating");
+    auto* machine = Assets::Create<Veltra::ActorStateMachine>("AppleMachine");
+    machine->SetDefaultStates({idle, eating});
+    Veltra::ActorTemplate* kind = Kind("apple");
+    kind->stateMachine = machine;
+    kind->defaultState = idle;
+    auto* apple = WithId(Actor("apple", {-3, -3, 0}, {0.5f, 0.5f}, nullptr, kind), "apple-1");
+    runtime.StepFrames(2);
+    std::shared_ptr<StorageChunk> chunk = apple->GetStorageChunk(storage);
+    WritePosition(*InPen(apple), {2, -3});
+    const std::size_t children = chunk->GetAllChunks().size();
+
+    EXPECT_TRUE(Load(apple).IsResolved());
+    EXPECT_EQ(chunk->GetAllChunks().size(), children);
+    EXPECT_FALSE(chunk->HasChunk("state:idle"));
+    EXPECT_FALSE(chunk->HasChunk("state:eating"));
+
+    apple->ChangeState("eating");
+    static_cast<EatingState*>(apple->StateMachine()->CurrentState())->meals = 2;
+    EXPECT_TRUE(Save(apple).IsResolved());
+    ASSERT_TRUE(chunk->HasChunk("state:idle"));
+    EXPECT_EQ(chunk->GetChunk("state:idle")->Values().size(), 0u);
+    EXPECT_EQ(chunk->GetChunk("state:eating")->GetInt("meals"), 2);
+}
+
 // An override once saved stays off after it was turned off; a chunk from before the flag
 // still turns it on by its rotation alone.
 TEST_F(ObjectStorageTest, AnOverrideRotationComesBackOnlyWhileItWasOn) {

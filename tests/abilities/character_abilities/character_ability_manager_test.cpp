@@ -72,6 +72,18 @@ TEST_F(CharacterAbilityManagerTest, AnIdThatWasNeverGrantedIsRefusedWithAWarning
     EXPECT_EQ(log.Count("Granted abilities for Cow did not have ability with id fly."), 1);
 }
 
+// A per-object copy is made at the first run, not at the grant: most granted ones never run.
+TEST_F(CharacterAbilityManagerTest, APerObjectCopyIsMadeAtItsFirstRun) {
+    ObjectTemplate* dig = DiggingTemplate("dig", CharacterAbilityInstanceType::InstancedPerObject);
+    CharacterAbility::OfTemplate(dig); // the template's own, made when first asked for
+    const std::size_t authored = FindObjectsOfType<Digging>(true).size();
+    manager->GiveAbility(dig);
+    EXPECT_EQ(FindObjectsOfType<Digging>(true).size(), authored);
+    const CharacterAbilityRunResult run = manager->TryActivateAbility("dig");
+    ASSERT_EQ(run.returnCode, CharacterAbilityReturnCode::Success);
+    EXPECT_EQ(FindObjectsOfType<Digging>(true).size(), authored + 1);
+}
+
 TEST_F(CharacterAbilityManagerTest, APerObjectAbilityActivatedTwiceIsAlreadyRunning) {
     manager->GiveAbility(DiggingTemplate("dig", CharacterAbilityInstanceType::InstancedPerObject));
     manager->GiveAbility(DiggingTemplate("dig", CharacterAbilityInstanceType::InstancedPerObject));

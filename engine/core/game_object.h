@@ -176,6 +176,14 @@ namespace internal {
 const std::vector<GameObject*>& AllObjects();
 }
 
+// Calls `visit` with each live object in creation order; objects that are inactive in the
+// hierarchy only when asked. Finds of several types share one walk this way: in a crowded
+// scene each walk costs what the find does.
+template <typename F> void ForEachObject(F&& visit, bool includeInactive = false) {
+    for (GameObject* object : internal::AllObjects())
+        if (object && (includeInactive || object->ActiveInHierarchy())) visit(*object);
+}
+
 // Components of type T on live objects, in the objects' creation order; objects that are
 // inactive in the hierarchy only when asked.
 template <typename T> T* FindObjectOfType(bool includeInactive = false) {
@@ -187,8 +195,7 @@ template <typename T> T* FindObjectOfType(bool includeInactive = false) {
 
 template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> result;
-    for (GameObject* object : internal::AllObjects())
-        if (object && (includeInactive || object->ActiveInHierarchy())) object->GetComponents(result);
+    ForEachObject([&result](const GameObject& object) { object.GetComponents(result); }, includeInactive);
     return result;
 }
 

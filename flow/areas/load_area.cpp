@@ -18,6 +18,9 @@
 #include "ui/popups/popup_template_ui.h"
 #include "ui/popups/popup_ui.h"
 
+#include <utility>
+#include <vector>
+
 namespace Veltra {
 
 using Engine::Debug;
@@ -25,8 +28,15 @@ using Loading::LoadingUI;
 
 namespace {
 
-template <typename T> void DisableAll() {
-    for (T* component : Engine::FindObjectsOfType<T>()) component->SetEnabled(false);
+// Those found earlier in one walk that a find of their kind would find now: the disabling of
+// another kind since may have deactivated objects.
+template <typename T> std::vector<T*> StillFound(std::vector<T*> found) {
+    std::erase_if(found, [](const T* component) { return !component->GetGameObject()->ActiveInHierarchy(); });
+    return found;
+}
+
+template <typename T> void DisableAll(const std::vector<T*>& found) {
+    for (T* component : found) component->SetEnabled(false);
 }
 
 // The half of the day the new area starts toward; empty leaves it as its scene starts it.
@@ -150,12 +160,25 @@ void LoadArea::LoadBoostrap() {
 }
 
 void LoadArea::DisableElementsWhileLoading() {
-    DisableAll<Actor>();
-    DisableAll<Studio::Brackwell::Hoistel::Components::Hoistel>();
-    DisableAll<Engine::ScriptMachine>();
+    // One walk of the scene for all five kinds: on a crowded farm each walk costs a frame's time.
+    std::vector<Actor*> actors;
+    std::vector<Studio::Brackwell::Hoistel::Components::Hoistel*> draggables;
+    std::vector<Engine::ScriptMachine*> machines;
     // Skeleton animations are skeleton renderers too.
-    DisableAll<Engine::SkeletonRenderer>();
-    for (Engine::Rigidbody2D* body : Engine::FindObjectsOfType<Engine::Rigidbody2D>()) body->SetSimulated(false);
+    std::vector<Engine::SkeletonRenderer*> skeletons;
+    std::vector<Engine::Rigidbody2D*> bodies;
+    Engine::ForEachObject([&](const Engine::GameObject& object) {
+        object.GetComponents(actors);
+        object.GetComponents(draggables);
+        object.GetComponents(machines);
+        object.GetComponents(skeletons);
+        object.GetComponents(bodies);
+    });
+    DisableAll(actors);
+    DisableAll(StillFound(std::move(draggables)));
+    DisableAll(StillFound(std::move(machines)));
+    DisableAll(StillFound(std::move(skeletons)));
+    for (Engine::Rigidbody2D* body : StillFound(std::move(bodies))) body->SetSimulated(false);
 }
 
 } // namespace Veltra

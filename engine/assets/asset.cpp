@@ -22,8 +22,11 @@ public:
             last.reset();
         }
     }
+    // Destroyed ones leave an empty place, taken out once they are half of the places: a crowd's
+    // assets go a few thousand in a frame, and each erase moved all those made after it.
     std::vector<std::unique_ptr<Asset>> owned;
     std::vector<Asset*> all; // the same order, for walking without touching ownership
+    std::size_t empty = 0;
 };
 
 template <typename F> void Guarded(Asset* asset, F&& call) {
@@ -41,6 +44,7 @@ Asset* Assets::Adopt(std::unique_ptr<Asset> asset) {
     if (!asset) return nullptr;
     auto& store = Runtime::Service<AssetStore>();
     Asset* raw = asset.get();
+    raw->_storeIndex = static_cast<std::uint32_t>(store.owned.size());
     store.owned.push_back(std::move(asset));
     store.all.push_back(raw);
     Guarded(raw, [raw] { raw->OnCreate(); });
@@ -62,11 +66,22 @@ void Asset::DestroyNow() {
     CutLifeline();
     auto* store = Runtime::TryService<AssetStore>();
     if (!store) return;
-    auto it = std::find_if(store->owned.begin(), store->owned.end(), [this](auto& p) { return p.get() == this; });
-    if (it == store->owned.end()) return;
-    store->all.erase(store->all.begin() + (it - store->owned.begin()));
-    std::unique_ptr<Asset> owned = std::move(*it);
-    store->owned.erase(it);
+    const std::size_t at = _storeIndex;
+    if (at >= store->owned.size() || store->owned[at].get() != this) return;
+    std::unique_ptr<Asset> owned = std::move(store->owned[at]);
+    store->all[at] = nullptr;
+    if (++store->empty * 2 < store->owned.size()) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < store->owned.size(); ++i) {
+        if (!store->owned[i]) continue;
+        store->owned[kept] = std::move(store->owned[i]);
+        store->all[kept] = store->all[i];
+        store->owned[kept]->_storeIndex = static_cast<std::uint32_t>(kept);
+        ++kept;
+    }
+    store->owned.resize(kept);
+    store->all.resize(kept);
+    store->empty = 0;
 }
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ protected:
 private:
     friend struct Assets;
     bool _destroying = false;
+    // Where the asset store keeps it, so that a destruction finds it without a search.
+    std::uint32_t _storeIndex = 0;
 };
 
 // Base for concrete asset types: gives them cloning through their copy constructor.

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Farm::Testing {
 
@@ -83,6 +85,21 @@ TEST_F(AssetsTest, ClonesHaveTheirOwnIdentityAndRunTheCreationHook) {
     runtime.Step();
     EXPECT_FALSE(weakCopy);
     EXPECT_EQ(Assets::FindAll<Hay>(), std::vector<Hay*>{original});
+}
+
+// Many destroyed at once, in any order, and more made after: the rest are found as before,
+// in creation order.
+TEST_F(AssetsTest, FindsKeepCreationOrderThroughManyDestructions) {
+    std::vector<Hay*> made;
+    for (int i = 0; i < 12; ++i) made.push_back(Assets::Create<Hay>("Hay" + std::to_string(i)));
+    for (int i : {5, 0, 11, 2, 7, 9, 3}) Object::DestroyImmediate(made[i]);
+    Hay* late = Assets::Create<Hay>("Late");
+    Object::DestroyImmediate(made[1]);
+    EXPECT_EQ(Assets::FindAll<Hay>(), (std::vector<Hay*>{made[4], made[6], made[8], made[10], late}));
+    EXPECT_EQ(Assets::Find<Hay>("Hay8"), made[8]);
+    EXPECT_EQ(Assets::Find<Hay>("Hay7"), nullptr);
+    for (Hay* hay : Assets::FindAll<Hay>()) Object::DestroyImmediate(hay);
+    EXPECT_TRUE(Assets::FindAll<Hay>().empty());
 }
 
 TEST_F(AssetsTest, TemplatesBuildBeforeHooksAndCanStartInactive) {

@@ -40,6 +40,20 @@ protected:
         return actor;
     }
 
+    // "apple-1" at (-3, -3), of a kind whose machine has a plain idle state and an eating one.
+    Draggable2DObject* AppleWithStates() {
+        auto* idle = Assets::Create<Veltra::ActorState>("idle");
+        idle->SetID("idle");
+        auto* eating = Assets::Create<EatingState>("eating");
+        eating->SetID("eating");
+        auto* machine = Assets::Create<Veltra::ActorStateMachine>("AppleMachine");
+        machine->SetDefaultStates({idle, eating});
+        Veltra::ActorTemplate* kind = Kind("apple");
+        kind->stateMachine = machine;
+        kind->defaultState = idle;
+        return WithId(Actor("apple", {-3, -3, 0}, {0.5f, 0.5f}, nullptr, kind), "apple-1");
+    }
+
     void Settle(Promise<void> promise) {
         ASSERT_TRUE(Farmyard::Testing::StepUntil(runtime, [&] { return !promise.IsPending(); }));
     }
@@ -70,16 +84,7 @@ protected:
 // carried off and changed: loaded, it is in the bucket again with all of it.
 TEST_F(ObjectStorageTest, SavedAndLoadedItComesBackWithPoseStateParentAndAnimationFlags) {
     auto* crate = WithId(Surface("crate", {3, -3, 0}, {2, 1}), "so:crate");
-    auto* idle = Assets::Create<Veltra::ActorState>("idle");
-    idle->SetID("idle");
-    auto* eating = Assets::Create<EatingState>("eating");
-    eating->SetID("eating");
-    auto* machine = Assets::Create<Veltra::ActorStateMachine>("AppleMachine");
-    machine->SetDefaultStates({idle, eating});
-    Veltra::ActorTemplate* kind = Kind("apple");
-    kind->stateMachine = machine;
-    kind->defaultState = idle;
-    auto* apple = WithId(Actor("apple", {-3, -3, 0}, {0.5f, 0.5f}, nullptr, kind), "apple-1");
+    Draggable2DObject* apple = AppleWithStates();
     runtime.StepFrames(2);
     ASSERT_TRUE(crate->Draggable()->TryPlace({0, 0, 0}, apple->Draggable(), true));
     runtime.StepSeconds(1);
@@ -129,16 +134,7 @@ TEST_F(ObjectStorageTest, SavedAndLoadedItComesBackWithPoseStateParentAndAnimati
 // A chunk that never saw a save (written by hand, or before the object had states) gains no
 // state chunks from a load; the save that follows writes them all, a plain state's empty.
 TEST_F(ObjectStorageTest, ALoadAddsNoStateChunksAndTheSaveWritesThem) {
-    auto* idle = Assets::Create<Veltra::ActorState>("idle");
-    idle->SetID("idle");
-    auto* eating = Assets::Create<EatingState>("eating");
-    eating->SetID("eating");
-    auto* machine = Assets::Create<Veltra::ActorStateMachine>("AppleMachine");
-    machine->SetDefaultStates({idle, eating});
-    Veltra::ActorTemplate* kind = Kind("apple");
-    kind->stateMachine = machine;
-    kind->defaultState = idle;
-    auto* apple = WithId(Actor("apple", {-3, -3, 0}, {0.5f, 0.5f}, nullptr, kind), "apple-1");
+    Draggable2DObject* apple = AppleWithStates();
     runtime.StepFrames(2);
     std::shared_ptr<StorageChunk> chunk = apple->GetStorageChunk(storage);
     WritePosition(*InPen(apple), {2, -3});

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,6 +51,22 @@ protected:
     ActorKind hens = ActorKind::Make("Hen", "actors/hen");
     ActorWorld world = ActorWorld::Build();
     std::shared_ptr<StorageContainer> storage = std::make_shared<StorageContainer>();
+
+    // Loads of `count` calves the factory makes, "calf0" on, each at `place(i)`.
+    std::vector<Promise<Base2DActor*>> LoadCalves(int count, const std::function<Vector2(int)>& place) {
+        std::vector<Promise<Base2DActor*>> loads;
+        for (int i = 0; i < count; ++i) {
+            const std::string id = "calf" + std::to_string(i);
+            auto chunk = storage->GetChunk("actor:" + id);
+            chunk->SetString("id", id);
+            chunk->SetString("factory_key", "actors/cow");
+            auto position = chunk->GetChunk("position");
+            position->SetFloat("x", place(i).x);
+            position->SetFloat("y", place(i).y);
+            loads.push_back(world.area->LoadActor(chunk, false));
+        }
+        return loads;
+    }
 };
 
 TEST_F(StorageChunkHelperTest, AreaSavedAndLoadedIntoAFreshSceneRestoresEveryActor) {
@@ -282,17 +299,9 @@ TEST_F(StorageChunkHelperTest, APlaceThatCannotBeReadRejectsTheRestore) {
 // outside the world starts at the origin, where the restore then leaves it.
 TEST_F(StorageChunkHelperTest, ActorsMadeForChunksStartAtTheirSavedPlaces) {
     constexpr int kCount = 120; // more than one frame makes
-    std::vector<Promise<Base2DActor*>> loads;
-    for (int i = 0; i < kCount; ++i) {
-        const std::string id = "calf" + std::to_string(i);
-        auto chunk = storage->GetChunk("actor:" + id);
-        chunk->SetString("id", id);
-        chunk->SetString("factory_key", "actors/cow");
-        auto position = chunk->GetChunk("position");
-        position->SetFloat("x", i == 0 ? 1e9f : static_cast<float>(i));
-        position->SetFloat("y", 2);
-        loads.push_back(world.area->LoadActor(chunk, false));
-    }
+    const std::vector<Promise<Base2DActor*>> loads = LoadCalves(kCount, [](int i) {
+        return Vector2(i == 0 ? 1e9f : static_cast<float>(i), 2);
+    });
     ASSERT_TRUE(StepUntil(runtime, [] { return !FindObjectsOfType<Base2DActor>().empty(); }));
     const std::vector<Base2DActor*> made = FindObjectsOfType<Base2DActor>();
     ASSERT_LT(made.size(), static_cast<std::size_t>(kCount));
@@ -312,15 +321,8 @@ TEST_F(StorageChunkHelperTest, ActorsMadeForChunksStartAtTheirSavedPlaces) {
 // grows, take a smaller one each, until all are there.
 TEST_F(StorageChunkHelperTest, ARestoreTakesItsFirstShareInOneFrameAndSmallerOnesAfter) {
     constexpr int kCount = 200;
-    std::vector<Promise<Base2DActor*>> loads;
-    for (int i = 0; i < kCount; ++i) {
-        const std::string id = "calf" + std::to_string(i);
-        auto chunk = storage->GetChunk("actor:" + id);
-        chunk->SetString("id", id);
-        chunk->SetString("factory_key", "actors/cow");
-        chunk->GetChunk("position")->SetFloat("x", static_cast<float>(i));
-        loads.push_back(world.area->LoadActor(chunk, false));
-    }
+    const std::vector<Promise<Base2DActor*>> loads =
+        LoadCalves(kCount, [](int i) { return Vector2(static_cast<float>(i), 0); });
     std::vector<std::size_t> made;
     for (int frame = 0; frame < 30 && !AllSettled(loads); ++frame) {
         runtime.Step(1.0f / 60.0f);

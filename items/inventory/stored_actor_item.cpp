@@ -53,21 +53,6 @@ void CopyInto(StorageChunk& target, const StorageChunk& source) {
     target.Combine(source, true);
 }
 
-// Waits for the states that save themselves, one after another.
-Engine::Routine StoreStates(bool saving, Engine::Weak<ActorStateMachine> machine, std::shared_ptr<StorageChunk> chunk,
-                            Engine::Weak<Engine::Component> caller, Quillfen::OvistatContext context) {
-    if (!machine) co_return;
-    const std::vector<Engine::Weak<StateMachines::State>> states(machine->States().begin(), machine->States().end());
-    for (const auto& slot : states) {
-        auto* state = dynamic_cast<IStorageObject*>(slot.Get());
-        if (!state) continue;
-        auto child = Draggable2DStorage::StateChunk(*chunk, slot->ID(), saving);
-        Engine::Promise<void> stored = saving ? state->Save(child, caller.Get(), context) : state->Load(child, caller.Get(), context);
-        co_await stored;
-        if (stored.IsRejected()) Engine::Debug::Log(stored.Error());
-    }
-}
-
 } // namespace
 
 StorageContainer& StoredActorItem::ActorStorage() {
@@ -235,8 +220,10 @@ Engine::Routine StoredActorItem::SaveRoutine(Engine::Weak<StoredActorItem> self,
     rotation->SetFloat("z", turn.z);
     if (ActorStateMachine* machine = self->StateMachine()) {
         if (const StateMachines::State* current = machine->CurrentState()) chunk->SetString("current_state", current->ID());
-        Engine::RoutineHandle states = Engine::StartRoutine(caller.Get() ? caller.Get() : self.Get(),
-                                                            StoreStates(true, machine, chunk, caller, context));
+        // As a placed actor's; nobody follows their progress here.
+        Engine::RoutineHandle states =
+            Engine::StartRoutine(caller.Get() ? caller.Get() : self.Get(),
+                                 Draggable2DStorage::StoreStates(true, machine, chunk, caller, context, {}, 0, 0));
         co_await states;
     }
     if (self && self->SavesStoredActor()) {
@@ -270,8 +257,9 @@ Engine::Routine StoredActorItem::LoadRoutine(Engine::Weak<StoredActorItem> self,
     }
     if (ActorStateMachine* machine = self->StateMachine()) {
         const std::string current = ReadText(*chunk, "current_state");
-        Engine::RoutineHandle states = Engine::StartRoutine(caller.Get() ? caller.Get() : self.Get(),
-                                                            StoreStates(false, machine, chunk, caller, context));
+        Engine::RoutineHandle states =
+            Engine::StartRoutine(caller.Get() ? caller.Get() : self.Get(),
+                                 Draggable2DStorage::StoreStates(false, machine, chunk, caller, context, {}, 0, 0));
         co_await states;
         if (self && !current.empty())
             if (ActorStateMachine* still = self->StateMachine()) still->ChangeState(current);

@@ -95,9 +95,6 @@ bool DraggableActorShadowComponent::PositionerMoved() {
 void DraggableActorShadowComponent::OnDestroy() {
     Hoistel* draggable = _subscribedTo.Get();
     if (!draggable) return;
-    draggable->e_Grabbed().Remove(_grabbedToken);
-    draggable->e_Dragged().Remove(_draggedToken);
-    draggable->e_Reset().Remove(_resetToken);
     draggable->e_SelectionChanged().Remove(_selectionChangedToken);
 }
 
@@ -306,17 +303,8 @@ void DraggableActorShadowComponent::Hide() {
 
 void DraggableActorShadowComponent::Subscribe(Hoistel* draggable) {
     const Engine::Weak<DraggableActorShadowComponent> self = this;
-    // The drag component's own steps lay it at once; its moves, and every frame while carried,
-    // are seen in the late calls.
-    auto follow = [self] {
-        if (!self) return;
-        const Hoistel* carried = self->_attachedHoistel.Get();
-        if ((carried && carried->Grabbed()) || self->PositionerMoved()) self->ManageShadow();
-    };
+    // Moves, grabs and every frame while carried are seen in the late calls.
     _subscribedTo = draggable;
-    _grabbedToken = draggable->e_Grabbed().Add([follow](const auto&) { follow(); });
-    _draggedToken = draggable->e_Dragged().Add([follow](const auto&) { follow(); });
-    _resetToken = draggable->e_Reset().Add([follow](const auto&) { follow(); });
     // Into or out of the tray its shadow changes kind, moved or not.
     _selectionChangedToken = draggable->e_SelectionChanged().Add([self] {
         if (self) self->ManageShadow();

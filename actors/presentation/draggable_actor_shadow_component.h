@@ -97,10 +97,9 @@ private:
     std::uint32_t _seenPoseVersion = 0;
     bool _poseSeen = false;
     bool _managePending = false;
-    // Where the subscriptions went, to take them back when the shadow goes first.
+    // Where the subscription went, to take it back when the shadow goes first.
     Engine::Weak<Hoistel> _subscribedTo;
-    std::uint64_t _grabbedToken = 0, _draggedToken = 0, _resetToken = 0,
-                  _selectionChangedToken = 0;
+    std::uint64_t _selectionChangedToken = 0;
 };
 
 } // namespace Veltra

@@ -54,10 +54,6 @@ const char* const kVillagerSkeleton = "VillagerSkeleton";
 const char* const kCategoryEvent = "CostumeCategory";
 const char* const kPieceSwitched = "CostumePieceSwitched";
 
-const Color kInk(0.25f, 0.18f, 0.1f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
-const Color kGo(0.55f, 0.85f, 0.45f, 1);
-const Color kSoft(0.85f, 0.8f, 0.65f, 1);
 
 // One skeleton unit is this many canvas pixels at scale 1.
 constexpr float kPreviewScale = 2.5f;

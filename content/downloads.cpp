@@ -32,8 +32,6 @@ using Veltra::UI::PopupTemplateUI;
 
 namespace {
 
-const Color kInk(0.25f, 0.18f, 0.1f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
 const Color kWhite(1, 1, 1, 1);
 
 // The folders of printable pages, in the order the page shows them, and their pictures.

@@ -38,7 +38,6 @@ using Veltra::UI::DriveMenuUI;
 namespace {
 
 const Color kSky(0.56f, 0.83f, 1.0f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
 // The hills and trees pictures are 30 units wide: a layer wraps by two of them, which looks the same.
 constexpr float kLayerWidth = 30;
 // How far each layer moves per width of ground texture scrolled.

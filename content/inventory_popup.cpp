@@ -28,9 +28,6 @@ using namespace Veltra::UI;
 
 namespace {
 
-const Color kInk(0.25f, 0.18f, 0.1f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
-const Color kClose(0.95f, 0.6f, 0.5f, 1);
 const Color kSlot(1, 1, 1, 0.6f);
 
 // A kind the farm counts: the template its things are made from (as the actor factory has it),

@@ -52,8 +52,6 @@ const char* const kBodySound = "MakeCharacterBodySound";
 const char* const kLegsSound = "MakeCharacterLegsSound";
 
 const Color kBackground(0.8f, 0.9f, 0.75f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
-const Color kSoft(0.85f, 0.8f, 0.65f, 1);
 
 // The camera shows the character large: 144 screen pixels a world unit.
 constexpr float kCreatorCameraSize = 2.5f;

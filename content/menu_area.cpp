@@ -41,10 +41,6 @@ using Veltra::UI::MapMenuUI;
 
 namespace {
 
-const Color kInk(0.25f, 0.18f, 0.1f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
-const Color kGo(0.55f, 0.85f, 0.45f, 1);
-const Color kSoft(0.85f, 0.8f, 0.65f, 1);
 
 void FullScreen(GameObject& root) {
     RectTransform* rect = RectTransform::Ensure(&root);

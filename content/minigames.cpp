@@ -48,9 +48,6 @@ using Veltra::UI::PopupTemplateUI;
 
 namespace {
 
-const Color kInk(0.25f, 0.18f, 0.1f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
-const Color kClose(0.95f, 0.6f, 0.5f, 1);
 const Color kButton(0.85f, 0.9f, 0.6f, 1);
 
 // A rectangle of `size` centred at `position` from its parent's centre.

@@ -43,8 +43,6 @@ using Veltra::VideoGalleryManager;
 
 namespace {
 
-const Color kInk(0.25f, 0.18f, 0.1f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
 const Color kRed(0.9f, 0.25f, 0.2f, 1);
 const Color kGreen(0.55f, 0.85f, 0.45f, 1);
 const Color kBlue(0.5f, 0.7f, 0.95f, 1);

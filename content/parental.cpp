@@ -28,9 +28,6 @@ using namespace Engine;
 
 namespace {
 
-const Color kInk(0.25f, 0.18f, 0.1f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
-const Color kOn(0.55f, 0.85f, 0.45f, 1);
 const Color kOff(0.75f, 0.72f, 0.68f, 1);
 
 constexpr const char* kPlaytimeChanged = "PlaytimeChanged";
@@ -49,7 +46,7 @@ Veltra::UI::SlideToggleButton* Switch(const char* name, Transform* parent, Vecto
     toggle->buttonBackground = button->TargetGraphic();
     toggle->buttonCheckOnObject = on;
     toggle->buttonCheckOffObject = off;
-    toggle->onColor = kOn;
+    toggle->onColor = kGo;
     toggle->offColor = kOff;
     toggle->startOn = false;
     button->onClick.Add([toggle = Weak<Veltra::UI::SlideToggleButton>(toggle), changed = std::move(changed)] {
@@ -191,7 +188,7 @@ ObjectTemplate* TimeLimitPopup() {
         panel->AddComponent<Image>()->SetColor(kPaper);
         GameObject* message = UIRect("Message", panel->GetTransform(), {0, 0.5f}, {1, 0.95f});
         popup->_mainLabel = UILabel(message, "Time to stop playing. See you later!", 36, kInk);
-        Button* back = UIButton("BackToTheMenu", panel->GetTransform(), "Back to the menu", {360, 96}, {0, -90}, kOn);
+        Button* back = UIButton("BackToTheMenu", panel->GetTransform(), "Back to the menu", {360, 96}, {0, -90}, kGo);
         back->onClick.Add([popup = Weak<Veltra::TimeLimitPopupUI>(popup)] {
             if (popup) popup->OnReturnToMainMenuClicked();
         });

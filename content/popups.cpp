@@ -49,8 +49,6 @@ using namespace Veltra::UI;
 
 namespace {
 
-const Color kInk(0.25f, 0.18f, 0.1f, 1);
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
 const Color kYes(0.55f, 0.85f, 0.45f, 1);
 const Color kNo(0.95f, 0.6f, 0.5f, 1);
 

@@ -65,9 +65,6 @@ constexpr const char* kPartsMaterial = "CharacterPartsMaterial";
 constexpr const char* kOutlineMaterial = "CharacterOutlineMaterial";
 constexpr const char* kOutlines = "CharacterOutlines";
 constexpr const char* kOutlineTemplate = "CharacterOutline";
-const Color kPaper(0.98f, 0.92f, 0.75f, 1);
-const Color kGo(0.55f, 0.85f, 0.45f, 1);
-const Color kStop(0.95f, 0.55f, 0.45f, 1);
 const Color kSky(0.8f, 0.9f, 1.0f, 1);
 // Where the row stands: the pawns' feet on the ground's top.
 constexpr float kRowY = -3;

@@ -58,7 +58,7 @@ const char* const kTractorTwinPrice = "SwapShopTractorTwinPrice";
 // The character library's unlock key of the scarecrow costume.
 const char* const kScarecrowUnlockKey = "unlocks.parts.scarecrow";
 constexpr int kShopSortingOrder = 7;
-const Color kInk(0.17f, 0.11f, 0.08f, 1);
+const Color kSignInk(0.17f, 0.11f, 0.08f, 1);
 
 // S goes between the farm and the shop, saving what was left first.
 void AddKey(GameObject* root, const AssetReference& scene) { LeaveOnKey(*root, scene, KeyCode::S, true); }
@@ -116,9 +116,9 @@ PriceTag Price(Transform* parent, Vector3 local, bool sign = true) {
     board->GetTransform()->SetLocalScale({1.0f / 100, 1.0f / 100, 1});
     RectTransform::Ensure(board)->SetSizeDelta({100, 50});
     board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
-    Text* x = sign ? UILabel(UIRect("X", board->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 50}, {-20, 0}), "x", 36, kInk)
+    Text* x = sign ? UILabel(UIRect("X", board->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 50}, {-20, 0}), "x", 36, kSignInk)
                    : nullptr;
-    Text* count = UILabel(UIRect("Count", board->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}, {16, 0}), "", 44, kInk);
+    Text* count = UILabel(UIRect("Count", board->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}, {16, 0}), "", 44, kSignInk);
     return {icon, x, count};
 }
 

@@ -23,6 +23,15 @@ class RootUI;
 
 namespace Farmyard::Content {
 
+// The screens' colours: their ink, the paper of their panels and buttons, a softer paper, and a
+// button that goes on, stops or closes.
+inline const Engine::Color kInk(0.25f, 0.18f, 0.1f, 1);
+inline const Engine::Color kPaper(0.98f, 0.92f, 0.75f, 1);
+inline const Engine::Color kSoft(0.85f, 0.8f, 0.65f, 1);
+inline const Engine::Color kGo(0.55f, 0.85f, 0.45f, 1);
+inline const Engine::Color kStop(0.95f, 0.55f, 0.45f, 1);
+inline const Engine::Color kClose(0.95f, 0.6f, 0.5f, 1);
+
 // A screen-space canvas on `root`, scaled from a 1280 x 720 screen, that takes touches.
 Engine::Canvas* ScreenCanvas(Engine::GameObject& root);
 // A scene's root UI "RootUI": a screen canvas and the layer stack its menus and popups go on.

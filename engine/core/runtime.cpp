@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <malloc.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -310,9 +311,15 @@ void RuntimeState::ProcessDestroyQueue() {
     // Destruction hooks may destroy more; those go in this same pass.
     for (std::size_t i = 0; i < destroyQueue.size(); ++i)
         if (Object* object = destroyQueue[i].Get()) object->DestroyNow();
+    const std::size_t destroyed = destroyQueue.size();
     destroyQueue.clear();
     CompactRegistry();
     FreeReleased();
+    // The allocator merges the small blocks a crowd gives back only at some later large
+    // allocation or free, then all in one go: after releasing a farm's 3,000 actors over a few
+    // frames that one merge took 20 ms. Merged here, each frame pays for what it freed.
+    constexpr std::size_t kManyDestroyed = 256;
+    if (destroyed >= kManyDestroyed) ::malloc_trim(0);
 }
 
 // ---- Scenes ----

@@ -137,6 +137,8 @@ Engine::Routine LoadArea::ReleaseActorsStep() {
     }
     // A farm of a frame's share goes with its scene, as it always has.
     if (runtimeActors.size() <= kReleasesPerFrame) co_return;
+    // Not in the frame the save ended in, which may have waited for the slot's write.
+    co_await Engine::NextFrame();
     std::size_t released = 0;
     for (const Engine::Weak<Base2DActor>& actor : runtimeActors) {
         // One held by another went with its holder. The area's lists test the rest as none.

@@ -103,18 +103,27 @@ void DraggableActorShadowComponent::OnDestroy() {
 DraggableActorShadowComponent* DraggableActorShadowComponent::Build(Engine::Transform* actor, Engine::Sprite* picture,
                                                                      int order, float authoredWidth) {
     Engine::GameObject* positioner = Engine::GameObject::Create("Shadow", actor);
-    Engine::GameObject* mask = Engine::GameObject::Create("ShadowMask", positioner->GetTransform());
-    mask->SetTag(Base2DActor::ActorIgnoresRendererTagString);
-    Engine::GameObject* drawn = Engine::GameObject::Create("ShadowPicture", mask->GetTransform());
+    Engine::GameObject* drawn = Engine::GameObject::Create("ShadowPicture", positioner->GetTransform());
     drawn->SetTag(ShadowTag);
     auto* renderer = drawn->AddComponent<Engine::SpriteRenderer>();
     renderer->SetSprite(picture);
     renderer->SetSortingOrder(order);
     auto* shadow = positioner->AddComponent<DraggableActorShadowComponent>();
     shadow->_shadowRenderer = renderer;
-    shadow->_maskTransform = mask->GetTransform();
     shadow->_defaultOrientationWidth = authoredWidth / 2;
     return shadow;
+}
+
+Engine::Transform* DraggableActorShadowComponent::MakeMask() {
+    Engine::SpriteRenderer* renderer = _shadowRenderer.Get();
+    if (!renderer) return nullptr;
+    Engine::GameObject* mask = Engine::GameObject::Create("ShadowMask", GetTransform());
+    mask->SetTag(Base2DActor::ActorIgnoresRendererTagString);
+    // At rest the mask has no pose of its own, so the picture keeps its place under it.
+    renderer->GetTransform()->SetParent(mask->GetTransform(), false);
+    _maskTransform = mask->GetTransform();
+    _spriteMask = mask->AddComponent<Engine::SpriteMask>();
+    return mask->GetTransform();
 }
 
 void DraggableActorShadowComponent::Initialize() {
@@ -267,12 +276,9 @@ void DraggableActorShadowComponent::HandleSpriteMasking() {
     // Moving the mask leaves the shadow where it lies (in the tray it stays there).
     Engine::Transform* shadow = _shadowRendererTransform.Get();
     const Engine::Vector3 lying = shadow ? shadow->Position() : Engine::Vector3(0, 0, 0);
-    if (surfaceSprite && mask) {
-        // Most shadows never lie on another actor: the mask is made the first time one does.
-        if (!spriteMask) {
-            spriteMask = mask->GetGameObject()->AddComponent<Engine::SpriteMask>();
-            _spriteMask = spriteMask;
-        }
+    // Most shadows never lie on another actor: the mask is made the first time one does.
+    if (surfaceSprite && !mask && (mask = MakeMask())) spriteMask = _spriteMask.Get();
+    if (surfaceSprite && mask && spriteMask) {
         Engine::Transform* clip = surfaceSprite->GetTransform();
         mask->SetPositionAndRotation(clip->Position(), clip->Rotation());
         const Engine::Transform* carrier = GetTransform()->Parent();

@@ -6,12 +6,12 @@
 // actor it is clipped to that actor's sprite; in the selection tray it is a plain full-size one.
 //
 //     Shadow (DraggableActorShadowComponent)
-//       ShadowMask (tagged "ActorIgnoresRenderer": not one of the actor's renderers; its SpriteMask
-//                   is added when the shadow is first clipped)
+//       ShadowMask (made when the shadow is first clipped, with its SpriteMask; tagged
+//                   "ActorIgnoresRenderer": not one of the actor's renderers)
 //         ShadowPicture (SpriteRenderer, tagged "Shadow": the actor finds its shadow by it)
 //
-// The renderer sits under the mask: its scale is divided by the mask's, which takes the size of
-// the surface sprite it clips to. Nothing is saved.
+// Until then the picture lies under the positioner itself. Under the mask its scale is divided
+// by the mask's, which takes the size of the surface sprite it clips to. Nothing is saved.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -42,8 +42,8 @@ public:
 
     // Set in the editor.
     Engine::Weak<Engine::SpriteRenderer> _shadowRenderer;
+    // The mask object and its mask, made when the shadow is first clipped; none until then.
     Engine::Weak<Engine::Transform> _maskTransform;
-    // Made on the mask object when the shadow is first clipped; none until then.
     Engine::Weak<Engine::SpriteMask> _spriteMask;
     // World units above the surface at which the shadow is hidden.
     float _maximumDistanceForShadowDisappearing = 4;
@@ -78,6 +78,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The mask object between the positioner and the picture, with its SpriteMask; none without a picture.
+    Engine::Transform* MakeMask();
     void HandleSpriteMasking();
     void Hide();
     void Subscribe(Hoistel* draggable);

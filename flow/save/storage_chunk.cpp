@@ -6,6 +6,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -105,7 +106,7 @@ const StorageChunk::Value* StorageChunk::ValueTable::Find(std::string_view key) 
     return index < 0 ? nullptr : &_entries[static_cast<std::size_t>(index)].value;
 }
 
-bool StorageChunk::ValueTable::Add(std::string&& key, Value&& value) {
+bool StorageChunk::ValueTable::Add(StorageText&& key, Value&& value) {
     const auto place = static_cast<std::uint32_t>(_entries.size());
     if (place < kLinearLimit) {
         if (IndexOf(key) >= 0) return false;
@@ -113,6 +114,10 @@ bool StorageChunk::ValueTable::Add(std::string&& key, Value&& value) {
         if (_index.empty()) Reindex();
         if (_index.Insert(key, place, KeyAt()) >= 0) return false;
     }
+    // Most tables are read whole and then given a few keys of defaults on restore: growing by a
+    // half, not by doubling, keeps the room they never use small.
+    if (_entries.size() == _entries.capacity())
+        _entries.reserve(_entries.size() + std::max<std::size_t>(1, _entries.size() / 2));
     _entries.push_back({std::move(key), std::move(value)});
     return true;
 }
@@ -122,7 +127,7 @@ void StorageChunk::ValueTable::Set(std::string_view key, Value value) {
     if (index >= 0) {
         _entries[static_cast<std::size_t>(index)].value = std::move(value);
     } else {
-        Add(std::string(key), std::move(value));
+        Add(StorageText(key), std::move(value));
     }
 }
 
@@ -161,7 +166,7 @@ void StorageChunk::Store(std::string_view key, Value value) {
 void StorageChunk::SetInt(std::string_view key, std::int32_t value) { Store(key, value); }
 void StorageChunk::SetFloat(std::string_view key, float value) { Store(key, value); }
 void StorageChunk::SetBool(std::string_view key, bool value) { Store(key, value); }
-void StorageChunk::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+void StorageChunk::SetString(std::string_view key, std::string_view value) { Store(key, StorageText(value)); }
 void StorageChunk::SetLong(std::string_view key, std::int64_t value) { Store(key, value); }
 
 template <typename V>
@@ -209,7 +214,7 @@ std::int64_t StorageChunk::GetLong(std::string_view key, std::int64_t defaultVal
 
 std::string StorageChunk::GetString(std::string_view key, std::string_view defaultValue) {
     if (const Value* value = _table.Find(key)) return ValueText(*value);
-    Store(key, std::string(defaultValue));
+    Store(key, StorageText(defaultValue));
     return std::string(defaultValue);
 }
 
@@ -245,7 +250,7 @@ std::string StorageChunk::ValueText(const Value& value) {
         std::string operator()(std::int32_t number) const { return Engine::format("{}", number); }
         std::string operator()(std::int64_t number) const { return Engine::format("{}", number); }
         std::string operator()(bool flag) const { return flag ? "True" : "False"; }
-        std::string operator()(const std::string& text) const { return text; }
+        std::string operator()(const StorageText& text) const { return std::string(text.view()); }
         std::string operator()(float number) const {
             if (std::isnan(number)) return "NaN";
             if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
@@ -382,7 +387,7 @@ void StorageChunk::WriteBody(internal::StorageWriter& writer, int depth, std::ve
             writer.WriteFloat(*real);
         } else if (const auto* flag = std::get_if<bool>(&entry.value)) {
             writer.WriteBool(*flag);
-        } else if (const auto* text = std::get_if<std::string>(&entry.value)) {
+        } else if (const auto* text = std::get_if<StorageText>(&entry.value)) {
             writer.WriteString(*text);
         } else {
             writer.WriteInt64(*std::get_if<std::int64_t>(&entry.value));
@@ -412,7 +417,7 @@ bool StorageChunk::RepeatsLastKey(internal::StorageKeyIndex& seen) const {
     return seen.Insert(entries[last].key, last, _table.KeyAt()) >= 0;
 }
 
-void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal::StorageKeyIndex& seen) {
+void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal::StorageReadScratch& scratch) {
     if (depth > internal::kMaxChunkDepth)
         reader.Fail(Engine::format("nests chunks deeper than {}", internal::kMaxChunkDepth));
 
@@ -424,16 +429,16 @@ void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal
     for (std::int32_t i = 0; i < valueCount; ++i) {
         const std::int32_t tag = reader.ReadInt32();
         ValueTable::Entry& entry = entries.emplace_back();
-        reader.ReadString(entry.key);
+        entry.key = scratch.Text(reader.ReadText());
         switch (tag) {
         case 0: entry.value.emplace<std::int32_t>(reader.ReadInt32()); break;
         case 1: entry.value.emplace<float>(reader.ReadFloat()); break;
         case 2: entry.value.emplace<bool>(reader.ReadBool()); break;
-        case 3: reader.ReadString(entry.value.emplace<std::string>()); break;
+        case 3: entry.value.emplace<StorageText>(scratch.Text(reader.ReadText())); break;
         case 4: entry.value.emplace<std::int64_t>(reader.ReadInt64()); break;
         default: entries.pop_back(); continue; // an unknown kind carries no value; the entry is dropped
         }
-        if (RepeatsLastKey(seen)) reader.Fail(Engine::format("repeats key {} in chunk {}", entry.key, _id));
+        if (RepeatsLastKey(scratch.seen)) reader.Fail(Engine::format("repeats key {} in chunk {}", entry.key.view(), _id));
     }
 
     const std::int32_t childCount = reader.ReadCount(internal::kMinChunkSize);
@@ -444,7 +449,7 @@ void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal
         auto child = std::make_shared<StorageChunk>(_parent, std::move(id));
         StorageChunk& fresh = *child;
         AppendChild(std::move(child));
-        fresh.ReadBody(reader, depth + 1, seen);
+        fresh.ReadBody(reader, depth + 1, scratch);
     }
 }
 
@@ -468,8 +473,8 @@ void StorageChunk::Load(std::span<const std::uint8_t> body) {
     // Read aside and swapped in whole, so a damaged body leaves the chunk empty, never half read.
     StorageChunk fresh(_parent, _id);
     internal::StorageReader reader(body);
-    internal::StorageKeyIndex seen;
-    fresh.ReadBody(reader, 1, seen);
+    internal::StorageReadScratch scratch;
+    fresh.ReadBody(reader, 1, scratch);
     _table = std::move(fresh._table);
     _chunks = std::move(fresh._chunks);
     _childIndex = std::move(fresh._childIndex);
@@ -479,7 +484,7 @@ void StorageChunk::AppendDebugText(std::string& text) const {
     text += _id;
     text += '\n';
     for (const auto& entry : _table) {
-        text += entry.key;
+        text += entry.key.view();
         text += ": ";
         text += ValueText(entry.value);
         text += '\n';

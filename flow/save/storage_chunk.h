@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/save/storage_key_index.h"
+#include "flow/save/storage_text.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,7 @@ public:
 
 namespace internal {
 class StorageReader;
+class StorageReadScratch;
 class StorageWriter;
 
 // A slot image made off the main thread reads the tree while the main thread goes on: whatever
@@ -52,7 +54,7 @@ public:
     enum class PropertyType { Int = 0, Float = 1, Bool = 2, String = 3, Long = 4, Unknown = 5 };
 
     // Alternatives in PropertyType order, so that index() is the kind's number.
-    using Value = std::variant<std::int32_t, float, bool, std::string, std::int64_t>;
+    using Value = std::variant<std::int32_t, float, bool, StorageText, std::int64_t>;
     using ChunkList = std::vector<std::shared_ptr<StorageChunk>>;
 
     // Values in insertion order, which is the order they are saved in, so that one tree always
@@ -60,7 +62,7 @@ public:
     class ValueTable {
     public:
         struct Entry {
-            std::string key;
+            StorageText key;
             Value value;
         };
 
@@ -68,7 +70,7 @@ public:
         // Replaces the value in place when the key is present, else appends.
         void Set(std::string_view key, Value value);
         // False, and nothing changes (neither key nor value is taken), when the key is present.
-        bool Add(std::string&& key, Value&& value);
+        bool Add(StorageText&& key, Value&& value);
         bool Erase(std::string_view key);
         void Clear();
         void Reserve(std::size_t count) { _entries.reserve(count); }
@@ -214,9 +216,9 @@ private:
     // Writes the body without touching the changed flags, listing the chunks that have theirs
     // set; throws when nested too deep.
     void WriteBody(internal::StorageWriter& writer, int depth, std::vector<StorageChunk*>& changed);
-    // Fills this fresh chunk from a body; children inherit this chunk's container. seen is room
-    // for finding repeated keys, reused from chunk to chunk.
-    void ReadBody(internal::StorageReader& reader, int depth, internal::StorageKeyIndex& seen);
+    // Fills this fresh chunk from a body; children inherit this chunk's container. scratch is
+    // reused from chunk to chunk.
+    void ReadBody(internal::StorageReader& reader, int depth, internal::StorageReadScratch& scratch);
     bool RepeatsLastKey(internal::StorageKeyIndex& seen) const;
 
     ChunkList _chunks;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "flow/save/storage_key_index.h"
+#include "flow/save/storage_text.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -93,6 +96,8 @@ public:
     std::string ReadString();
     // Into text, reusing its room.
     void ReadString(std::string& text);
+    // The bytes of a text, valid as long as the image read.
+    std::string_view ReadText();
     // A count of items that each take at least minItemSize bytes: refuses negative counts and
     // counts the remaining bytes cannot hold.
     std::int32_t ReadCount(std::size_t minItemSize);
@@ -121,6 +126,20 @@ private:
 
     std::span<const std::uint8_t> _bytes;
     std::size_t _position = 0;
+};
+
+// What reading one image reuses from chunk to chunk: room for finding repeated keys, and the
+// long texts read so far, so that a factory key or id repeated through the image is held once.
+class StorageReadScratch {
+public:
+    StorageKeyIndex seen;
+
+    // The text, sharing the copy of an equal long text read before.
+    StorageText Text(std::string_view text);
+
+private:
+    std::vector<StorageText> _longTexts;
+    StorageKeyIndex _longTextIndex;
 };
 
 } // namespace Veltra::internal

@@ -48,6 +48,18 @@ namespace {
 
 using PropertyType = StorageChunk::PropertyType;
 
+// A key that code writes into a chunk: the same few long keys ("rotation_animated_enabled") in
+// every actor's chunk share one copy. A cache of the process, not state of a run: which copy a
+// key uses changes nothing a run does. Keys come from code, so they are few; the limit bounds
+// what keys made from data could hold.
+StorageText KeyText(std::string_view key) {
+    if (key.size() <= StorageText::kInlineCapacity) return StorageText(key);
+    static std::mutex mutex;
+    static internal::StorageTextPool keys(4096);
+    const std::lock_guard lock(mutex);
+    return keys.Text(key);
+}
+
 std::string NewGuidText() {
     static std::mt19937_64 generator{std::random_device{}()};
     std::uint64_t high = generator();
@@ -127,7 +139,7 @@ void StorageChunk::ValueTable::Set(std::string_view key, Value value) {
     if (index >= 0) {
         _entries[static_cast<std::size_t>(index)].value = std::move(value);
     } else {
-        Add(StorageText(key), std::move(value));
+        Add(KeyText(key), std::move(value));
     }
 }
 
@@ -166,7 +178,17 @@ void StorageChunk::Store(std::string_view key, Value value) {
 void StorageChunk::SetInt(std::string_view key, std::int32_t value) { Store(key, value); }
 void StorageChunk::SetFloat(std::string_view key, float value) { Store(key, value); }
 void StorageChunk::SetBool(std::string_view key, bool value) { Store(key, value); }
-void StorageChunk::SetString(std::string_view key, std::string_view value) { Store(key, StorageText(value)); }
+void StorageChunk::SetString(std::string_view key, std::string_view value) {
+    // An equal text keeps the copy it has, which other values may share.
+    if (const Value* current = _table.Find(key)) {
+        if (const auto* text = std::get_if<StorageText>(current); text && *text == value) {
+            internal::EncodeGate::WaitWhileEncoding();
+            _changed = true;
+            return;
+        }
+    }
+    Store(key, StorageText(value));
+}
 void StorageChunk::SetLong(std::string_view key, std::int64_t value) { Store(key, value); }
 
 template <typename V>
@@ -429,12 +451,12 @@ void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal
     for (std::int32_t i = 0; i < valueCount; ++i) {
         const std::int32_t tag = reader.ReadInt32();
         ValueTable::Entry& entry = entries.emplace_back();
-        entry.key = scratch.Text(reader.ReadText());
+        entry.key = scratch.texts.Text(reader.ReadText());
         switch (tag) {
         case 0: entry.value.emplace<std::int32_t>(reader.ReadInt32()); break;
         case 1: entry.value.emplace<float>(reader.ReadFloat()); break;
         case 2: entry.value.emplace<bool>(reader.ReadBool()); break;
-        case 3: entry.value.emplace<StorageText>(scratch.Text(reader.ReadText())); break;
+        case 3: entry.value.emplace<StorageText>(scratch.texts.Text(reader.ReadText())); break;
         case 4: entry.value.emplace<std::int64_t>(reader.ReadInt64()); break;
         default: entries.pop_back(); continue; // an unknown kind carries no value; the entry is dropped
         }

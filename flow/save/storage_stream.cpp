@@ -82,14 +82,18 @@ std::int32_t StorageReader::ReadCount(std::size_t minItemSize) {
     return count;
 }
 
-StorageText StorageReadScratch::Text(std::string_view text) {
+StorageText StorageTextPool::Text(std::string_view text) {
     if (text.size() <= StorageText::kInlineCapacity) return StorageText(text);
-    const auto textAt = [this](std::uint32_t place) -> std::string_view { return _longTexts[place].view(); };
-    const auto place = static_cast<std::uint32_t>(_longTexts.size());
+    const auto textAt = [this](std::uint32_t place) -> std::string_view { return _texts[place].view(); };
+    if (_texts.size() >= _limit) {
+        const std::ptrdiff_t found = _index.Find(text, textAt);
+        return found >= 0 ? _texts[static_cast<std::size_t>(found)] : StorageText(text);
+    }
+    const auto place = static_cast<std::uint32_t>(_texts.size());
     // The slot is taken for the text appended next, before any other lookup.
-    if (const std::ptrdiff_t found = _longTextIndex.Insert(text, place, textAt); found >= 0)
-        return _longTexts[static_cast<std::size_t>(found)];
-    return _longTexts.emplace_back(text);
+    if (const std::ptrdiff_t found = _index.Insert(text, place, textAt); found >= 0)
+        return _texts[static_cast<std::size_t>(found)];
+    return _texts.emplace_back(text);
 }
 
 } // namespace Veltra::internal

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -128,18 +129,26 @@ private:
     std::size_t _position = 0;
 };
 
-// What reading one image reuses from chunk to chunk: room for finding repeated keys, and the
-// long texts read so far, so that a factory key or id repeated through the image is held once.
-class StorageReadScratch {
+// Long texts handed out so far, so that equal ones share one copy. Holds a reference to each
+// until it is gone; past `limit` texts, new ones are handed out unshared.
+class StorageTextPool {
 public:
-    StorageKeyIndex seen;
+    explicit StorageTextPool(std::size_t limit = SIZE_MAX) : _limit(limit) {}
 
-    // The text, sharing the copy of an equal long text read before.
+    // The text, sharing the copy of an equal long text handed out before.
     StorageText Text(std::string_view text);
 
 private:
-    std::vector<StorageText> _longTexts;
-    StorageKeyIndex _longTextIndex;
+    std::vector<StorageText> _texts;
+    StorageKeyIndex _index;
+    std::size_t _limit;
+};
+
+// What reading one image reuses from chunk to chunk: room for finding repeated keys, and the
+// long texts read so far, so that a factory key or id repeated through the image is held once.
+struct StorageReadScratch {
+    StorageKeyIndex seen;
+    StorageTextPool texts;
 };
 
 } // namespace Veltra::internal

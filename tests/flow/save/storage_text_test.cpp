@@ -59,5 +59,23 @@ TEST(StorageText, LongTextsRepeatedInAnImageAreReadOnce) {
     EXPECT_EQ(loaded->Save(), source->Save());
 }
 
+TEST(StorageText, WritesKeepLongTextsShared) {
+    auto container = std::make_shared<StorageContainer>();
+    auto a = container->GetChunk("actor:a");
+    auto b = container->GetChunk("actor:b");
+    a->SetBool("rotation_animated_enabled", true);
+    b->GetBool("rotation_animated_enabled", false);
+    EXPECT_EQ(a->Values().data()[0].key.view().data(), b->Values().data()[0].key.view().data());
+
+    a->SetString("factory_key", "actors/test_area.Chick");
+    auto copy = std::make_shared<StorageContainer>();
+    copy->Load(container->Save());
+    const auto text = [&copy]() { return std::get<StorageText>(copy->GetChunk("actor:a")->Values().data()[1].value); };
+    const char* before = text().view().data();
+    copy->GetChunk("actor:a")->SetString("factory_key", "actors/test_area.Chick");
+    EXPECT_EQ(text().view().data(), before) << "an equal text keeps its copy";
+    EXPECT_TRUE(copy->GetChunk("actor:a")->IsChanged());
+}
+
 } // namespace
 } // namespace Veltra

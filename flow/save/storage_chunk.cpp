@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -169,6 +170,8 @@ StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent, std::string i
 
 StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent) : StorageChunk(std::move(parent), NewGuidText()) {}
 
+StorageChunk::~StorageChunk() { FreeChildren(); }
+
 void StorageChunk::Store(std::string_view key, Value value) {
     internal::EncodeGate::WaitWhileEncoding();
     _table.Set(key, std::move(value));
@@ -283,33 +286,61 @@ std::string StorageChunk::ValueText(const Value& value) {
 }
 
 std::ptrdiff_t StorageChunk::IndexOfChild(std::string_view id) const {
-    if (_chunks.size() > kLinearChildLimit) return _childIndex.Find(id, ChildIdAt());
-    for (std::size_t i = 0; i < _chunks.size(); ++i) {
-        if (_chunks[i]->_id == id) return static_cast<std::ptrdiff_t>(i);
+    if (_childCount > kLinearChildLimit) return _childIndex.Find(id, ChildIdAt());
+    for (std::size_t i = 0; i < _childCount; ++i) {
+        if (_children[i]->_id == id) return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
 }
 
 void StorageChunk::ReindexChildren() {
     _childIndex.Clear();
-    if (_chunks.size() <= kLinearChildLimit) return;
-    _childIndex.Reserve(_chunks.capacity());
-    for (std::size_t i = 0; i < _chunks.size(); ++i)
-        _childIndex.Insert(_chunks[i]->_id, static_cast<std::uint32_t>(i), ChildIdAt());
+    if (_childCount <= kLinearChildLimit) return;
+    _childIndex.Reserve(std::bit_ceil(_childCount));
+    for (std::size_t i = 0; i < _childCount; ++i)
+        _childIndex.Insert(_children[i]->_id, static_cast<std::uint32_t>(i), ChildIdAt());
 }
 
 void StorageChunk::AppendChild(std::shared_ptr<StorageChunk> chunk) {
-    _chunks.push_back(std::move(chunk));
-    if (_chunks.size() == kLinearChildLimit + 1) {
-        ReindexChildren();
-    } else if (_chunks.size() > kLinearChildLimit) {
-        _childIndex.Insert(_chunks.back()->_id, static_cast<std::uint32_t>(_chunks.size() - 1), ChildIdAt());
+    // Full when the count is none or a power of two.
+    if ((_childCount & (_childCount - 1)) == 0) {
+        const std::size_t room = _childCount == 0 ? 1 : 2 * std::size_t{_childCount};
+        auto* grown = static_cast<std::shared_ptr<StorageChunk>*>(
+            ::operator new(room * sizeof(std::shared_ptr<StorageChunk>)));
+        for (std::uint32_t i = 0; i < _childCount; ++i) {
+            new (grown + i) std::shared_ptr<StorageChunk>(std::move(_children[i]));
+            _children[i].~shared_ptr();
+        }
+        ::operator delete(_children);
+        _children = grown;
     }
+    new (_children + _childCount) std::shared_ptr<StorageChunk>(std::move(chunk));
+    ++_childCount;
+    if (_childCount == kLinearChildLimit + 1) {
+        ReindexChildren();
+    } else if (_childCount > kLinearChildLimit) {
+        _childIndex.Insert(_children[_childCount - 1]->_id, _childCount - 1, ChildIdAt());
+    }
+}
+
+void StorageChunk::EraseChild(std::size_t index) {
+    for (std::size_t i = index + 1; i < _childCount; ++i) _children[i - 1] = std::move(_children[i]);
+    _children[--_childCount].~shared_ptr();
+    // The room stays at least bit_ceil of the count; none is kept for no children.
+    if (_childCount == 0) FreeChildren();
+}
+
+void StorageChunk::FreeChildren() {
+    // Taken out first: a child let go here may reach back into this chunk.
+    std::shared_ptr<StorageChunk>* children = std::exchange(_children, nullptr);
+    const std::uint32_t count = std::exchange(_childCount, 0);
+    for (std::uint32_t i = 0; i < count; ++i) children[i].~shared_ptr();
+    ::operator delete(children);
 }
 
 std::shared_ptr<StorageChunk> StorageChunk::GetChunk(std::string_view id) {
     internal::EncodeGate::WaitWhileEncoding();
-    if (const std::ptrdiff_t index = IndexOfChild(id); index >= 0) return _chunks[static_cast<std::size_t>(index)];
+    if (const std::ptrdiff_t index = IndexOfChild(id); index >= 0) return _children[static_cast<std::size_t>(index)];
     Quillfen::Ovistat::CountInstance("StorageHelper_GetChunkCacheMiss_AddedChunk");
     auto child = std::make_shared<StorageChunk>(_parent, std::string(id));
     AppendChild(child);
@@ -338,19 +369,19 @@ void StorageChunk::RemoveChunk(std::string_view id) {
     internal::EncodeGate::WaitWhileEncoding();
     const std::ptrdiff_t index = IndexOfChild(id);
     if (index < 0) return;
-    _chunks.erase(_chunks.begin() + index);
+    EraseChild(static_cast<std::size_t>(index));
     ReindexChildren();
 }
 
 void StorageChunk::ClearChunks() {
     internal::EncodeGate::WaitWhileEncoding();
-    _chunks.clear();
+    FreeChildren();
     _childIndex.Clear();
 }
 
 std::shared_ptr<StorageChunk> StorageChunk::GetChunk(int index) {
     if (index < 0 || index >= ChunkCount()) return nullptr;
-    return _chunks[static_cast<std::size_t>(index)];
+    return _children[static_cast<std::size_t>(index)];
 }
 
 bool StorageChunk::TryGetChunkFromPath(std::string_view path, std::shared_ptr<StorageChunk>& chunk, std::string& key) {
@@ -386,7 +417,7 @@ void StorageChunk::Combine(const StorageChunk& other, bool overwriteValues) {
         Store(entry.key, entry.value);
     }
     // A copy of the list: a chunk shared between two trees could have it grow under the loop.
-    const ChunkList children = other._chunks;
+    const ChunkList children(other.GetAllChunks().begin(), other.GetAllChunks().end());
     for (const auto& child : children) GetChunk(child->_id)->Combine(*child, overwriteValues);
 }
 
@@ -415,9 +446,9 @@ void StorageChunk::WriteBody(internal::StorageWriter& writer, int depth, std::ve
             writer.WriteInt64(*std::get_if<std::int64_t>(&entry.value));
         }
     }
-    writer.WriteInt32(static_cast<std::int32_t>(_chunks.size()));
+    writer.WriteInt32(static_cast<std::int32_t>(_childCount));
     PrefetchChildLists();
-    for (const auto& child : _chunks) {
+    for (const auto& child : GetAllChunks()) {
         writer.WriteString(child->_id);
         child->WriteBody(writer, depth + 1, changed);
     }
@@ -464,7 +495,6 @@ void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal
     }
 
     const std::int32_t childCount = reader.ReadCount(internal::kMinChunkSize);
-    _chunks.reserve(static_cast<std::size_t>(childCount));
     for (std::int32_t i = 0; i < childCount; ++i) {
         std::string id = reader.ReadString();
         if (HasChunk(id)) throw StorageIOError(Engine::format("Chunk with ID {} already exists", id));
@@ -498,7 +528,8 @@ void StorageChunk::Load(std::span<const std::uint8_t> body) {
     internal::StorageReadScratch scratch;
     fresh.ReadBody(reader, 1, scratch);
     _table = std::move(fresh._table);
-    _chunks = std::move(fresh._chunks);
+    std::swap(_children, fresh._children);
+    std::swap(_childCount, fresh._childCount);
     _childIndex = std::move(fresh._childIndex);
 }
 
@@ -511,7 +542,7 @@ void StorageChunk::AppendDebugText(std::string& text) const {
         text += ValueText(entry.value);
         text += '\n';
     }
-    for (const auto& child : _chunks) child->AppendDebugText(text);
+    for (const auto& child : GetAllChunks()) child->AppendDebugText(text);
 }
 
 std::string StorageChunk::GetDebugString() const {

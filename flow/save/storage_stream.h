@@ -146,7 +146,8 @@ private:
 
 // What reading one image reuses from chunk to chunk: room for finding repeated keys, and the
 // long texts read so far, so that a factory key or id repeated through the image is held once.
-struct StorageReadScratch {
+class StorageReadScratch {
+public:
     StorageKeyIndex seen;
     StorageTextPool texts;
 };

@@ -6,7 +6,9 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -46,6 +48,18 @@ void EncodeGate::WaitWhileEncoding() {
 namespace {
 
 using PropertyType = StorageChunk::PropertyType;
+
+// A key that code writes into a chunk: the same few long keys ("rotation_animated_enabled") in
+// every actor's chunk share one copy. A cache of the process, not state of a run: which copy a
+// key uses changes nothing a run does. Keys come from code, so they are few; the limit bounds
+// what keys made from data could hold.
+StorageText KeyText(std::string_view key) {
+    if (key.size() <= StorageText::kInlineCapacity) return StorageText(key);
+    static std::mutex mutex;
+    static internal::StorageTextPool keys(4096);
+    const std::lock_guard lock(mutex);
+    return keys.Text(key);
+}
 
 std::string NewGuidText() {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -105,7 +119,7 @@ const StorageChunk::Value* StorageChunk::ValueTable::Find(std::string_view key) 
     return index < 0 ? nullptr : &_entries[static_cast<std::size_t>(index)].value;
 }
 
-bool StorageChunk::ValueTable::Add(std::string&& key, Value&& value) {
+bool StorageChunk::ValueTable::Add(StorageText&& key, Value&& value) {
     const auto place = static_cast<std::uint32_t>(_entries.size());
     if (place < kLinearLimit) {
         if (IndexOf(key) >= 0) return false;
@@ -113,6 +127,10 @@ bool StorageChunk::ValueTable::Add(std::string&& key, Value&& value) {
         if (_index.empty()) Reindex();
         if (_index.Insert(key, place, KeyAt()) >= 0) return false;
     }
+    // Most tables are read whole and then given a few keys of defaults on restore: growing by a
+    // half, not by doubling, keeps the room they never use small.
+    if (_entries.size() == _entries.capacity())
+        _entries.reserve(_entries.size() + std::max<std::size_t>(1, _entries.size() / 2));
     _entries.push_back({std::move(key), std::move(value)});
     return true;
 }
@@ -122,7 +140,7 @@ void StorageChunk::ValueTable::Set(std::string_view key, Value value) {
     if (index >= 0) {
         _entries[static_cast<std::size_t>(index)].value = std::move(value);
     } else {
-        Add(std::string(key), std::move(value));
+        Add(KeyText(key), std::move(value));
     }
 }
 
@@ -152,6 +170,8 @@ StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent, std::string i
 
 StorageChunk::StorageChunk(std::weak_ptr<StorageContainer> parent) : StorageChunk(std::move(parent), NewGuidText()) {}
 
+StorageChunk::~StorageChunk() { FreeChildren(); }
+
 void StorageChunk::Store(std::string_view key, Value value) {
     internal::EncodeGate::WaitWhileEncoding();
     _table.Set(key, std::move(value));
@@ -161,7 +181,17 @@ void StorageChunk::Store(std::string_view key, Value value) {
 void StorageChunk::SetInt(std::string_view key, std::int32_t value) { Store(key, value); }
 void StorageChunk::SetFloat(std::string_view key, float value) { Store(key, value); }
 void StorageChunk::SetBool(std::string_view key, bool value) { Store(key, value); }
-void StorageChunk::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+void StorageChunk::SetString(std::string_view key, std::string_view value) {
+    // An equal text keeps the copy it has, which other values may share.
+    if (const Value* current = _table.Find(key)) {
+        if (const auto* text = std::get_if<StorageText>(current); text && *text == value) {
+            internal::EncodeGate::WaitWhileEncoding();
+            _changed = true;
+            return;
+        }
+    }
+    Store(key, StorageText(value));
+}
 void StorageChunk::SetLong(std::string_view key, std::int64_t value) { Store(key, value); }
 
 template <typename V>
@@ -209,7 +239,7 @@ std::int64_t StorageChunk::GetLong(std::string_view key, std::int64_t defaultVal
 
 std::string StorageChunk::GetString(std::string_view key, std::string_view defaultValue) {
     if (const Value* value = _table.Find(key)) return ValueText(*value);
-    Store(key, std::string(defaultValue));
+    Store(key, StorageText(defaultValue));
     return std::string(defaultValue);
 }
 
@@ -245,7 +275,7 @@ std::string StorageChunk::ValueText(const Value& value) {
         std::string operator()(std::int32_t number) const { return Engine::format("{}", number); }
         std::string operator()(std::int64_t number) const { return Engine::format("{}", number); }
         std::string operator()(bool flag) const { return flag ? "True" : "False"; }
-        std::string operator()(const std::string& text) const { return text; }
+        std::string operator()(const StorageText& text) const { return std::string(text.view()); }
         std::string operator()(float number) const {
             if (std::isnan(number)) return "NaN";
             if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
@@ -256,33 +286,61 @@ std::string StorageChunk::ValueText(const Value& value) {
 }
 
 std::ptrdiff_t StorageChunk::IndexOfChild(std::string_view id) const {
-    if (_chunks.size() > kLinearChildLimit) return _childIndex.Find(id, ChildIdAt());
-    for (std::size_t i = 0; i < _chunks.size(); ++i) {
-        if (_chunks[i]->_id == id) return static_cast<std::ptrdiff_t>(i);
+    if (_childCount > kLinearChildLimit) return _childIndex.Find(id, ChildIdAt());
+    for (std::size_t i = 0; i < _childCount; ++i) {
+        if (_children[i]->_id == id) return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
 }
 
 void StorageChunk::ReindexChildren() {
     _childIndex.Clear();
-    if (_chunks.size() <= kLinearChildLimit) return;
-    _childIndex.Reserve(_chunks.capacity());
-    for (std::size_t i = 0; i < _chunks.size(); ++i)
-        _childIndex.Insert(_chunks[i]->_id, static_cast<std::uint32_t>(i), ChildIdAt());
+    if (_childCount <= kLinearChildLimit) return;
+    _childIndex.Reserve(std::bit_ceil(_childCount));
+    for (std::size_t i = 0; i < _childCount; ++i)
+        _childIndex.Insert(_children[i]->_id, static_cast<std::uint32_t>(i), ChildIdAt());
 }
 
 void StorageChunk::AppendChild(std::shared_ptr<StorageChunk> chunk) {
-    _chunks.push_back(std::move(chunk));
-    if (_chunks.size() == kLinearChildLimit + 1) {
-        ReindexChildren();
-    } else if (_chunks.size() > kLinearChildLimit) {
-        _childIndex.Insert(_chunks.back()->_id, static_cast<std::uint32_t>(_chunks.size() - 1), ChildIdAt());
+    // Full when the count is none or a power of two.
+    if ((_childCount & (_childCount - 1)) == 0) {
+        const std::size_t room = _childCount == 0 ? 1 : 2 * std::size_t{_childCount};
+        auto* grown = static_cast<std::shared_ptr<StorageChunk>*>(
+            ::operator new(room * sizeof(std::shared_ptr<StorageChunk>)));
+        for (std::uint32_t i = 0; i < _childCount; ++i) {
+            new (grown + i) std::shared_ptr<StorageChunk>(std::move(_children[i]));
+            _children[i].~shared_ptr();
+        }
+        ::operator delete(_children);
+        _children = grown;
     }
+    new (_children + _childCount) std::shared_ptr<StorageChunk>(std::move(chunk));
+    ++_childCount;
+    if (_childCount == kLinearChildLimit + 1) {
+        ReindexChildren();
+    } else if (_childCount > kLinearChildLimit) {
+        _childIndex.Insert(_children[_childCount - 1]->_id, _childCount - 1, ChildIdAt());
+    }
+}
+
+void StorageChunk::EraseChild(std::size_t index) {
+    for (std::size_t i = index + 1; i < _childCount; ++i) _children[i - 1] = std::move(_children[i]);
+    _children[--_childCount].~shared_ptr();
+    // The room stays at least bit_ceil of the count; none is kept for no children.
+    if (_childCount == 0) FreeChildren();
+}
+
+void StorageChunk::FreeChildren() {
+    // Taken out first: a child let go here may reach back into this chunk.
+    std::shared_ptr<StorageChunk>* children = std::exchange(_children, nullptr);
+    const std::uint32_t count = std::exchange(_childCount, 0);
+    for (std::uint32_t i = 0; i < count; ++i) children[i].~shared_ptr();
+    ::operator delete(children);
 }
 
 std::shared_ptr<StorageChunk> StorageChunk::GetChunk(std::string_view id) {
     internal::EncodeGate::WaitWhileEncoding();
-    if (const std::ptrdiff_t index = IndexOfChild(id); index >= 0) return _chunks[static_cast<std::size_t>(index)];
+    if (const std::ptrdiff_t index = IndexOfChild(id); index >= 0) return _children[static_cast<std::size_t>(index)];
     Quillfen::Ovistat::CountInstance("StorageHelper_GetChunkCacheMiss_AddedChunk");
     auto child = std::make_shared<StorageChunk>(_parent, std::string(id));
     AppendChild(child);
@@ -311,19 +369,19 @@ void StorageChunk::RemoveChunk(std::string_view id) {
     internal::EncodeGate::WaitWhileEncoding();
     const std::ptrdiff_t index = IndexOfChild(id);
     if (index < 0) return;
-    _chunks.erase(_chunks.begin() + index);
+    EraseChild(static_cast<std::size_t>(index));
     ReindexChildren();
 }
 
 void StorageChunk::ClearChunks() {
     internal::EncodeGate::WaitWhileEncoding();
-    _chunks.clear();
+    FreeChildren();
     _childIndex.Clear();
 }
 
 std::shared_ptr<StorageChunk> StorageChunk::GetChunk(int index) {
     if (index < 0 || index >= ChunkCount()) return nullptr;
-    return _chunks[static_cast<std::size_t>(index)];
+    return _children[static_cast<std::size_t>(index)];
 }
 
 bool StorageChunk::TryGetChunkFromPath(std::string_view path, std::shared_ptr<StorageChunk>& chunk, std::string& key) {
@@ -359,7 +417,7 @@ void StorageChunk::Combine(const StorageChunk& other, bool overwriteValues) {
         Store(entry.key, entry.value);
     }
     // A copy of the list: a chunk shared between two trees could have it grow under the loop.
-    const ChunkList children = other._chunks;
+    const ChunkList children(other.GetAllChunks().begin(), other.GetAllChunks().end());
     for (const auto& child : children) GetChunk(child->_id)->Combine(*child, overwriteValues);
 }
 
@@ -382,15 +440,15 @@ void StorageChunk::WriteBody(internal::StorageWriter& writer, int depth, std::ve
             writer.WriteFloat(*real);
         } else if (const auto* flag = std::get_if<bool>(&entry.value)) {
             writer.WriteBool(*flag);
-        } else if (const auto* text = std::get_if<std::string>(&entry.value)) {
+        } else if (const auto* text = std::get_if<StorageText>(&entry.value)) {
             writer.WriteString(*text);
         } else {
             writer.WriteInt64(*std::get_if<std::int64_t>(&entry.value));
         }
     }
-    writer.WriteInt32(static_cast<std::int32_t>(_chunks.size()));
+    writer.WriteInt32(static_cast<std::int32_t>(_childCount));
     PrefetchChildLists();
-    for (const auto& child : _chunks) {
+    for (const auto& child : GetAllChunks()) {
         writer.WriteString(child->_id);
         child->WriteBody(writer, depth + 1, changed);
     }
@@ -412,7 +470,7 @@ bool StorageChunk::RepeatsLastKey(internal::StorageKeyIndex& seen) const {
     return seen.Insert(entries[last].key, last, _table.KeyAt()) >= 0;
 }
 
-void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal::StorageKeyIndex& seen) {
+void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal::StorageReadScratch& scratch) {
     if (depth > internal::kMaxChunkDepth)
         reader.Fail(Engine::format("nests chunks deeper than {}", internal::kMaxChunkDepth));
 
@@ -424,27 +482,26 @@ void StorageChunk::ReadBody(internal::StorageReader& reader, int depth, internal
     for (std::int32_t i = 0; i < valueCount; ++i) {
         const std::int32_t tag = reader.ReadInt32();
         ValueTable::Entry& entry = entries.emplace_back();
-        reader.ReadString(entry.key);
+        entry.key = scratch.texts.Text(reader.ReadText());
         switch (tag) {
         case 0: entry.value.emplace<std::int32_t>(reader.ReadInt32()); break;
         case 1: entry.value.emplace<float>(reader.ReadFloat()); break;
         case 2: entry.value.emplace<bool>(reader.ReadBool()); break;
-        case 3: reader.ReadString(entry.value.emplace<std::string>()); break;
+        case 3: entry.value.emplace<StorageText>(scratch.texts.Text(reader.ReadText())); break;
         case 4: entry.value.emplace<std::int64_t>(reader.ReadInt64()); break;
         default: entries.pop_back(); continue; // an unknown kind carries no value; the entry is dropped
         }
-        if (RepeatsLastKey(seen)) reader.Fail(Engine::format("repeats key {} in chunk {}", entry.key, _id));
+        if (RepeatsLastKey(scratch.seen)) reader.Fail(Engine::format("repeats key {} in chunk {}", entry.key.view(), _id));
     }
 
     const std::int32_t childCount = reader.ReadCount(internal::kMinChunkSize);
-    _chunks.reserve(static_cast<std::size_t>(childCount));
     for (std::int32_t i = 0; i < childCount; ++i) {
         std::string id = reader.ReadString();
         if (HasChunk(id)) throw StorageIOError(Engine::format("Chunk with ID {} already exists", id));
         auto child = std::make_shared<StorageChunk>(_parent, std::move(id));
         StorageChunk& fresh = *child;
         AppendChild(std::move(child));
-        fresh.ReadBody(reader, depth + 1, seen);
+        fresh.ReadBody(reader, depth + 1, scratch);
     }
 }
 
@@ -468,10 +525,11 @@ void StorageChunk::Load(std::span<const std::uint8_t> body) {
     // Read aside and swapped in whole, so a damaged body leaves the chunk empty, never half read.
     StorageChunk fresh(_parent, _id);
     internal::StorageReader reader(body);
-    internal::StorageKeyIndex seen;
-    fresh.ReadBody(reader, 1, seen);
+    internal::StorageReadScratch scratch;
+    fresh.ReadBody(reader, 1, scratch);
     _table = std::move(fresh._table);
-    _chunks = std::move(fresh._chunks);
+    std::swap(_children, fresh._children);
+    std::swap(_childCount, fresh._childCount);
     _childIndex = std::move(fresh._childIndex);
 }
 
@@ -479,12 +537,12 @@ void StorageChunk::AppendDebugText(std::string& text) const {
     text += _id;
     text += '\n';
     for (const auto& entry : _table) {
-        text += entry.key;
+        text += entry.key.view();
         text += ": ";
         text += ValueText(entry.value);
         text += '\n';
     }
-    for (const auto& child : _chunks) child->AppendDebugText(text);
+    for (const auto& child : GetAllChunks()) child->AppendDebugText(text);
 }
 
 std::string StorageChunk::GetDebugString() const {

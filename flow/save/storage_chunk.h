@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/save/storage_key_index.h"
+#include "flow/save/storage_text.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,7 @@ public:
 
 namespace internal {
 class StorageReader;
+class StorageReadScratch;
 class StorageWriter;
 
 // A slot image made off the main thread reads the tree while the main thread goes on: whatever
@@ -52,7 +54,7 @@ public:
     enum class PropertyType { Int = 0, Float = 1, Bool = 2, String = 3, Long = 4, Unknown = 5 };
 
     // Alternatives in PropertyType order, so that index() is the kind's number.
-    using Value = std::variant<std::int32_t, float, bool, std::string, std::int64_t>;
+    using Value = std::variant<std::int32_t, float, bool, StorageText, std::int64_t>;
     using ChunkList = std::vector<std::shared_ptr<StorageChunk>>;
 
     // Values in insertion order, which is the order they are saved in, so that one tree always
@@ -60,7 +62,7 @@ public:
     class ValueTable {
     public:
         struct Entry {
-            std::string key;
+            StorageText key;
             Value value;
         };
 
@@ -68,7 +70,7 @@ public:
         // Replaces the value in place when the key is present, else appends.
         void Set(std::string_view key, Value value);
         // False, and nothing changes (neither key nor value is taken), when the key is present.
-        bool Add(std::string&& key, Value&& value);
+        bool Add(StorageText&& key, Value&& value);
         bool Erase(std::string_view key);
         void Clear();
         void Reserve(std::size_t count) { _entries.reserve(count); }
@@ -102,6 +104,7 @@ public:
     explicit StorageChunk(std::weak_ptr<StorageContainer> parent);
     StorageChunk(const StorageChunk&) = delete;
     StorageChunk& operator=(const StorageChunk&) = delete;
+    ~StorageChunk();
 
     const std::string& ID() const { return _id; }
     // The container that owns the whole tree (not the parent chunk); none once it is gone.
@@ -147,8 +150,8 @@ public:
     void ClearChunks();
     // None for an index outside 0 to ChunkCount() - 1.
     std::shared_ptr<StorageChunk> GetChunk(int index);
-    int ChunkCount() const { return static_cast<int>(_chunks.size()); }
-    const ChunkList& GetAllChunks() const { return _chunks; }
+    int ChunkCount() const { return static_cast<int>(_childCount); }
+    std::span<const std::shared_ptr<StorageChunk>> GetAllChunks() const { return {_children, _childCount}; }
 
     // "child.grandchild.key" relative to this chunk: creates every chunk on the path, and gives
     // false for a path of fewer than two parts.
@@ -193,9 +196,11 @@ private:
     void Store(std::string_view key, Value value);
     std::ptrdiff_t IndexOfChild(std::string_view id) const;
     void AppendChild(std::shared_ptr<StorageChunk> chunk);
+    void EraseChild(std::size_t index);
+    void FreeChildren();
     void ReindexChildren();
     auto ChildIdAt() const {
-        return [this](std::uint32_t place) -> std::string_view { return _chunks[place]->_id; };
+        return [this](std::uint32_t place) -> std::string_view { return _children[place]->_id; };
     }
     void AppendDebugText(std::string& text) const;
 
@@ -203,28 +208,31 @@ private:
     // them: its lists, its children, their lists. Each step needs the one before to have arrived.
     void PrefetchLists() const {
         __builtin_prefetch(_table.data());
-        __builtin_prefetch(_chunks.data());
+        __builtin_prefetch(_children);
     }
     void PrefetchChildren() const {
-        for (const auto& child : _chunks) __builtin_prefetch(child.get());
+        for (const auto& child : GetAllChunks()) __builtin_prefetch(child.get());
     }
     void PrefetchChildLists() const {
-        for (const auto& child : _chunks) child->PrefetchLists();
+        for (const auto& child : GetAllChunks()) child->PrefetchLists();
     }
     // Writes the body without touching the changed flags, listing the chunks that have theirs
     // set; throws when nested too deep.
     void WriteBody(internal::StorageWriter& writer, int depth, std::vector<StorageChunk*>& changed);
-    // Fills this fresh chunk from a body; children inherit this chunk's container. seen is room
-    // for finding repeated keys, reused from chunk to chunk.
-    void ReadBody(internal::StorageReader& reader, int depth, internal::StorageKeyIndex& seen);
+    // Fills this fresh chunk from a body; children inherit this chunk's container. scratch is
+    // reused from chunk to chunk.
+    void ReadBody(internal::StorageReader& reader, int depth, internal::StorageReadScratch& scratch);
     bool RepeatsLastKey(internal::StorageKeyIndex& seen) const;
 
-    ChunkList _chunks;
-    // Child id to its place in _chunks, kept while the list is longer than kLinearChildLimit.
+    // Room for bit_ceil(_childCount) children, none while there are none: most chunks have no
+    // children, and the capacity needs no field of its own.
+    std::shared_ptr<StorageChunk>* _children = nullptr;
+    std::uint32_t _childCount = 0;
+    bool _changed = false;
+    // Child id to its place in _children, kept while the list is longer than kLinearChildLimit.
     // Kept complete, so a miss means there is no such child.
     internal::StorageKeyIndex _childIndex;
     ValueTable _table;
-    bool _changed = false;
     std::string _id;
     std::weak_ptr<StorageContainer> _parent;
 };

@@ -229,7 +229,8 @@ void StorageContainer::Load(std::span<const std::uint8_t> image) {
     old.swap(_chunks);
     _index.Clear();
     StorageChunk::ChunkList chunks;
-    internal::StorageKeyIndex index, seen;
+    internal::StorageKeyIndex index;
+    internal::StorageReadScratch scratch;
     internal::StorageReader reader(image);
     if (reader.ReadInt32() != magicNumber) throw StorageIOError("Storage stream is not the correct format");
     reader.ReadInt32(); // any version is read like version 2
@@ -244,7 +245,7 @@ void StorageContainer::Load(std::span<const std::uint8_t> image) {
         if (at + 2 < old.size()) old[at + 2]->PrefetchChildLists();
         if (at < old.size()) old[at].reset();
         auto chunk = std::make_shared<StorageChunk>(weak_from_this(), reader.ReadString());
-        chunk->ReadBody(reader, 1, seen);
+        chunk->ReadBody(reader, 1, scratch);
         chunks.push_back(std::move(chunk));
     }
     old.clear();

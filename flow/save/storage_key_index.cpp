@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace Veltra::internal {
@@ -54,10 +55,11 @@ std::uint64_t StorageKeyIndex::Hash(std::string_view key) {
     return Mix(a ^ kSeedA ^ size, b ^ kSeedB) * kSeedB;
 }
 
-StorageKeyIndex::StorageKeyIndex(const StorageKeyIndex& other) : _size(other._size), _count(other._count) {
-    if (_size == 0) return;
-    _slots = std::make_unique<Slot[]>(_size);
-    std::copy(other._slots.get(), other._slots.get() + _size, _slots.get());
+StorageKeyIndex::StorageKeyIndex(const StorageKeyIndex& other) {
+    if (!other._table) return;
+    _table = NewTable(other._table->size);
+    _table->count = other._table->count;
+    std::copy(other._table->Slots(), other._table->Slots() + other._table->size, _table->Slots());
 }
 
 StorageKeyIndex& StorageKeyIndex::operator=(const StorageKeyIndex& other) {
@@ -65,37 +67,45 @@ StorageKeyIndex& StorageKeyIndex::operator=(const StorageKeyIndex& other) {
     return *this;
 }
 
-StorageKeyIndex::StorageKeyIndex(StorageKeyIndex&& other) noexcept
-    : _slots(std::move(other._slots)), _size(std::exchange(other._size, 0)), _count(std::exchange(other._count, 0)) {}
-
 StorageKeyIndex& StorageKeyIndex::operator=(StorageKeyIndex&& other) noexcept {
-    _slots = std::move(other._slots);
-    _size = std::exchange(other._size, 0);
-    _count = std::exchange(other._count, 0);
+    if (this != &other) {
+        Free(_table);
+        _table = std::exchange(other._table, nullptr);
+    }
     return *this;
 }
 
-void StorageKeyIndex::Allocate(std::size_t size) {
-    _slots = std::make_unique<Slot[]>(size);
-    _size = static_cast<std::uint32_t>(size);
+StorageKeyIndex::Table* StorageKeyIndex::NewTable(std::size_t size) {
+    void* memory = ::operator new(sizeof(Table) + size * sizeof(Slot));
+    auto* table = new (memory) Table{static_cast<std::uint32_t>(size), 0};
+    Slot* slots = table->Slots();
+    for (std::size_t i = 0; i < size; ++i) new (slots + i) Slot{};
+    return table;
+}
+
+void StorageKeyIndex::Free(Table* table) {
+    if (table) ::operator delete(table);
 }
 
 void StorageKeyIndex::Clear() {
-    _slots.reset();
-    _size = 0;
-    _count = 0;
+    Free(_table);
+    _table = nullptr;
 }
 
 void StorageKeyIndex::Reserve(std::size_t count) {
-    if (_count != 0) return;
+    if (!empty()) return;
     std::size_t size = 16;
     while (size < 2 * count) size *= 2;
-    if (size > _size) Allocate(size);
+    if (_table && size <= _table->size) return;
+    Clear();
+    _table = NewTable(size);
 }
 
 void StorageKeyIndex::PlaceRemoved(std::uint32_t place) {
-    for (std::uint32_t i = 0; i < _size; ++i)
-        if (_slots[i].place != kEmpty && _slots[i].place > place) --_slots[i].place;
+    if (!_table) return;
+    Slot* slots = _table->Slots();
+    for (std::uint32_t i = 0; i < _table->size; ++i)
+        if (slots[i].place != kEmpty && slots[i].place > place) --slots[i].place;
 }
 
 } // namespace Veltra::internal

@@ -67,11 +67,12 @@ std::string StorageReader::ReadString() {
     return text;
 }
 
-void StorageReader::ReadString(std::string& text) {
+void StorageReader::ReadString(std::string& text) { text.assign(ReadText()); }
+
+std::string_view StorageReader::ReadText() {
     const std::uint32_t length = ReadLength();
     if (length > Remaining()) Fail("has a text longer than the bytes left");
-    const auto* data = reinterpret_cast<const char*>(Take(length));
-    text.assign(data, length);
+    return {reinterpret_cast<const char*>(Take(length)), length};
 }
 
 std::int32_t StorageReader::ReadCount(std::size_t minItemSize) {
@@ -79,6 +80,20 @@ std::int32_t StorageReader::ReadCount(std::size_t minItemSize) {
     if (count < 0) Fail("has a negative count");
     if (static_cast<std::uint64_t>(count) * minItemSize > Remaining()) Fail("announces more items than it holds");
     return count;
+}
+
+StorageText StorageTextPool::Text(std::string_view text) {
+    if (text.size() <= StorageText::kInlineCapacity) return StorageText(text);
+    const auto textAt = [this](std::uint32_t place) -> std::string_view { return _texts[place].view(); };
+    if (_texts.size() >= _limit) {
+        const std::ptrdiff_t found = _index.Find(text, textAt);
+        return found >= 0 ? _texts[static_cast<std::size_t>(found)] : StorageText(text);
+    }
+    const auto place = static_cast<std::uint32_t>(_texts.size());
+    // The slot is taken for the text appended next, before any other lookup.
+    if (const std::ptrdiff_t found = _index.Insert(text, place, textAt); found >= 0)
+        return _texts[static_cast<std::size_t>(found)];
+    return _texts.emplace_back(text);
 }
 
 } // namespace Veltra::internal

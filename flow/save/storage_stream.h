@@ -1,6 +1,10 @@
 #pragma once
 
+#include "flow/save/storage_key_index.h"
+#include "flow/save/storage_text.h"
+
 #include <bit>
+#include <cstdint>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -93,6 +97,8 @@ public:
     std::string ReadString();
     // Into text, reusing its room.
     void ReadString(std::string& text);
+    // The bytes of a text, valid as long as the image read.
+    std::string_view ReadText();
     // A count of items that each take at least minItemSize bytes: refuses negative counts and
     // counts the remaining bytes cannot hold.
     std::int32_t ReadCount(std::size_t minItemSize);
@@ -121,6 +127,29 @@ private:
 
     std::span<const std::uint8_t> _bytes;
     std::size_t _position = 0;
+};
+
+// Long texts handed out so far, so that equal ones share one copy. Holds a reference to each
+// until it is gone; past `limit` texts, new ones are handed out unshared.
+class StorageTextPool {
+public:
+    explicit StorageTextPool(std::size_t limit = SIZE_MAX) : _limit(limit) {}
+
+    // The text, sharing the copy of an equal long text handed out before.
+    StorageText Text(std::string_view text);
+
+private:
+    std::vector<StorageText> _texts;
+    StorageKeyIndex _index;
+    std::size_t _limit;
+};
+
+// What reading one image reuses from chunk to chunk: room for finding repeated keys, and the
+// long texts read so far, so that a factory key or id repeated through the image is held once.
+class StorageReadScratch {
+public:
+    StorageKeyIndex seen;
+    StorageTextPool texts;
 };
 
 } // namespace Veltra::internal

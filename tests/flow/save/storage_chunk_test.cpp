@@ -184,6 +184,27 @@ TEST(StorageChunkChildren, RemoveClearAndIndexAccess) {
     EXPECT_TRUE(chunk->HasKey("kept"));
 }
 
+TEST(StorageChunkChildren, ListsStayWholeThroughGrowingAndShrinkingPastEveryRoomSize) {
+    auto chunk = Chunk();
+    std::vector<std::string> expected;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            expected.push_back("c" + std::to_string(i));
+            chunk->GetChunk(expected.back())->SetInt("n", i);
+        }
+        // From the front, so that every remaining child moves, down through each room size.
+        while (expected.size() > 3) {
+            chunk->RemoveChunk(expected.front());
+            expected.erase(expected.begin());
+            ASSERT_EQ(ChildIds(*chunk), expected);
+        }
+        for (const auto& id : expected) EXPECT_EQ(chunk->GetChunk(id)->GetInt("n"), std::stoi(id.substr(1)));
+        for (const auto& id : expected) chunk->RemoveChunk(id);
+        expected.clear();
+        EXPECT_EQ(chunk->ChunkCount(), 0);
+    }
+}
+
 TEST(StorageChunkChildren, AddingAChunkIntoItsOwnSubtreeIsRefused) {
     LogCapture log;
     auto root = Chunk("root");

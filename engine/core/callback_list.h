@@ -79,6 +79,20 @@ public:
         if (--_depth == 0 && _dirty) Compact();
     }
 
+    // For event types that hold a listener of their own: runs `lead` with the arguments as the
+    // first entry would run, so that what it adds waits for the next Invoke too.
+    template <typename Lead> void InvokeLed(Lead&& lead, Args... args) {
+        ++_depth;
+        Entry* const last = _last;
+        lead(args...);
+        if (last)
+            for (Entry* entry = last->next;; entry = entry->next) {
+                if (entry->token != 0) entry->callback(args...);
+                if (entry == last) break;
+            }
+        if (--_depth == 0 && _dirty) Compact();
+    }
+
     std::size_t Count() const {
         std::size_t n = 0;
         ForEach([&n](const Entry& entry) {

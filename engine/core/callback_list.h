@@ -83,10 +83,12 @@ public:
     // first entry would run, so that what it adds waits for the next Invoke too.
     template <typename Lead> void InvokeLed(Lead&& lead, Args... args) {
         ++_depth;
+        // Both ends are read first: what `lead` adds goes in between them.
         Entry* const last = _last;
+        Entry* const first = last ? last->next : nullptr;
         lead(args...);
-        if (last)
-            for (Entry* entry = last->next;; entry = entry->next) {
+        if (first)
+            for (Entry* entry = first;; entry = entry->next) {
                 if (entry->token != 0) entry->callback(args...);
                 if (entry == last) break;
             }

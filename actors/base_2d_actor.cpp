@@ -47,30 +47,26 @@ Base2DActor::Extras& Base2DActor::EditExtras() {
 
 void Base2DActor::WireDragEvents(Hoistel* source) {
     if (!source) return;
+    const bool own = source == Draggable();
+    // Every draggable actor wires its own component: that wiring leads each event through one
+    // link instead of an entry apiece. An event with listeners already takes an entry.
+    const Engine::Weak<Base2DActor>* link = own ? source->LinkActor(this) : nullptr;
     Engine::Weak<Base2DActor> self = this;
-    if (source == Draggable()) {
-        source->onTouchedEvent.Add([self] {
-            if (self) self->OnTouched();
+    auto wire = [&self, link](auto& event, auto handler) {
+        if (link && event.Lead(link, handler)) return;
+        event.Add([self, handler](const auto&... data) {
+            if (Base2DActor* actor = self.Get()) handler(*actor, data...);
         });
-        source->e_SelectionChanged().Add([self] {
-            if (self) self->OnInSelectionChanged();
-        });
+    };
+    if (own) {
+        wire(source->onTouchedEvent, [](Base2DActor& actor) { actor.OnTouched(); });
+        wire(source->e_SelectionChanged(), [](Base2DActor& actor) { actor.OnInSelectionChanged(); });
     }
-    source->e_Grabbed().Add([self](const IGrabbedEventData& data) {
-        if (self) self->OnGrabbed(data);
-    });
-    source->e_Dragged().Add([self](const IDraggedEventData& data) {
-        if (self) self->OnDragged(data);
-    });
-    source->e_Released().Add([self](const IReleasedEventData& data) {
-        if (self) self->OnReleased(data);
-    });
-    source->e_Placed().Add([self](const IPlacedEventData& data) {
-        if (self) self->OnPlaced(data);
-    });
-    source->e_Reset().Add([self](const IResetEventData& data) {
-        if (self) self->OnReset(data);
-    });
+    wire(source->e_Grabbed(), [](Base2DActor& actor, const IGrabbedEventData& data) { actor.OnGrabbed(data); });
+    wire(source->e_Dragged(), [](Base2DActor& actor, const IDraggedEventData& data) { actor.OnDragged(data); });
+    wire(source->e_Released(), [](Base2DActor& actor, const IReleasedEventData& data) { actor.OnReleased(data); });
+    wire(source->e_Placed(), [](Base2DActor& actor, const IPlacedEventData& data) { actor.OnPlaced(data); });
+    wire(source->e_Reset(), [](Base2DActor& actor, const IResetEventData& data) { actor.OnReset(data); });
 }
 
 // Properties

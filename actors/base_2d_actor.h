@@ -13,9 +13,7 @@
 
 #include "actors/actor.h"
 #include "actors/i_hold_object.h"
-#include "actors/presentation/crate_state_selector.h"
 #include "actors/presentation/groundwards_point.h"
-#include "core/caches/qfn_component_cache.h"
 #include "engine/assets/game_event.h"
 #include "engine/assets/wired_event.h"
 #include "engine/async/promise.h"
@@ -114,7 +112,6 @@ public:
     bool overrideObjPlacement = false;
     ObjectPlacement placementOverride = ObjectPlacement::Auto;
     bool isHeldInBothHands = false;
-    std::string specialHeldAnimation; // skeleton animation name
     // Which actors may be placed on this one.
     Engine::Weak<Tags::TagQuery> _tagQueryForObjectsToPlaceOnToThis;
     // The surface held children sit on; without it the actor holds nothing.
@@ -127,14 +124,12 @@ public:
     std::int32_t _maxTotalStackDepth = 12;
     // World units; above 0 it replaces the configuration's MaxUpwardsDropDistance.
     float _overrideMaximumUpwardsDropDistance = 0;
-    std::string _characterAnimation; // skeleton animation name
     Engine::WiredEvent<> onHeldActorsChanged;
     // The actor holds nothing and is never a placement target.
     bool BlockChildrenOverride = false;
     bool InterceptsShadowsOfHeldComponents = true;
     bool DisruptsShadowsOfHeldComponents = false;
     bool shouldBeAdjustingScale = false;
-    QFNComponentCache<CrateStateSelector> CrateStateSelection;
     // Added to the actor's position when a vehicle carries it as its attachment.
     Engine::Vector3 VehicleAttachmentOffset{0, 0, 0};
 
@@ -156,6 +151,10 @@ public:
         std::string _graphInSelectionChangedEventName;
         // Probes placement and ground from this collider instead of the rigid body.
         Engine::Weak<Engine::Collider2D> _overridePlacementCollider;
+        // Skeleton animation names: the holding character's while it holds this actor, and the
+        // one a character riding on this actor plays.
+        std::string specialHeldAnimation;
+        std::string _characterAnimation;
     };
     const Extras& GetExtras() const;
     Extras& EditExtras();
@@ -202,7 +201,8 @@ public:
     Engine::Vector3 CharacterHeldRotationOffset() const { return GetExtras()._characterHeldRotationOffset; }
     Engine::Vector3 CharacterHeldScale() const { return GetExtras()._characterHeldScale; }
     Tags::TagQuery* TagQueryForObjectsToPlaceOnToThis() const;
-    const std::string& CharacterAnimation() const { return _characterAnimation; }
+    const std::string& SpecialHeldAnimation() const { return GetExtras().specialHeldAnimation; }
+    const std::string& CharacterAnimation() const { return GetExtras()._characterAnimation; }
     Engine::ObjectGameEvent* OnHoldingCharacterChanged() const { return GetExtras()._onHoldingCharacterChanged.Get(); }
     Engine::ObjectGameEvent* OnHoldingVehicleChanged() const { return GetExtras()._onHoldingVehicleChanged.Get(); }
     bool DontDestroyFromLackOfSaveData() const { return _dontDestroyFromLackOfSaveData; }
@@ -379,10 +379,14 @@ private:
     bool _overrideDraggingRotationEnabled = false;
     Engine::Vector3 _overrideDraggingRotation{0, 0, 0};
     bool _scaleAnimationEnabled = true;
-    Engine::TweenHandle _movementTween;
-    // Settled when the remembered movement ends: resolved on arrival, rejected when cancelled.
-    std::optional<Engine::Promise<void>> _movementDone;
-    std::optional<Engine::Vector2> _movementTarget;
+    // The movement running now; made when one starts and gone when it ends, as most actors rest.
+    struct Movement {
+        Engine::TweenHandle tween;
+        // Settled when the movement ends: resolved on arrival, rejected when cancelled.
+        Engine::Promise<void> done;
+        Engine::Vector2 target;
+    };
+    std::unique_ptr<Movement> _movement;
     std::uint64_t _movementNumber = 0;
     bool _fallRunning = false;
     Engine::Weak<Veltra::Controller> _controller;

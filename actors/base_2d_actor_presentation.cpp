@@ -274,9 +274,8 @@ Engine::Promise<void> Base2DActor::StartMovement(Engine::Vector2 targetPosition,
     const bool positionUpdatesWereOn = draggable->PositionUpdatesEnabled();
     const std::uint64_t movement = ++_movementNumber;
     Engine::Weak<Base2DActor> self = this;
-    _movementDone = done;
-    _movementTarget = targetPosition;
-    _movementTween = Engine::Tween::Float(0, 1, duration,
+    _movement = std::make_unique<Movement>(Movement{{}, done, targetPosition});
+    _movement->tween = Engine::Tween::Float(0, 1, duration,
                                           [self, start, targetPosition, fraction, depthAtTarget](float value) {
                                               Base2DActor* actor = self.Get();
                                               Hoistel* moved = actor ? actor->Draggable() : nullptr;
@@ -301,24 +300,20 @@ Engine::Promise<void> Base2DActor::StartMovement(Engine::Vector2 targetPosition,
                                  Effect::TriggerEffects(actor->GetGameObject(), "fall_shake", nullptr);
                                  if (SoundSet* sounds = actor->placedSounds.Get()) SoundManager::PlaySound(sounds);
                              }
-                             const Engine::Promise<void> finished = *actor->_movementDone;
-                             actor->_movementDone.reset();
-                             actor->_movementTarget.reset();
-                             actor->_movementTween = {};
+                             const Engine::Promise<void> finished = actor->_movement->done;
+                             actor->_movement.reset();
                              finished.Resolve();
                          });
     return done;
 }
 
 void Base2DActor::CancelAllTweens() {
-    if (!_movementDone) return;
-    _movementTween.Kill();
-    _movementTween = {};
+    if (!_movement) return;
+    _movement->tween.Kill();
     ++_movementNumber;
     _fallRunning = false;
-    const Engine::Promise<void> cancelled = *_movementDone;
-    _movementDone.reset();
-    _movementTarget.reset();
+    const Engine::Promise<void> cancelled = _movement->done;
+    _movement.reset();
     cancelled.Reject("[Base2DActor] the movement of " + GetGameObject()->GetName() + " was cancelled");
 }
 
@@ -329,7 +324,7 @@ Engine::Vector3 Base2DActor::RestingPosition() {
         // A grab starts the history afresh at the place the finger took it from.
         if (draggable->Grabbed() && !draggable->TransformHistory().empty())
             return draggable->TransformHistory().front().WorldPosition();
-        if (_movementTarget) return {_movementTarget->x, _movementTarget->y, at.z};
+        if (_movement) return {_movement->target.x, _movement->target.y, at.z};
         if (draggable->PositionUpdatesEnabled() &&
             (draggable->MovingToSnapSurface || draggable->MovingToResetFromInvalidPosition)) {
             const Engine::Vector2 desired = draggable->DesiredPosition();

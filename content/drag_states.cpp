@@ -28,13 +28,15 @@ void GiveDragStates(ActorTemplate* kind, const std::string& prefix, const std::v
         grabbable.push_back(more);
     }
     for (Draggable2DActorState* left : grabbable) {
-        left->_changeStateOnGrab = true;
-        left->_grabStateID = prefix + ".carried";
+        Draggable2DActorState::Reactions& reactions = left->EditReactions();
+        reactions._changeStateOnGrab = true;
+        reactions._grabStateID = prefix + ".carried";
     }
-    carried->_changeStateOnRelease = true;
-    carried->_releasedStateID = prefix + ".put_down";
-    carried->_changeStateOnPlace = true;
-    carried->_placedStateID = prefix + ".put_down";
+    Draggable2DActorState::Reactions& onCarried = carried->EditReactions();
+    onCarried._changeStateOnRelease = true;
+    onCarried._releasedStateID = prefix + ".put_down";
+    onCarried._changeStateOnPlace = true;
+    onCarried._placedStateID = prefix + ".put_down";
     auto* machine = Assets::Create<ActorStateMachine>(prefix + ".machine");
     machine->SetDefaultStates(states);
     kind->stateMachine = machine;

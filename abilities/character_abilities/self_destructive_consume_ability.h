@@ -10,6 +10,7 @@
 #include "actors/animals/draggable_2d_animal.h"
 #include "actors/characters/draggable_2d_character.h"
 #include "actors/presentation/recycler.h"
+#include "core/caches/qfn_component_cache.h"
 #include "engine/assets/game_event.h"
 
 class SelfDestructiveConsumeAbility : public Veltra::CharacterConsumeBaseAbility {

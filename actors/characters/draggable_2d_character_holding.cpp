@@ -215,7 +215,7 @@ void Draggable2DCharacter::UpdateHoldingAnimations() {
     Base2DActor* special = nullptr;
     for (auto [held, flag] : {std::pair{HeldObjectLeft(), State::Left}, std::pair{HeldObjectRight(), State::Right}}) {
         if (!held) continue;
-        if (!held->specialHeldAnimation.empty()) {
+        if (!held->SpecialHeldAnimation().empty()) {
             target = target | State::Special;
             special = held;
         }
@@ -234,7 +234,7 @@ void Draggable2DCharacter::UpdateHoldingAnimations() {
     const bool playsSpecial = HasFlag(curHoldingAnimationState, State::Special);
     if (wantsSpecial && playsSpecial) {
         const Engine::TrackEntry* current = state ? state->GetCurrent(_holdingSpecialAnimationTrackIndex) : nullptr;
-        if (!current || current->AnimationName() != special->specialHeldAnimation) PlaySpecialAnimation(special);
+        if (!current || current->AnimationName() != special->SpecialHeldAnimation()) PlaySpecialAnimation(special);
     } else if (wantsSpecial) {
         FadeOutTrack(_holdingLeftAnimationTrackIndex);
         FadeOutTrack(_holdingRightAnimationTrackIndex);
@@ -280,7 +280,7 @@ void Draggable2DCharacter::FadeOutTrack(int track) {
 void Draggable2DCharacter::PlaySpecialAnimation(Base2DActor* heldSpecialObj) {
     if (Engine::AnimationState* state = BodyState()) {
         state->SetEmptyAnimation(_holdingSpecialAnimationTrackIndex, 0);
-        state->AddAnimation(_holdingSpecialAnimationTrackIndex, heldSpecialObj->specialHeldAnimation, true, 0);
+        state->AddAnimation(_holdingSpecialAnimationTrackIndex, heldSpecialObj->SpecialHeldAnimation(), true, 0);
     }
     PlaySpecialAudio(heldSpecialObj);
 }

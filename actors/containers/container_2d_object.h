@@ -6,6 +6,8 @@
 // are states of its actor machine; the layout is made again each time a child is taken.
 
 #include "actors/draggable_2d_object.h"
+#include "actors/presentation/crate_state_selector.h"
+#include "core/caches/qfn_component_cache.h"
 #include "engine/assets/value_reference.h"
 
 #include <cstdint>
@@ -57,6 +59,8 @@ private:
     // True when the crate piece took one of its authored places.
     bool TakeCratePlace(Base2DActor* toHold, bool moveImmediately);
 
+    // The crate pieces of the objects put in.
+    QFNComponentCache<CrateStateSelector> CrateStateSelection;
     // Scratch list of the drag components below the container.
     std::vector<Hoistel*> _childDraggables;
 };

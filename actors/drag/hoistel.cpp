@@ -221,6 +221,16 @@ Veltra::Base2DActor* Hoistel::Actor() {
     return _actor.Get();
 }
 
+const Engine::Weak<Veltra::Base2DActor>* Hoistel::LinkActor(Veltra::Base2DActor* actor) {
+    if (!actor) return nullptr;
+    if (!_actorLinked) {
+        _actorLinked = true;
+        _linkedActor = actor;
+    }
+    // A link once taken stays its actor's, also after that actor has gone.
+    return _linkedActor.Get() == actor ? &_linkedActor : nullptr;
+}
+
 // Queries
 
 bool Hoistel::CanSelect() const { return !_selected && !_grabbed && Now() > _grabTimer && !isStationery; }

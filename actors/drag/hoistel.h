@@ -127,7 +127,7 @@ public:
     bool MovingToResetFromInvalidPosition = false;
 
     // Per-object events, and the global events raised with this component as their source.
-    Engine::WiredEvent<> onTouchedEvent;
+    Events::TouchedEvent onTouchedEvent;
     Engine::WiredEvent<> onEndTouchedEvent;
     Events::SelectedEvent _onSelected;
     Engine::Weak<Engine::VoidGameEvent> _selectedEvent;
@@ -144,7 +144,7 @@ public:
     // Played when something is placed onto this object.
     Engine::Weak<Veltra::SoundSet> _placedSounds;
     Events::ResetEvent _onReset;
-    Engine::WiredEvent<> _onSelectionChanged;
+    Events::SelectionChangedEvent _onSelectionChanged;
     Engine::WiredEvent<> _onPositionChanged;
     Engine::WiredEvent<Hoistel*> _onEndHold;
 
@@ -188,6 +188,9 @@ public:
     float PlacedTime() const override { return _placedTime; }
     // The actor on the same object, looked up once.
     Veltra::Base2DActor* Actor();
+    // The link through which `actor`'s handlers lead this component's events: taken by the first
+    // actor that asks, none for any other (see Base2DActor::WireDragEvents).
+    const Engine::Weak<Veltra::Base2DActor>* LinkActor(Veltra::Base2DActor* actor);
     const Engine::Plane& DragPlane() const { return _dragPlane; }
     const std::vector<Data::Events::DraggedEventData>& DraggedHistory() const { return _draggedHistory; }
     const std::vector<Data::TransformData>& TransformHistory() const { return _transformHistory; }
@@ -199,7 +202,7 @@ public:
     Events::PlacedEvent& e_Placed() override { return _onPlaced; }
     Events::ReleasedEvent& e_Released() override { return _onReleased; }
     Events::ResetEvent& e_Reset() override { return _onReset; }
-    Engine::WiredEvent<>& e_SelectionChanged() { return _onSelectionChanged; }
+    Events::SelectionChangedEvent& e_SelectionChanged() { return _onSelectionChanged; }
     Engine::WiredEvent<>& e_PositionChanged() { return _onPositionChanged; }
     Engine::WiredEvent<Hoistel*>& e_OnEndHold() { return _onEndHold; }
 
@@ -295,6 +298,8 @@ private:
     Engine::Plane _dragPlane{Engine::Vector3(0, 0, 0), 0.0f};
     Engine::Weak<Veltra::Base2DActor> _actor;
     bool _actorLookedUp = false;
+    bool _actorLinked = false;
+    Engine::Weak<Veltra::Base2DActor> _linkedActor;
     std::vector<Data::TransformData> _transformHistory;
     bool _isInSelection = false;
     std::int32_t _personalCacheNumber = -1;

@@ -9,14 +9,19 @@ namespace Veltra {
 using namespace Studio::Brackwell::Hoistel::Data::Abstractions;
 
 Draggable2DActorState::Draggable2DActorState(const Draggable2DActorState& other)
-    : AssetType(other),
-      _changeStateOnGrab(other._changeStateOnGrab),
-      _grabStateID(other._grabStateID),
-      _changeStateOnRelease(other._changeStateOnRelease),
-      _releasedStateID(other._releasedStateID),
-      _changeStateOnPlace(other._changeStateOnPlace),
-      _placedStateID(other._placedStateID),
-      _placedTagQuery(other._placedTagQuery) {}
+    : AssetType(other), _reactions(other._reactions) {}
+
+const Draggable2DActorState::Reactions& Draggable2DActorState::GetReactions() const {
+    static const Reactions defaults;
+    return _reactions ? *_reactions : defaults;
+}
+
+Draggable2DActorState::Reactions& Draggable2DActorState::EditReactions() {
+    // Shared with clones: this state's edit is its own.
+    if (!_reactions || _reactions.use_count() > 1)
+        _reactions = std::make_shared<Reactions>(GetReactions());
+    return *_reactions;
+}
 
 void Draggable2DActorState::Enter() {
     ActorState::Enter();
@@ -24,15 +29,16 @@ void Draggable2DActorState::Enter() {
     if (!draggable) return;
     Engine::Weak<Draggable2DActorState> self = this;
     _armed = draggable;
-    if (_changeStateOnGrab)
+    const Reactions& reactions = GetReactions();
+    if (reactions._changeStateOnGrab)
         _grabbedToken = draggable->e_Grabbed().Add([self](const IGrabbedEventData& data) {
             if (self) self->OnGrabbed(data);
         });
-    if (_changeStateOnRelease)
+    if (reactions._changeStateOnRelease)
         _releasedToken = draggable->e_Released().Add([self](const IReleasedEventData& data) {
             if (self) self->OnReleased(data);
         });
-    if (_changeStateOnPlace)
+    if (reactions._changeStateOnPlace)
         _placedToken = draggable->e_Placed().Add([self](const IPlacedEventData& data) {
             if (self) self->OnPlaced(data);
         });
@@ -51,21 +57,24 @@ void Draggable2DActorState::Exit(bool forceExit) {
 }
 
 void Draggable2DActorState::OnGrabbed(const IGrabbedEventData& /*evtData*/) {
-    if (_changeStateOnGrab) ChangeTo(_grabStateID);
+    const Reactions& reactions = GetReactions();
+    if (reactions._changeStateOnGrab) ChangeTo(reactions._grabStateID);
 }
 
 void Draggable2DActorState::OnReleased(const IReleasedEventData& /*evtData*/) {
-    if (_changeStateOnRelease) ChangeTo(_releasedStateID);
+    const Reactions& reactions = GetReactions();
+    if (reactions._changeStateOnRelease) ChangeTo(reactions._releasedStateID);
 }
 
 void Draggable2DActorState::OnPlaced(const IPlacedEventData& evtData) {
-    if (!_changeStateOnPlace) return;
-    if (const Tags::TagQuery* query = _placedTagQuery.Get()) {
+    const Reactions& reactions = GetReactions();
+    if (!reactions._changeStateOnPlace) return;
+    if (const Tags::TagQuery* query = reactions._placedTagQuery.Get()) {
         Hoistel* placed = evtData.PlacedComponent();
         Base2DActor* actor = placed ? placed->Actor() : nullptr;
         if (!actor || !query->Match(actor->GetTagContainer())) return;
     }
-    ChangeTo(_placedStateID);
+    ChangeTo(reactions._placedStateID);
 }
 
 Draggable2DActorState::Hoistel* Draggable2DActorState::ActorDraggable() const {

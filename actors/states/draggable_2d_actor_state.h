@@ -5,6 +5,8 @@
 #include "engine/assets/value_reference.h"
 #include "engine/core/callback_list.h"
 
+#include <memory>
+
 namespace Studio::Brackwell::Hoistel::Components {
 class Hoistel;
 }
@@ -21,14 +23,21 @@ class TagQuery;
 // state reacts.
 class Draggable2DActorState : public Engine::AssetType<Draggable2DActorState, ActorState> {
 public:
-    bool _changeStateOnGrab = false;
-    Engine::StringReference _grabStateID;
-    bool _changeStateOnRelease = false;
-    Engine::StringReference _releasedStateID;
-    bool _changeStateOnPlace = false;
-    Engine::StringReference _placedStateID;
-    // Optional: placing changes state only while the actor's own tags match.
-    Engine::Weak<Tags::TagQuery> _placedTagQuery;
+    // Set in the editor. Shared by the state and its clones (one per actor): a clone copies a
+    // pointer, and an edit through one of them copies the block first.
+    struct Reactions {
+        bool _changeStateOnGrab = false;
+        Engine::StringReference _grabStateID;
+        bool _changeStateOnRelease = false;
+        Engine::StringReference _releasedStateID;
+        bool _changeStateOnPlace = false;
+        Engine::StringReference _placedStateID;
+        // Optional: placing changes state only while the actor's own tags match.
+        Engine::Weak<Tags::TagQuery> _placedTagQuery;
+    };
+    // The defaults while none was set.
+    const Reactions& GetReactions() const;
+    Reactions& EditReactions();
 
     Draggable2DActorState() = default;
     // A clone arms nothing of the original's.
@@ -48,6 +57,7 @@ private:
     Hoistel* ActorDraggable() const;
     void ChangeTo(const Engine::StringReference& stateId);
 
+    std::shared_ptr<Reactions> _reactions;
     Engine::Weak<Hoistel> _armed;
     Engine::CallbackList<>::Token _grabbedToken = 0;
     Engine::CallbackList<>::Token _releasedToken = 0;

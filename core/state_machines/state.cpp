@@ -5,6 +5,11 @@
 
 namespace Veltra::StateMachines {
 
+const std::string& State::ID() const {
+    static const std::string none;
+    return _id ? *_id : none;
+}
+
 StateMachines::Blackboard* State::Blackboard() const {
     StateMachine* parent = Parent();
     return parent ? parent->Blackboard() : nullptr;

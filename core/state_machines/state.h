@@ -3,6 +3,7 @@
 #include "engine/assets/asset.h"
 #include "engine/core/object.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,9 @@ class StateMachine;
 // refers to its machine weakly.
 class State : public Engine::AssetType<State> {
 public:
-    const std::string& ID() const { return _id; }
+    const std::string& ID() const;
     // Authoring: the id by which the machine finds the state.
-    void SetID(std::string_view id) { _id = id; }
+    void SetID(std::string_view id) { _id = std::make_shared<const std::string>(id); }
 
     // The owning machine while it is alive.
     StateMachine* Parent() const { return _parent.Get(); }
@@ -37,7 +38,8 @@ public:
 private:
     friend class StateMachine;
 
-    std::string _id;
+    // Shared with the state's clones, one per actor.
+    std::shared_ptr<const std::string> _id;
     Engine::Weak<StateMachine> _parent;
 };
 

@@ -64,6 +64,8 @@ void StateMachine::SetDefaultTransitions(const std::vector<StateTransition*>& tr
 void StateMachine::Initialize() {
     _currentState = nullptr;
     _states.clear();
+    // Every actor's clone holds these lists: exactly sized, not grown.
+    _states.reserve(_defaultStates.size());
     for (const auto& slot : _defaultStates)
         if (State* state = slot.Get()) {
             state->_parent = this;
@@ -217,6 +219,8 @@ StateMachine* StateMachine::Clone() const {
     StateMachine* copy = internal::CopyAsset(this, "StateMachine");
     if (!copy) return nullptr;
 
+    copy->_ownedClones.reserve(_defaultStates.size() + _states.size() + _defaultTransitions.size() +
+                               _transitions.size() + (_blackboard ? 1 : 0));
     CloneMap<State> states;
     {
         internal::TimingScope step("StateMachine_CloneStates", timing.Context());

@@ -79,6 +79,22 @@ public:
         if (--_depth == 0 && _dirty) Compact();
     }
 
+    // For event types that hold a listener of their own: runs `lead` with the arguments as the
+    // first entry would run, so that what it adds waits for the next Invoke too.
+    template <typename Lead> void InvokeLed(Lead&& lead, Args... args) {
+        ++_depth;
+        // Both ends are read first: what `lead` adds goes in between them.
+        Entry* const last = _last;
+        Entry* const first = last ? last->next : nullptr;
+        lead(args...);
+        if (first)
+            for (Entry* entry = first;; entry = entry->next) {
+                if (entry->token != 0) entry->callback(args...);
+                if (entry == last) break;
+            }
+        if (--_depth == 0 && _dirty) Compact();
+    }
+
     std::size_t Count() const {
         std::size_t n = 0;
         ForEach([&n](const Entry& entry) {

@@ -175,7 +175,7 @@ TEST_F(AnimalTest, ItTakesThePoseOfWhatItIsPutOnAndMoosAfterTheCurrentLoop) {
     Draggable2DAnimal* daisy = Cow("daisy", {-4, -3, 0});
     auto* cart = Surface("cart", {3, -3, 0}, {2, 0.5f});
     cart->_tagQueryForObjectsToPlaceOnToThis = Query("Riders", {"Thing.daisy"});
-    cart->_characterAnimation = "ride";
+    cart->EditExtras()._characterAnimation = "ride";
     runtime.Step();
 
     daisy->Draggable()->onTouchedEvent.Invoke();

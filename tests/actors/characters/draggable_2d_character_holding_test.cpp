@@ -169,7 +169,7 @@ TEST_F(CharacterHoldingTest, ASpecialObjectPlaysItsOwnAnimationBetweenTheCharact
     character->_skeletonRenderSeparator = separator;
     Draggable2DObject* apple = Held("apple", "apple", {-5, -3, 0});
     Draggable2DObject* bell = Held("bucket", "bell", {-4, -3, 0});
-    bell->specialHeldAnimation = "ring_bell";
+    bell->EditExtras().specialHeldAnimation = "ring_bell";
     runtime.Step();
     AnimationState* state = character->SkeletonAnimation()->GetAnimationState();
     character->Place(apple, ObjectPlacement::Left, true);

@@ -28,16 +28,17 @@ class Draggable2DActorStateTest : public ::testing::Test {
 protected:
     Draggable2DActorStateTest() {
         auto* asleep = State("asleep");
-        asleep->_changeStateOnRelease = true;
-        asleep->_releasedStateID = std::string("awake");
+        asleep->EditReactions()._changeStateOnRelease = true;
+        asleep->EditReactions()._releasedStateID = std::string("awake");
         auto* awake = State("awake");
-        awake->_changeStateOnPlace = true;
-        awake->_placedStateID = std::string("shelved");
-        awake->_changeStateOnGrab = true;
-        awake->_grabStateID = std::string("asleep");
+        Draggable2DActorState::Reactions& awakeReactions = awake->EditReactions();
+        awakeReactions._changeStateOnPlace = true;
+        awakeReactions._placedStateID = std::string("shelved");
+        awakeReactions._changeStateOnGrab = true;
+        awakeReactions._grabStateID = std::string("asleep");
         auto* query = Assets::Create<Tags::TagQuery>("Lidded");
         query->queryTags = Assets::Create<Tags::TagContainer>("LiddedTags", std::vector<Tags::Tag*>{lidded});
-        awake->_placedTagQuery = query;
+        awakeReactions._placedTagQuery = query;
         auto* shelved = State("shelved");
         auto* machine = Assets::Create<ActorStateMachine>("JarMachine");
         machine->SetDefaultStates({asleep, awake, shelved});
@@ -95,6 +96,26 @@ TEST_F(Draggable2DActorStateTest, PlacingMovesOnOnlyWhileTheActorsOwnTagsMatch) 
     jar->GetTagContainer()->AddTag(lidded);
     Place();
     EXPECT_EQ(Current(), "shelved");
+}
+
+// An actor's machine holds clones of the authored states, sharing their reactions until one
+// side edits them.
+TEST_F(Draggable2DActorStateTest, AnEditOfTheAuthoredStateOrOfAClonesStaysWithIt) {
+    runtime.Step();
+    auto* authored = Assets::Find<Draggable2DActorState>("awake");
+    authored->EditReactions()._grabStateID = std::string("shelved");
+    Release();
+    Grab();
+    EXPECT_EQ(Current(), "asleep"); // the clone kept what it was made with
+
+    Release();
+    auto* live = dynamic_cast<Draggable2DActorState*>(jar->StateMachine()->CurrentState());
+    ASSERT_NE(live, nullptr);
+    ASSERT_NE(live, authored);
+    live->EditReactions()._changeStateOnGrab = false;
+    Grab();
+    EXPECT_EQ(Current(), "awake");
+    EXPECT_TRUE(authored->GetReactions()._changeStateOnGrab);
 }
 
 } // namespace

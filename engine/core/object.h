@@ -1,10 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace Engine {
 
@@ -13,9 +14,48 @@ class Object;
 namespace internal {
 struct RuntimeState;
 // Shared by an object and every weak reference to it; cleared when the object is destroyed.
+// The object holds one count while it lives, each reference one more; the count is atomic as a
+// reference may be dropped on another thread.
 struct Lifeline {
     Object* target = nullptr;
+    std::atomic<std::uint32_t> holders{1};
 };
+
+// One count on a lifeline: what a weak reference keeps.
+class LifelineRef {
+public:
+    LifelineRef() = default;
+    // Adopts a count the caller already took.
+    static LifelineRef Adopt(Lifeline* lifeline) {
+        LifelineRef ref;
+        ref._lifeline = lifeline;
+        return ref;
+    }
+    LifelineRef(const LifelineRef& other) : _lifeline(other._lifeline) {
+        if (_lifeline) _lifeline->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    LifelineRef(LifelineRef&& other) noexcept : _lifeline(std::exchange(other._lifeline, nullptr)) {}
+    LifelineRef& operator=(LifelineRef other) noexcept {
+        std::swap(_lifeline, other._lifeline);
+        return *this;
+    }
+    ~LifelineRef() { Drop(_lifeline); }
+
+    void reset() { Drop(std::exchange(_lifeline, nullptr)); }
+    Lifeline* get() const { return _lifeline; }
+    Lifeline* operator->() const { return _lifeline; }
+    explicit operator bool() const { return _lifeline != nullptr; }
+
+    static void Drop(Lifeline* lifeline) {
+        if (lifeline && lifeline->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete lifeline;
+    }
+
+private:
+    Lifeline* _lifeline = nullptr;
+};
+
+// Logs that a type whose Object base does not start it cannot be weakly referenced; none it is.
+void RefuseWeakTarget(LifelineRef& lifeline);
 } // namespace internal
 
 // Base of everything the engine owns: scene objects, components, assets.
@@ -31,7 +71,7 @@ public:
     std::int64_t GetInstanceID() const { return _instanceId; }
 
     // Live until destroyed; Destroy only marks, the object goes at the end of the frame.
-    bool IsDestroyed() const { return !_lifeline || _lifeline->target == nullptr; }
+    bool IsDestroyed() const { return _lifeline->target == nullptr; }
     bool IsMarkedForDestruction() const { return _markedForDestruction; }
 
     // Marks for destruction at the end of the frame (or after `delaySeconds` of game time).
@@ -42,7 +82,11 @@ public:
     static void DestroyImmediate(Object* object);
     static void DontDestroyOnLoad(Object* object);
 
-    const std::shared_ptr<internal::Lifeline>& Lifeline() const { return _lifeline; }
+    // A new count on the object's lifeline.
+    internal::LifelineRef Lifeline() const {
+        _lifeline->holders.fetch_add(1, std::memory_order_relaxed);
+        return internal::LifelineRef::Adopt(_lifeline);
+    }
 
 protected:
     // A copy is a new object: same name, its own identity (clones of data assets).
@@ -59,7 +103,7 @@ private:
     friend struct internal::RuntimeState;
     std::string _name;
     std::int64_t _instanceId;
-    std::shared_ptr<internal::Lifeline> _lifeline;
+    internal::Lifeline* _lifeline;
     bool _markedForDestruction = false;
 };
 
@@ -79,16 +123,18 @@ public:
     }
 
     void Reset(T* target = nullptr) {
-        if (target && !static_cast<const Object*>(target)->IsDestroyed()) {
-            _lifeline = static_cast<const Object*>(target)->Lifeline();
-            _target = target;
-        } else {
+        const Object* object = target;
+        if (!target || object->IsDestroyed())
             _lifeline.reset();
-            _target = nullptr;
-        }
+        else if (static_cast<const void*>(object) != static_cast<const void*>(target))
+            internal::RefuseWeakTarget(_lifeline);
+        else
+            _lifeline = object->Lifeline();
     }
 
-    T* Get() const { return _lifeline && _lifeline->target ? _target : nullptr; }
+    // The lifeline keeps the object's own address, which Reset made sure is its T's too: so
+    // the target comes back without T being complete where this is called.
+    T* Get() const { return _lifeline ? static_cast<T*>(static_cast<void*>(_lifeline->target)) : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -99,8 +145,7 @@ public:
     friend bool operator==(const Weak& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
-    std::shared_ptr<internal::Lifeline> _lifeline;
-    T* _target = nullptr;
+    internal::LifelineRef _lifeline;
 };
 
 } // namespace Engine

@@ -16,6 +16,18 @@ Object::Object() : _instanceId(gNextInstanceId++), _lifeline(new internal::Lifel
 
 Object::Object(const Object& other) : Object() { _name = other._name; }
 
+const std::string& Object::EmptyName() {
+    static const std::string empty;
+    return empty;
+}
+
+void Object::SetName(std::string_view name) {
+    if (name.empty())
+        _name.reset();
+    else
+        _name = internal::Counted<internal::SharedName>::Adopt(new internal::SharedName{.text = std::string(name)});
+}
+
 Object::~Object() {
     CutLifeline();
     internal::LifelineRef::Drop(_lifeline);

@@ -21,38 +21,48 @@ struct Lifeline {
     std::atomic<std::uint32_t> holders{1};
 };
 
-// One count on a lifeline: what a weak reference keeps.
-class LifelineRef {
+// The text of a name, shared by an object and the components that took it; never changed:
+// a new name is a new block.
+struct SharedName {
+    std::atomic<std::uint32_t> holders{1};
+    std::string text;
+};
+
+// One count on a block with an atomic `holders` (a lifeline or a name); the last one frees it.
+template <typename Block> class Counted {
 public:
-    LifelineRef() = default;
+    Counted() = default;
     // Adopts a count the caller already took.
-    static LifelineRef Adopt(Lifeline* lifeline) {
-        LifelineRef ref;
-        ref._lifeline = lifeline;
+    static Counted Adopt(Block* block) {
+        Counted ref;
+        ref._block = block;
         return ref;
     }
-    LifelineRef(const LifelineRef& other) : _lifeline(other._lifeline) {
-        if (_lifeline) _lifeline->holders.fetch_add(1, std::memory_order_relaxed);
+    Counted(const Counted& other) : _block(other._block) {
+        if (_block) _block->holders.fetch_add(1, std::memory_order_relaxed);
     }
-    LifelineRef(LifelineRef&& other) noexcept : _lifeline(std::exchange(other._lifeline, nullptr)) {}
-    LifelineRef& operator=(LifelineRef other) noexcept {
-        std::swap(_lifeline, other._lifeline);
+    Counted(Counted&& other) noexcept : _block(std::exchange(other._block, nullptr)) {}
+    Counted& operator=(Counted other) noexcept {
+        std::swap(_block, other._block);
         return *this;
     }
-    ~LifelineRef() { Drop(_lifeline); }
+    ~Counted() { Drop(_block); }
 
-    void reset() { Drop(std::exchange(_lifeline, nullptr)); }
-    Lifeline* get() const { return _lifeline; }
-    Lifeline* operator->() const { return _lifeline; }
-    explicit operator bool() const { return _lifeline != nullptr; }
+    void reset() { Drop(std::exchange(_block, nullptr)); }
+    Block* get() const { return _block; }
+    Block* operator->() const { return _block; }
+    explicit operator bool() const { return _block != nullptr; }
 
-    static void Drop(Lifeline* lifeline) {
-        if (lifeline && lifeline->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete lifeline;
+    static void Drop(Block* block) {
+        if (block && block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
     }
 
 private:
-    Lifeline* _lifeline = nullptr;
+    Block* _block = nullptr;
 };
+
+// What a weak reference keeps.
+using LifelineRef = Counted<Lifeline>;
 
 // Logs that a type whose Object base does not start it cannot be weakly referenced; none it is.
 void RefuseWeakTarget(LifelineRef& lifeline);
@@ -65,8 +75,8 @@ public:
     virtual ~Object();
     Object& operator=(const Object&) = delete;
 
-    const std::string& GetName() const { return _name; }
-    virtual void SetName(std::string_view name) { _name = name; }
+    const std::string& GetName() const { return _name ? _name->text : EmptyName(); }
+    virtual void SetName(std::string_view name);
     // Never reused within a process.
     std::int64_t GetInstanceID() const { return _instanceId; }
 
@@ -97,11 +107,16 @@ protected:
     virtual void DestroyNow() = 0;
     virtual void MarkForDestruction();
     virtual void KeepAcrossLoads();
+    // Takes the name `other` has now without a copy of its text (components take their
+    // object's); a later rename of either leaves the other's as it was.
+    void ShareName(const Object& other) { _name = other._name; }
 
 private:
     friend class Runtime;
     friend struct internal::RuntimeState;
-    std::string _name;
+    static const std::string& EmptyName();
+
+    internal::Counted<internal::SharedName> _name;
     std::int64_t _instanceId;
     internal::Lifeline* _lifeline;
     bool _markedForDestruction = false;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -31,7 +33,7 @@ GameObject* GameObject::Create(std::string_view name, Transform* parent) {
     auto object = std::make_unique<GameObject>(Token{});
     GameObject* raw = object.get();
     raw->SetName(name);
-    raw->_transform->SetName(name);
+    raw->_transform->ShareName(*raw);
     state.AddToRegistry(raw);
     if (state.buildDepth > 0) {
         raw->_awaitingBuild = true;
@@ -95,6 +97,16 @@ std::uint16_t GameObject::TypeSlotOf(const Component& component) {
     return lastSlot;
 }
 
+// Tags hold for the whole process like type facts; the set only grows by new texts.
+const std::string& GameObject::InternTag(std::string_view tag) {
+    static std::mutex guard;
+    static auto* const tags = new std::set<std::string, std::less<>>();
+    std::lock_guard lock(guard);
+    auto at = tags->find(tag);
+    if (at == tags->end()) at = tags->emplace(tag).first;
+    return *at;
+}
+
 std::uint64_t GameObject::ComponentsAdded() { return gComponentsAdded.load(std::memory_order_relaxed); }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -102,7 +114,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
     raw->_typeSlot = TypeSlotOf(*raw);
-    raw->SetName(GetName());
+    raw->ShareName(*this);
     _components.push_back(std::move(component));
     if (_awaitingBuild || !_activeInHierarchy || _destroying) return;
     if (auto* state = internal::TryState()) state->ActivateComponent(raw);

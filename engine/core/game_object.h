@@ -37,9 +37,9 @@ public:
         _layer = layer;
         ++_layerChanges;
     }
-    const std::string& GetTag() const { return _tag; }
-    void SetTag(std::string_view tag) { _tag = tag; }
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    const std::string& GetTag() const { return *_tag; }
+    void SetTag(std::string_view tag) { _tag = &InternTag(tag); }
+    bool CompareTag(std::string_view tag) const { return *_tag == tag; }
 
     template <typename T, typename... Args> T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -118,13 +118,15 @@ private:
             return dynamic_cast<T*>(c);
     }
     static std::uint16_t TypeSlotOf(const Component& component);
+    // The one copy of a tag's text: a scene has a handful of tags over many objects.
+    static const std::string& InternTag(std::string_view tag);
     void Attach(std::unique_ptr<Component> component);
     void DestroyComponentNow(Component* component);
     void RefreshActiveInHierarchy();
 
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
-    std::string _tag = "Untagged";
+    const std::string* _tag = &InternTag("Untagged");
     int _layer = 0;
     int _sceneHandle = 0;
     bool _activeSelf = true;

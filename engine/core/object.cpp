@@ -12,17 +12,35 @@ namespace {
 std::atomic<std::int64_t> gNextInstanceId{1};
 }
 
-Object::Object() : _instanceId(gNextInstanceId++), _lifeline(std::make_shared<internal::Lifeline>()) {
-    _lifeline->target = this;
-}
+Object::Object() : _instanceId(gNextInstanceId++), _lifeline(new internal::Lifeline{this}) {}
 
 Object::Object(const Object& other) : Object() { _name = other._name; }
 
-Object::~Object() { CutLifeline(); }
-
-void Object::CutLifeline() {
-    if (_lifeline) _lifeline->target = nullptr;
+const std::string& Object::EmptyName() {
+    static const std::string empty;
+    return empty;
 }
+
+void Object::SetName(std::string_view name) {
+    if (name.empty())
+        _name.reset();
+    else
+        _name = internal::Counted<internal::SharedName>::Adopt(new internal::SharedName{.text = std::string(name)});
+}
+
+Object::~Object() {
+    CutLifeline();
+    internal::LifelineRef::Drop(_lifeline);
+}
+
+void Object::CutLifeline() { _lifeline->target = nullptr; }
+
+namespace internal {
+void RefuseWeakTarget(LifelineRef& lifeline) {
+    Debug::LogError("[Weak] the target's type does not start with its Object base; the reference is none");
+    lifeline.reset();
+}
+} // namespace internal
 
 void Object::MarkForDestruction() { _markedForDestruction = true; }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace Engine {
 
@@ -13,9 +14,58 @@ class Object;
 namespace internal {
 struct RuntimeState;
 // Shared by an object and every weak reference to it; cleared when the object is destroyed.
+// The object holds one count while it lives, each reference one more; the count is atomic as a
+// reference may be dropped on another thread.
 struct Lifeline {
     Object* target = nullptr;
+    std::atomic<std::uint32_t> holders{1};
 };
+
+// The text of a name, shared by an object and the components that took it; never changed:
+// a new name is a new block.
+struct SharedName {
+    std::atomic<std::uint32_t> holders{1};
+    std::string text;
+};
+
+// One count on a block with an atomic `holders` (a lifeline or a name); the last one frees it.
+template <typename Block> class Counted {
+public:
+    Counted() = default;
+    // Adopts a count the caller already took.
+    static Counted Adopt(Block* block) {
+        Counted ref;
+        ref._block = block;
+        return ref;
+    }
+    Counted(const Counted& other) : _block(other._block) {
+        if (_block) _block->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    Counted(Counted&& other) noexcept : _block(std::exchange(other._block, nullptr)) {}
+    Counted& operator=(Counted other) noexcept {
+        std::swap(_block, other._block);
+        return *this;
+    }
+    ~Counted() { Drop(_block); }
+
+    void reset() { Drop(std::exchange(_block, nullptr)); }
+    Block* get() const { return _block; }
+    Block* operator->() const { return _block; }
+    explicit operator bool() const { return _block != nullptr; }
+
+    static void Drop(Block* block) {
+        if (block && block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+    }
+
+private:
+    Block* _block = nullptr;
+};
+
+// What a weak reference keeps.
+using LifelineRef = Counted<Lifeline>;
+
+// Logs that a type whose Object base does not start it cannot be weakly referenced; none it is.
+void RefuseWeakTarget(LifelineRef& lifeline);
 } // namespace internal
 
 // Base of everything the engine owns: scene objects, components, assets.
@@ -25,13 +75,13 @@ public:
     virtual ~Object();
     Object& operator=(const Object&) = delete;
 
-    const std::string& GetName() const { return _name; }
-    virtual void SetName(std::string_view name) { _name = name; }
+    const std::string& GetName() const { return _name ? _name->text : EmptyName(); }
+    virtual void SetName(std::string_view name);
     // Never reused within a process.
     std::int64_t GetInstanceID() const { return _instanceId; }
 
     // Live until destroyed; Destroy only marks, the object goes at the end of the frame.
-    bool IsDestroyed() const { return !_lifeline || _lifeline->target == nullptr; }
+    bool IsDestroyed() const { return _lifeline->target == nullptr; }
     bool IsMarkedForDestruction() const { return _markedForDestruction; }
 
     // Marks for destruction at the end of the frame (or after `delaySeconds` of game time).
@@ -42,7 +92,11 @@ public:
     static void DestroyImmediate(Object* object);
     static void DontDestroyOnLoad(Object* object);
 
-    const std::shared_ptr<internal::Lifeline>& Lifeline() const { return _lifeline; }
+    // A new count on the object's lifeline.
+    internal::LifelineRef Lifeline() const {
+        _lifeline->holders.fetch_add(1, std::memory_order_relaxed);
+        return internal::LifelineRef::Adopt(_lifeline);
+    }
 
 protected:
     // A copy is a new object: same name, its own identity (clones of data assets).
@@ -53,13 +107,18 @@ protected:
     virtual void DestroyNow() = 0;
     virtual void MarkForDestruction();
     virtual void KeepAcrossLoads();
+    // Takes the name `other` has now without a copy of its text (components take their
+    // object's); a later rename of either leaves the other's as it was.
+    void ShareName(const Object& other) { _name = other._name; }
 
 private:
     friend class Runtime;
     friend struct internal::RuntimeState;
-    std::string _name;
+    static const std::string& EmptyName();
+
+    internal::Counted<internal::SharedName> _name;
     std::int64_t _instanceId;
-    std::shared_ptr<internal::Lifeline> _lifeline;
+    internal::Lifeline* _lifeline;
     bool _markedForDestruction = false;
 };
 
@@ -79,16 +138,18 @@ public:
     }
 
     void Reset(T* target = nullptr) {
-        if (target && !static_cast<const Object*>(target)->IsDestroyed()) {
-            _lifeline = static_cast<const Object*>(target)->Lifeline();
-            _target = target;
-        } else {
+        const Object* object = target;
+        if (!target || object->IsDestroyed())
             _lifeline.reset();
-            _target = nullptr;
-        }
+        else if (static_cast<const void*>(object) != static_cast<const void*>(target))
+            internal::RefuseWeakTarget(_lifeline);
+        else
+            _lifeline = object->Lifeline();
     }
 
-    T* Get() const { return _lifeline && _lifeline->target ? _target : nullptr; }
+    // The lifeline keeps the object's own address, which Reset made sure is its T's too: so
+    // the target comes back without T being complete where this is called.
+    T* Get() const { return _lifeline ? static_cast<T*>(static_cast<void*>(_lifeline->target)) : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -99,8 +160,7 @@ public:
     friend bool operator==(const Weak& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
-    std::shared_ptr<internal::Lifeline> _lifeline;
-    T* _target = nullptr;
+    internal::LifelineRef _lifeline;
 };
 
 } // namespace Engine

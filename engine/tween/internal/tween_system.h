@@ -86,8 +86,8 @@ struct TweenRecord {
     // What the tween writes to (a transform or renderer), and what it is tied to.
     Transform* transform = nullptr;
     SpriteRenderer* sprite = nullptr;
-    std::shared_ptr<Lifeline> subjectLife;
-    std::shared_ptr<Lifeline> targetLife;
+    LifelineRef subjectLife;
+    LifelineRef targetLife;
     std::int64_t targetId = 0; // instance ids, so that kills never compare addresses
     std::int64_t ownerId = 0;  // the scene object of a component target
     std::int64_t intId = 0;

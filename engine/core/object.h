@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ struct RuntimeState;
 struct Lifeline {
     Object* target = nullptr;
     std::atomic<std::uint32_t> holders{1};
+
+    // From slabs of blocks of this size: the system allocator would give each twice its size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 };
 
 // The text of a name, shared by an object and the components that took it; never changed:

@@ -15,10 +15,16 @@ namespace Studio::Brackwell::Hoistel::Events {
 // A per-object event that can hold the handler of the object's own actor ahead of its entries:
 // every draggable actor wires one to each of its drag component's events, so a link is kept in
 // place of an entry. It runs, counts and clears as the first entry would.
-template <typename... Args> class ActorLedEvent : public Engine::WiredEvent<Args...> {
+// The list is a private base: reached as a plain list, an event would run without its lead.
+template <typename... Args> class ActorLedEvent : private Engine::WiredEvent<Args...> {
     using Base = Engine::WiredEvent<Args...>;
 
 public:
+    using typename Base::Callback;
+    using typename Base::Token;
+    using Base::Add;
+    using Base::Remove;
+
     using Handler = void (*)(Veltra::Base2DActor&, Args...);
 
     ActorLedEvent() = default;

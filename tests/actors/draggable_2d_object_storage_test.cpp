@@ -42,15 +42,8 @@ protected:
 
     // "apple-1" at (-3, -3), of a kind whose machine has a plain idle state and an eating one.
     Draggable2DObject* AppleWithStates() {
-        auto* idle = Assets::Create<Veltra::ActorState>("idle");
-        idle->SetID("idle");
-        auto* eating = Assets::Create<EatingState>("eating");
-        eating->SetID("eating");
-        auto* machine = Assets::Create<Veltra::ActorStateMachine>("AppleMachine");
-        machine->SetDefaultStates({idle, eating});
         Veltra::ActorTemplate* kind = Kind("apple");
-        kind->stateMachine = machine;
-        kind->defaultState = idle;
+        Farmyard::Testing::GiveIdleAndEatingStates(*kind, "AppleMachine");
         return WithId(Actor("apple", {-3, -3, 0}, {0.5f, 0.5f}, nullptr, kind), "apple-1");
     }
 

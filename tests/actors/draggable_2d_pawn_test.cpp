@@ -81,14 +81,7 @@ TEST_F(PawnTest, SavedAndLoadedItComesBackOnItsParentWithItsStateAndVariables) {
     auto* crate = Surface("crate", {3, -3, 0}, {2, 1});
     crate->GetGameObject()->AddComponent<Veltra::ID::UniqueID>()->SetID("so:crate");
     Veltra::ActorTemplate* kind = Kind("pawn");
-    auto* idle = Assets::Create<Veltra::ActorState>("idle");
-    idle->SetID("idle");
-    auto* eating = Assets::Create<EatingState>("eating");
-    eating->SetID("eating");
-    auto* machine = Assets::Create<Veltra::ActorStateMachine>("PawnMachine");
-    machine->SetDefaultStates({idle, eating});
-    kind->stateMachine = machine;
-    kind->defaultState = idle;
+    Farmyard::Testing::GiveIdleAndEatingStates(*kind, "PawnMachine");
     auto* pawn = Actor<Draggable2DPawn>("pawn", {-3, -3, 0}, {1, 1}, nullptr, kind);
     pawn->GetGameObject()->AddComponent<Veltra::ID::UniqueID>()->SetID("pawn-1");
     auto& variables = pawn->GetGameObject()->AddComponent<ObjectVariables>()->declarations;

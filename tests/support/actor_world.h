@@ -50,6 +50,20 @@ public:
     }
 };
 
+// Gives `kind` a machine named `machine` of the plain default state "idle" and the storable
+// state "eating"; the machine, for more of its own.
+inline Veltra::ActorStateMachine* GiveIdleAndEatingStates(Veltra::ActorTemplate& kind, const std::string& machine) {
+    auto* idle = Engine::Assets::Create<Veltra::ActorState>("idle");
+    idle->SetID("idle");
+    auto* eating = Engine::Assets::Create<EatingState>("eating");
+    eating->SetID("eating");
+    auto* made = Engine::Assets::Create<Veltra::ActorStateMachine>(machine);
+    made->SetDefaultStates({idle, eating});
+    kind.stateMachine = made;
+    kind.defaultState = idle;
+    return made;
+}
+
 class HungerBlackboard : public Engine::AssetType<HungerBlackboard, Veltra::StorageObjectBlackboard> {
 public:
     float hunger = 0;
@@ -85,18 +99,11 @@ struct ActorKind {
     static ActorKind Make(std::string_view name, std::string key, std::int32_t priority = 0) {
         ActorKind made;
         made.key = std::move(key);
-        auto* idle = Engine::Assets::Create<Veltra::ActorState>("idle");
-        idle->SetID("idle");
-        auto* eating = Engine::Assets::Create<EatingState>("eating");
-        eating->SetID("eating");
-        auto* machine = Engine::Assets::Create<Veltra::ActorStateMachine>(std::string(name) + "Machine");
-        machine->SetDefaultStates({idle, eating});
-        machine->SetBlackboard(Engine::Assets::Create<HungerBlackboard>("hunger"));
         auto* kind = Engine::Assets::Create<Veltra::ActorTemplate>(name);
         kind->displayName = std::string(name);
         kind->addressableLocation = made.key;
-        kind->stateMachine = machine;
-        kind->defaultState = idle;
+        GiveIdleAndEatingStates(*kind, std::string(name) + "Machine")
+            ->SetBlackboard(Engine::Assets::Create<HungerBlackboard>("hunger"));
         kind->tags = Engine::Assets::Create<Veltra::Tags::TagContainer>(
             std::string(name) + "Tags",
             std::vector<Veltra::Tags::Tag*>{Veltra::Tags::Tag::CreateTag("Animal." + std::string(name))});
